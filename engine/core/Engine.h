@@ -1,0 +1,91 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/input/InputState.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/sequence/SequenceRunner.h"
+
+namespace engine {
+
+// Builds the entities of a scene.
+using SceneBuilder = std::function<void(Scene&)>;
+
+// Owns the current scene and everything that outlives scenes (time, physics, sequences,
+// input), and runs the frame loop. One frame, in this order:
+//   1. input      the platform has filled Input() before RunFrame
+//   2. physics    zero or more steps of 0.02 s while the frame's time allows; each step
+//                 calls OnPhysicsStep on every enabled component, steps the world, then
+//                 delivers the contacts and overlaps the step produced, in order
+//   3. frame tick OnFrameTick on every enabled component
+//   4. sequences  waiting for the next frame, for game seconds or for a condition
+//   5. drawing    the draw hook, when a window front-end set one
+//   6. end of frame  sequences waiting for the end of the frame, in the order they began
+//                 to wait; waiting again from here means the end of the next frame
+//   7. cleanup    entities and components marked for destruction are removed, then a
+//                 requested scene load happens
+// Components not started yet get OnStart before the physics phase and again before the
+// frame ticks, so every component is started before its first physics step or tick.
+class Engine {
+  public:
+    Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    ~Engine();
+
+    Scene& CurrentScene() { return *scene_; }
+    const Time& GetTime() const { return time_; }
+    PhysicsWorld& Physics() { return physics_; }
+    SequenceRunner& Sequences() { return sequences_; }
+    InputState& Input() { return input_; }
+
+    void RegisterScene(int buildIndex, std::string name, SceneBuilder builder);
+    bool HasScene(int buildIndex) const { return registry_.contains(buildIndex); }
+    std::optional<int> BuildIndexOf(std::string_view name) const;
+    // Replaces the current scene at the end of this frame.
+    void LoadScene(int buildIndex);
+    // Replaces the current scene now; only outside a frame (start-up, tools, tests).
+    void LoadSceneNow(int buildIndex);
+    bool SceneLoadPending() const { return pendingLoad_.has_value(); }
+
+    void RunFrame(double deltaSeconds);
+    void RunFrames(int count, double deltaSeconds = Time::kHeadlessFrame);
+    // Runs headless frames until `done` holds (checked after each frame) or `maxFrames`
+    // have run; returns whether it held.
+    bool RunUntil(const std::function<bool()>& done, int maxFrames);
+
+    void SetDrawHook(std::function<void()> draw) { draw_ = std::move(draw); }
+
+    std::filesystem::path DataFolder() const { return dataFolder_; }
+    void SetDataFolder(std::filesystem::path folder) { dataFolder_ = std::move(folder); }
+
+  private:
+    struct SceneEntry {
+        std::string name;
+        SceneBuilder builder;
+    };
+
+    std::vector<Component*> LiveComponents() const;
+    void Replace(int buildIndex);
+
+    // Declared before the scene: the scene's components talk to them while it is torn down.
+    PhysicsWorld physics_;
+    SequenceRunner sequences_;
+    InputState input_;
+    Time time_;
+    std::map<int, SceneEntry> registry_;
+    std::optional<int> pendingLoad_;
+    std::function<void()> draw_;
+    std::filesystem::path dataFolder_;
+    std::unique_ptr<Scene> scene_;
+    bool inFrame_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,229 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+
+namespace engine {
+
+Scene::Scene(Engine& engine, std::string name, int buildIndex)
+    : engine_(&engine), name_(std::move(name)), buildIndex_(buildIndex) {}
+
+Scene::~Scene() {
+    std::vector<std::shared_ptr<Entity>> none;
+    DestroyAll(false, none);
+}
+
+Entity& Scene::CreateEntity(std::string name, Entity* parent) {
+    auto entity = std::make_shared<Entity>(*this, std::move(name));
+    Entity& ref = *entity;
+    if (parent) {
+        entity->parent_ = parent;
+        parent->children_.push_back(std::move(entity));
+    } else {
+        roots_.push_back(std::move(entity));
+    }
+    return ref;
+}
+
+Entity& Scene::Instantiate(const Template& recipe, std::string name, Entity* parent,
+                           Vec3 localPosition) {
+    Batch batch(*this);
+    Entity& root = CreateEntity(std::move(name), parent);
+    root.SetLocalPosition(localPosition);
+    if (recipe)
+        recipe(root);
+    return root;
+}
+
+Entity& Scene::CloneTree(const Entity& source, Entity* parent, ReferenceRemap& remap,
+                         std::vector<Component*>& clones) {
+    Entity& copy = CreateEntity(source.Name(), parent);
+    copy.SetTag(source.Tag());
+    copy.SetLocalPosition(source.LocalPosition());
+    copy.SetLocalRotation(source.LocalRotation());
+    copy.SetLocalScale(source.LocalScale());
+    if (!source.ActiveSelf())
+        copy.SetActive(false);
+    copy.SetSurvivesSceneLoad(source.SurvivesSceneLoad());
+    remap.entities_[&source] = copy.shared_from_this();
+    for (const auto& component : source.Components()) {
+        if (component->IsMarkedForDestruction())
+            continue;
+        auto clone = component->Clone();
+        remap.components_[component.get()] = clone;
+        clones.push_back(clone.get());
+        copy.Attach(std::move(clone));
+    }
+    for (const auto& child : source.Children()) {
+        if (child->IsMarkedForDestruction())
+            continue;
+        CloneTree(*child, &copy, remap, clones);
+    }
+    return copy;
+}
+
+Entity& Scene::Copy(const Entity& original, Entity* parent) {
+    Batch batch(*this);
+    ReferenceRemap remap;
+    std::vector<Component*> clones;
+    Entity& copy = CloneTree(original, parent, remap, clones);
+    for (Component* clone : clones)
+        clone->RemapReferences(remap);
+    return copy;
+}
+
+void Scene::Destroy(Entity& entity) {
+    if (entity.markedForDestruction_)
+        return;
+    entity.VisitTree([](const Entity& e) {
+        auto& mutableEntity = const_cast<Entity&>(e);
+        mutableEntity.markedForDestruction_ = true;
+        for (auto& c : mutableEntity.components_)
+            c->markedForDestruction_ = true;
+        return true;
+    });
+    hasMarked_ = true;
+}
+
+void Scene::Destroy(Component& component) {
+    component.markedForDestruction_ = true;
+    hasMarked_ = true;
+}
+
+void Scene::VisitEntities(const std::function<bool(Entity&)>& visit) const {
+    std::function<bool(Entity&)> walk = [&](Entity& e) {
+        if (!visit(e))
+            return false;
+        for (std::size_t i = 0; i < e.children_.size(); ++i) {
+            if (!walk(*e.children_[i]))
+                return false;
+        }
+        return true;
+    };
+    for (std::size_t i = 0; i < roots_.size(); ++i) {
+        if (!walk(*roots_[i]))
+            return;
+    }
+}
+
+Entity* Scene::FindWithTag(std::string_view tag) const {
+    Entity* found = nullptr;
+    VisitEntities([&](Entity& e) {
+        if (e.ActiveInHierarchy() && e.Tag() == tag)
+            found = &e;
+        return found == nullptr;
+    });
+    return found;
+}
+
+Entity* Scene::Find(std::string_view name) const {
+    Entity* found = nullptr;
+    VisitEntities([&](Entity& e) {
+        if (e.ActiveInHierarchy() && e.Name() == name)
+            found = &e;
+        return found == nullptr;
+    });
+    return found;
+}
+
+void Scene::QueueAwaken(Component& component) {
+    pendingAwaken_.push_back(HandleTo(&component));
+}
+
+void Scene::AwakenPending() {
+    auto pending = std::move(pendingAwaken_);
+    pendingAwaken_.clear();
+    for (auto& handle : pending) {
+        Component* c = handle.Get();
+        if (c && c->entity_->ActiveInHierarchy())
+            c->entity_->Awaken(*c);
+    }
+}
+
+void Scene::QueueStart(Component& component) {
+    pendingStart_.push_back(HandleTo(&component));
+}
+
+void Scene::RunPendingStarts() {
+    while (!pendingStart_.empty()) {
+        auto pending = std::move(pendingStart_);
+        pendingStart_.clear();
+        for (auto& handle : pending) {
+            Component* c = handle.Get();
+            if (!c || c->started_ || c->markedForDestruction_ || !c->IsActiveAndEnabled())
+                continue;
+            c->started_ = true;
+            c->OnStart();
+        }
+    }
+}
+
+void Scene::TearDown(Entity& entity) {
+    entity.VisitTree([](const Entity& e) {
+        for (auto& c : e.components_) {
+            if (c->enableCalled_) {
+                c->enableCalled_ = false;
+                c->OnDisable();
+            }
+            if (c->created_)
+                c->OnDestroy();
+            c->StopAllSequences();
+        }
+        return true;
+    });
+}
+
+void Scene::RemoveMarked() {
+    while (hasMarked_) {
+        hasMarked_ = false;
+        std::vector<std::shared_ptr<Entity>> doomed;
+        std::vector<std::shared_ptr<Component>> doomedComponents;
+        VisitEntities([&](Entity& e) {
+            if (e.markedForDestruction_) {
+                doomed.push_back(e.shared_from_this());
+                return true;
+            }
+            for (auto& c : e.components_) {
+                if (c->markedForDestruction_)
+                    doomedComponents.push_back(c);
+            }
+            return true;
+        });
+        for (auto& c : doomedComponents) {
+            if (c->enableCalled_) {
+                c->enableCalled_ = false;
+                c->OnDisable();
+            }
+            if (c->created_)
+                c->OnDestroy();
+            c->StopAllSequences();
+            std::erase(c->entity_->components_, c);
+        }
+        // Children of a doomed entity are doomed too; tear down only the topmost ones.
+        std::erase_if(
+            doomed, [](const auto& e) { return e->parent_ && e->parent_->markedForDestruction_; });
+        for (auto& e : doomed)
+            TearDown(*e);
+        for (auto& e : doomed) {
+            auto& siblings = e->parent_ ? e->parent_->children_ : roots_;
+            std::erase(siblings, e);
+            e->parent_ = nullptr;
+        }
+    }
+}
+
+void Scene::DestroyAll(bool keepSurvivors, std::vector<std::shared_ptr<Entity>>& survivors) {
+    std::vector<std::shared_ptr<Entity>> doomed;
+    for (auto& root : roots_) {
+        if (keepSurvivors && root->survivesSceneLoad_ && !root->markedForDestruction_) {
+            survivors.push_back(root);
+        } else {
+            doomed.push_back(root);
+        }
+    }
+    roots_.clear();
+    for (auto& e : doomed)
+        TearDown(*e);
+    doomed.clear();
+}
+
+}  // namespace engine

@@ -1,0 +1,427 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <box2d/box2d.h>
+
+#include <cmath>
+#include <map>
+#include <vector>
+
+#include "engine/core/Entity.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+// Box2D cannot work with empty boxes; a collider scaled to nothing keeps a speck.
+constexpr float kSmallestHalfExtent = 0.0005f;
+
+b2BodyType ToBox2D(BodyType type) {
+    switch (type) {
+        case BodyType::Dynamic:
+            return b2_dynamicBody;
+        case BodyType::Kinematic:
+            return b2_kinematicBody;
+        case BodyType::Static:
+            break;
+    }
+    return b2_staticBody;
+}
+
+struct BodyRecord {
+    Handle<Rigidbody> rigidbody;
+    b2Body* body = nullptr;
+    Vec2 syncedPosition{};
+    float syncedRotation = 0;
+};
+
+struct ShapeState {
+    b2Vec2 center{0, 0};
+    b2Vec2 half{0, 0};
+    float angle = 0;
+    bool operator==(const ShapeState& o) const {
+        return center == o.center && half == o.half && angle == o.angle;
+    }
+};
+
+struct ColliderRecord {
+    Handle<Collider> collider;
+    b2Fixture* fixture = nullptr;
+    b2Body* body = nullptr;     // the body that holds the fixture
+    b2Body* ownBody = nullptr;  // a static body of its own, when no rigid body carries it
+    Vec2 ownPosition{};
+    float ownRotation = 0;
+    ShapeState shape;
+};
+
+struct QueuedEvent {
+    bool begin = true;
+    bool trigger = false;
+    Handle<Collider> a;
+    Handle<Collider> b;
+    Vec2 point{};
+    Vec2 normal{};
+};
+
+template <class Hook>
+void Notify(Collider& receiver, Hook hook) {
+    auto components = receiver.GetEntity().Components();
+    for (auto& component : components) {
+        if (component->IsActiveAndEnabled())
+            hook(*component);
+    }
+}
+
+}  // namespace
+
+struct PhysicsWorld::Impl : b2ContactListener {
+    b2World world{b2Vec2(0, 0)};
+    std::uint64_t nextId = 1;
+    std::map<std::uint64_t, BodyRecord> bodies;
+    std::map<std::uint64_t, ColliderRecord> colliders;
+    std::vector<QueuedEvent> queue;
+
+    Impl() {
+        world.SetContactListener(this);
+        world.SetAllowSleeping(false);
+    }
+
+    Handle<Collider> ColliderOf(b2Fixture* fixture) const {
+        auto it = colliders.find(static_cast<std::uint64_t>(fixture->GetUserData().pointer));
+        return it == colliders.end() ? Handle<Collider>() : it->second.collider;
+    }
+
+    void Queue(b2Contact* contact, bool begin) {
+        QueuedEvent event;
+        event.begin = begin;
+        event.trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
+        event.a = ColliderOf(contact->GetFixtureA());
+        event.b = ColliderOf(contact->GetFixtureB());
+        if (begin && !event.trigger) {
+            b2WorldManifold manifold;
+            contact->GetWorldManifold(&manifold);
+            if (contact->GetManifold()->pointCount > 0) {
+                event.point = {manifold.points[0].x, manifold.points[0].y};
+            }
+            event.normal = {manifold.normal.x, manifold.normal.y};
+        }
+        queue.push_back(std::move(event));
+    }
+
+    void BeginContact(b2Contact* contact) override { Queue(contact, true); }
+    void EndContact(b2Contact* contact) override { Queue(contact, false); }
+
+    void ApplyMass(BodyRecord& record) {
+        Rigidbody* rb = record.rigidbody.Get();
+        if (!rb || rb->Type() != BodyType::Dynamic)
+            return;
+        b2MassData mass;
+        mass.mass = rb->Mass() > 0 ? rb->Mass() : 1.0f;
+        mass.center = b2Vec2(0, 0);
+        mass.I = mass.mass / 6.0f;
+        record.body->SetMassData(&mass);
+    }
+
+    BodyRecord* BodyFor(const Collider& collider) {
+        for (const Entity* e = &collider.GetEntity(); e; e = e->Parent()) {
+            for (Rigidbody* rb : e->GetComponents<Rigidbody>()) {
+                if (rb->PhysicsId() != 0)
+                    return &bodies.at(rb->PhysicsId());
+            }
+        }
+        return nullptr;
+    }
+
+    void SyncBodies() {
+        for (auto& [id, record] : bodies) {
+            Rigidbody* rb = record.rigidbody.Get();
+            if (!rb)
+                continue;
+            const Entity& e = rb->GetEntity();
+            const Vec2 position = e.Position().XY();
+            const float rotation = e.Rotation();
+            if (position != record.syncedPosition || rotation != record.syncedRotation) {
+                record.body->SetTransform(b2Vec2(position.x, position.y), rotation * kDegToRad);
+                record.syncedPosition = position;
+                record.syncedRotation = rotation;
+            }
+        }
+    }
+
+    void SyncCollider(std::uint64_t id, ColliderRecord& record) {
+        Collider* collider = record.collider.Get();
+        auto* box = dynamic_cast<BoxCollider*>(collider);
+        if (!box)
+            return;
+        const Entity& e = collider->GetEntity();
+
+        BodyRecord* carrier = BodyFor(*collider);
+        b2Body* target = nullptr;
+        Vec2 bodyPosition;
+        float bodyRotation = 0;
+        if (carrier) {
+            if (record.ownBody) {
+                world.DestroyBody(record.ownBody);  // takes its fixture along
+                record.ownBody = nullptr;
+                record.fixture = nullptr;
+                record.body = nullptr;
+            }
+            target = carrier->body;
+            const Entity& be = carrier->rigidbody->GetEntity();
+            bodyPosition = be.Position().XY();
+            bodyRotation = be.Rotation();
+        } else {
+            bodyPosition = e.Position().XY();
+            bodyRotation = e.Rotation();
+            if (!record.ownBody) {
+                b2BodyDef def;
+                def.type = b2_staticBody;
+                def.position = b2Vec2(bodyPosition.x, bodyPosition.y);
+                def.angle = bodyRotation * kDegToRad;
+                record.ownBody = world.CreateBody(&def);
+            } else if (bodyPosition != record.ownPosition || bodyRotation != record.ownRotation) {
+                record.ownBody->SetTransform(b2Vec2(bodyPosition.x, bodyPosition.y),
+                                             bodyRotation * kDegToRad);
+            }
+            record.ownPosition = bodyPosition;
+            record.ownRotation = bodyRotation;
+            target = record.ownBody;
+        }
+
+        if (record.fixture && record.body != target) {
+            b2Body* old = record.body;
+            old->DestroyFixture(record.fixture);
+            record.fixture = nullptr;
+            record.body = nullptr;
+            for (auto& [bid, b] : bodies) {
+                if (b.body == old)
+                    ApplyMass(b);
+            }
+        }
+
+        const Vec2 scale = e.LossyScale();
+        const Vec2 worldCenter = e.TransformPoint(box->Offset());
+        const Vec2 center = Rotate(worldCenter - bodyPosition, -bodyRotation);
+        ShapeState shape;
+        shape.center = b2Vec2(center.x, center.y);
+        shape.half =
+            b2Vec2(std::max(std::fabs(box->Size().x * scale.x) * 0.5f, kSmallestHalfExtent),
+                   std::max(std::fabs(box->Size().y * scale.y) * 0.5f, kSmallestHalfExtent));
+        shape.angle = (e.Rotation() - bodyRotation) * kDegToRad;
+
+        if (!record.fixture) {
+            b2PolygonShape polygon;
+            polygon.SetAsBox(shape.half.x, shape.half.y, shape.center, shape.angle);
+            b2FixtureDef def;
+            def.shape = &polygon;
+            def.density = 0;
+            def.friction = 0;
+            def.restitution = 0;
+            def.isSensor = collider->IsTrigger();
+            def.userData.pointer = static_cast<uintptr_t>(id);
+            record.fixture = target->CreateFixture(&def);
+            record.body = target;
+            record.shape = shape;
+            if (carrier)
+                ApplyMass(*carrier);
+        } else {
+            if (!(shape == record.shape)) {
+                // Reshape in place so that running contacts carry on, then let the broad
+                // phase see the new extent.
+                auto* polygon = static_cast<b2PolygonShape*>(record.fixture->GetShape());
+                polygon->SetAsBox(shape.half.x, shape.half.y, shape.center, shape.angle);
+                record.shape = shape;
+                target->SetTransform(target->GetPosition(), target->GetAngle());
+            }
+            if (record.fixture->IsSensor() != collider->IsTrigger()) {
+                record.fixture->SetSensor(collider->IsTrigger());
+            }
+        }
+    }
+
+    void WriteBack() {
+        for (auto& [id, record] : bodies) {
+            Rigidbody* rb = record.rigidbody.Get();
+            if (!rb || rb->Type() == BodyType::Static)
+                continue;
+            Entity& e = rb->GetEntity();
+            const b2Vec2 p = record.body->GetPosition();
+            e.SetPosition({p.x, p.y, e.Position().z});
+            if (!rb->FreezeRotation())
+                e.SetRotation(record.body->GetAngle() * kRadToDeg);
+            record.syncedPosition = e.Position().XY();
+            record.syncedRotation = e.Rotation();
+        }
+    }
+
+    void Deliver(const QueuedEvent& event) {
+        Collider* a = event.a.Get();
+        Collider* b = event.b.Get();
+        if (!a || !b)
+            return;
+        if (event.trigger) {
+            if (event.begin) {
+                Notify(*a, [b](Component& c) { c.OnTriggerEnter(*b); });
+                Notify(*b, [a](Component& c) { c.OnTriggerEnter(*a); });
+            } else {
+                Notify(*a, [b](Component& c) { c.OnTriggerExit(*b); });
+                Notify(*b, [a](Component& c) { c.OnTriggerExit(*a); });
+            }
+            return;
+        }
+        const Collision forA{a, b, event.point, event.normal};
+        const Collision forB{b, a, event.point, -event.normal};
+        if (event.begin) {
+            Notify(*a, [&](Component& c) { c.OnCollisionEnter(forA); });
+            Notify(*b, [&](Component& c) { c.OnCollisionEnter(forB); });
+        } else {
+            Notify(*a, [&](Component& c) { c.OnCollisionExit(forA); });
+            Notify(*b, [&](Component& c) { c.OnCollisionExit(forB); });
+        }
+    }
+};
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::Step(float seconds) {
+    impl_->SyncBodies();
+    for (auto& [id, record] : impl_->colliders)
+        impl_->SyncCollider(id, record);
+    impl_->world.Step(seconds, kVelocityIterations, kPositionIterations);
+    impl_->WriteBack();
+}
+
+void PhysicsWorld::DispatchEvents() {
+    // Handlers may end contacts (a body turning static), which queues more events; they
+    // are delivered in the same pass, after everything that happened before them.
+    for (std::size_t i = 0; i < impl_->queue.size(); ++i) {
+        const QueuedEvent event = impl_->queue[i];
+        impl_->Deliver(event);
+    }
+    impl_->queue.clear();
+}
+
+std::size_t PhysicsWorld::QueuedEvents() const {
+    return impl_->queue.size();
+}
+std::size_t PhysicsWorld::BodyCount() const {
+    return impl_->bodies.size();
+}
+std::size_t PhysicsWorld::ColliderCount() const {
+    return impl_->colliders.size();
+}
+
+void PhysicsWorld::AddBody(Rigidbody& rb) {
+    if (rb.physicsId_ != 0)
+        return;
+    const Entity& e = rb.GetEntity();
+    b2BodyDef def;
+    def.type = ToBox2D(rb.Type());
+    const Vec2 position = e.Position().XY();
+    def.position = b2Vec2(position.x, position.y);
+    def.angle = e.Rotation() * kDegToRad;
+    def.linearDamping = rb.LinearDamping();
+    def.fixedRotation = rb.FreezeRotation();
+    def.bullet = rb.Continuous();
+    def.allowSleep = false;
+    def.gravityScale = 0;
+    const std::uint64_t id = impl_->nextId++;
+    BodyRecord& record = impl_->bodies[id];
+    record.rigidbody = HandleTo(&rb);
+    record.body = impl_->world.CreateBody(&def);
+    record.syncedPosition = position;
+    record.syncedRotation = e.Rotation();
+    rb.physicsId_ = id;
+    impl_->ApplyMass(record);
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& rb) {
+    auto it = impl_->bodies.find(rb.physicsId_);
+    if (it == impl_->bodies.end())
+        return;
+    b2Body* body = it->second.body;
+    for (auto& [id, record] : impl_->colliders) {
+        if (record.body == body) {
+            record.fixture = nullptr;
+            record.body = nullptr;
+        }
+    }
+    impl_->world.DestroyBody(body);  // ends its contacts, which are queued
+    impl_->bodies.erase(it);
+    rb.physicsId_ = 0;
+}
+
+void PhysicsWorld::UpdateBody(Rigidbody& rb) {
+    auto it = impl_->bodies.find(rb.physicsId_);
+    if (it == impl_->bodies.end())
+        return;
+    b2Body* body = it->second.body;
+    if (body->GetType() != ToBox2D(rb.Type()))
+        body->SetType(ToBox2D(rb.Type()));
+    body->SetLinearDamping(rb.LinearDamping());
+    body->SetFixedRotation(rb.FreezeRotation());
+    body->SetBullet(rb.Continuous());
+    impl_->ApplyMass(it->second);
+}
+
+Vec2 PhysicsWorld::Velocity(const Rigidbody& rb) const {
+    auto it = impl_->bodies.find(rb.physicsId_);
+    if (it == impl_->bodies.end())
+        return {};
+    const b2Vec2 v = it->second.body->GetLinearVelocity();
+    return {v.x, v.y};
+}
+
+void PhysicsWorld::SetVelocity(Rigidbody& rb, Vec2 velocity) {
+    auto it = impl_->bodies.find(rb.physicsId_);
+    if (it != impl_->bodies.end())
+        it->second.body->SetLinearVelocity(b2Vec2(velocity.x, velocity.y));
+}
+
+void PhysicsWorld::AddForce(Rigidbody& rb, Vec2 force) {
+    auto it = impl_->bodies.find(rb.physicsId_);
+    if (it != impl_->bodies.end())
+        it->second.body->ApplyForceToCenter(b2Vec2(force.x, force.y), true);
+}
+
+void PhysicsWorld::AddCollider(Collider& collider) {
+    if (collider.physicsId_ != 0)
+        return;
+    const std::uint64_t id = impl_->nextId++;
+    impl_->colliders[id].collider = HandleTo(&collider);
+    collider.physicsId_ = id;
+}
+
+void PhysicsWorld::RemoveCollider(Collider& collider) {
+    auto it = impl_->colliders.find(collider.physicsId_);
+    if (it == impl_->colliders.end())
+        return;
+    ColliderRecord& record = it->second;
+    // Destroying the fixture ends its contacts at once; the ends are queued.
+    if (record.ownBody) {
+        impl_->world.DestroyBody(record.ownBody);
+    } else if (record.fixture) {
+        b2Body* body = record.body;
+        body->DestroyFixture(record.fixture);
+        for (auto& [bid, b] : impl_->bodies) {
+            if (b.body == body)
+                impl_->ApplyMass(b);
+        }
+    }
+    impl_->colliders.erase(it);
+    collider.physicsId_ = 0;
+}
+
+void PhysicsWorld::UpdateCollider(Collider& collider) {
+    auto it = impl_->colliders.find(collider.physicsId_);
+    if (it != impl_->colliders.end() && it->second.fixture) {
+        it->second.fixture->SetSensor(collider.IsTrigger());
+    }
+}
+
+}  // namespace engine
