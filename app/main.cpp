@@ -6,6 +6,7 @@
 #include "Version.h"
 #include "app/Options.h"
 #include "app/PlayCommand.h"
+#include "app/SimulateCommand.h"
 
 int main(int argc, char** argv) {
     using namespace glissade;
@@ -26,6 +27,20 @@ int main(int argc, char** argv) {
     playCommand->add_option("--frames", play.frames, "Frames to run before quitting")
         ->check(CLI::PositiveNumber);
 
+    SimulateOptions simulate;
+    CLI::App* simulateCommand = app.add_subcommand(
+        "simulate",
+        "Play flicks on a level headless and print the final state as JSON.\n"
+        "Squares are (column, row) of the level file's map: column from the left, row from "
+        "the top, both from 0. A flick X,Y,DX,DY starts a move of the block on square (X, Y) "
+        "in direction (DX, DY) in the same frame: 1,0 is right, 0,1 is down the map, 1,-1 is "
+        "up and right. Each flick waits for the previous turn to end. The output's squares "
+        "use the same frame; rotations are degrees counter-clockwise.");
+    simulateCommand
+        ->add_option("LEVEL", simulate.level, "Level file, or the name of a shipped level")
+        ->required();
+    simulateCommand->add_option("--flick", simulate.flicks, "X,Y,DX,DY (repeatable)");
+
     app.footer(
         "Without a command, 'play' runs. Until the window front-end exists, 'play' runs the "
         "start scene headless.");
@@ -41,6 +56,8 @@ int main(int argc, char** argv) {
     }
 
     try {
+        if (*simulateCommand)
+            return RunSimulate(common, simulate);
         return RunPlay(common, play);
     } catch (const std::exception& e) {
         fmt::print(stderr, "glissade: {}\n", e.what());

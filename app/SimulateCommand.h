@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+
+namespace glissade {
+
+struct SimulateOptions {
+    std::string level;                // a level file, or the name of one in the content folder
+    std::vector<std::string> flicks;  // "X,Y,DX,DY"
+};
+
+// Plays the flicks on the level headless and prints the final state as JSON. Squares
+// are (column, row) of the level file's map, from the top left, from 0; a flick's
+// direction (DX, DY) is in the same frame, so 0,1 moves down the map.
+int RunSimulate(const CommonOptions& common, const SimulateOptions& options);
+
+}  // namespace glissade

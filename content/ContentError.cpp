@@ -1,0 +1,24 @@
+#include "content/ContentError.h"
+
+#include <fmt/format.h>
+
+namespace glissade {
+
+namespace {
+
+std::string Describe(const std::filesystem::path& file, int line, int column,
+                     const std::string& what) {
+    if (line <= 0)
+        return fmt::format("{}: {}", file.string(), what);
+    if (column <= 0)
+        return fmt::format("{}:{}: {}", file.string(), line, what);
+    return fmt::format("{}:{}:{}: {}", file.string(), line, column, what);
+}
+
+}  // namespace
+
+ContentError::ContentError(const std::filesystem::path& file, int line, int column,
+                           const std::string& what)
+    : std::runtime_error(Describe(file, line, column, what)) {}
+
+}  // namespace glissade

@@ -1,0 +1,87 @@
+#include "content/GameAssets.h"
+
+#include <fmt/format.h>
+
+#include <cstdlib>
+
+#include "content/TomlReading.h"
+
+namespace glissade {
+
+using namespace toml_reading;
+
+std::filesystem::path DefaultContentFolder() {
+    if (const char* folder = std::getenv("GLISSADE_CONTENT"); folder && *folder)
+        return folder;
+    return GLISSADE_SOURCE_CONTENT_DIR;
+}
+
+InteractionSettings LoadInteractionSettings(const std::filesystem::path& file) {
+    const toml::table root = ParseFile(file);
+    CheckKeys(file, root,
+              {"minimumDragDistance", "dragAcceleration", "dragMaximumVelocity",
+               "dragMinimumVelocity", "dragDeceleration"},
+              "the interaction settings");
+    InteractionSettings settings;
+    auto read = [&](std::string_view key, float& into) {
+        const double value = RequireNumber(file, root, key);
+        if (!(value > 0))
+            Fail(file, *root.get(key), fmt::format("'{}' must be above 0", key));
+        into = static_cast<float>(value);
+    };
+    read("minimumDragDistance", settings.minimumDragDistance);
+    read("dragAcceleration", settings.dragAcceleration);
+    read("dragMaximumVelocity", settings.dragMaximumVelocity);
+    read("dragMinimumVelocity", settings.dragMinimumVelocity);
+    read("dragDeceleration", settings.dragDeceleration);
+    if (settings.dragMinimumVelocity > settings.dragMaximumVelocity) {
+        Fail(file, *root.get("dragMinimumVelocity"),
+             "'dragMinimumVelocity' must not exceed 'dragMaximumVelocity'");
+    }
+    return settings;
+}
+
+ColorSchemeManager LoadColorSchemes(const std::filesystem::path& file) {
+    const toml::table root = ParseFile(file);
+    CheckKeys(file, root, {"scheme"}, "the scheme list");
+    const toml::array* list = root["scheme"].as_array();
+    if (!list || list->empty()) {
+        throw ContentError(file, "expected one or more [[scheme]] tables");
+    }
+    ColorSchemeManager manager;
+    for (const toml::node& node : *list) {
+        const toml::table* table = node.as_table();
+        if (!table)
+            Fail(file, node, "each scheme must be a table");
+        ColorScheme scheme;
+        scheme.Name = RequireString(file, *table, "name");
+        for (const auto& [key, value] : *table) {
+            if (key.str() == "name")
+                continue;
+            const ColorSchemeField* field = nullptr;
+            for (const auto& f : kColorSchemeFields) {
+                if (key.str() == f.name)
+                    field = &f;
+            }
+            if (!field) {
+                Fail(file, value,
+                     fmt::format("unknown colour '{}' in scheme '{}'", key.str(), scheme.Name));
+            }
+            scheme.*(field->member) = ParseColor(file, value);
+        }
+        manager.colorSchemes.push_back(std::move(scheme));
+    }
+    return manager;
+}
+
+GameAssets LoadGameAssets(const std::filesystem::path& contentFolder) {
+    GameAssets assets;
+    assets.contentFolder = contentFolder;
+    assets.interactionSettings = std::make_shared<const InteractionSettings>(
+        LoadInteractionSettings(contentFolder / "interaction.toml"));
+    assets.colorSchemeManager = std::make_shared<const ColorSchemeManager>(
+        LoadColorSchemes(contentFolder / "schemes.toml"));
+    return assets;
+}
+
+}  // namespace glissade

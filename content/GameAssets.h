@@ -1,0 +1,30 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "core/InteractionSettings.h"
+#include "core/MoveRecorder.h"
+#include "theme/ColorSchemeManager.h"
+
+namespace glissade {
+
+// The data assets that live for the whole run, read from the content folder.
+struct GameAssets {
+    std::filesystem::path contentFolder;
+    std::shared_ptr<const InteractionSettings> interactionSettings;
+    std::shared_ptr<const ColorSchemeManager> colorSchemeManager;
+    // Empty while moves are not recorded.
+    std::shared_ptr<MoveRecorder> levelRecorder;
+};
+
+// The folder holding levels, schemes and settings: $GLISSADE_CONTENT when set, else the
+// data folder of the source tree this program was built from.
+std::filesystem::path DefaultContentFolder();
+
+InteractionSettings LoadInteractionSettings(const std::filesystem::path& file);
+ColorSchemeManager LoadColorSchemes(const std::filesystem::path& file);
+// Everything above from one content folder. Throws ContentError naming the bad file.
+GameAssets LoadGameAssets(const std::filesystem::path& contentFolder);
+
+}  // namespace glissade

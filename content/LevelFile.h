@@ -1,0 +1,60 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/tilemap/Tilemap.h"
+#include "progress/SceneReference.h"
+
+namespace glissade {
+
+// A square of the level's map: column from the left, row from the top, both from 0, as
+// the level file draws it.
+struct Square {
+    int column = 0;
+    int row = 0;
+    friend bool operator==(const Square&, const Square&) = default;
+};
+
+struct LevelBlockSpec {
+    std::string kind;  // "draggable"
+    Square square;
+};
+
+struct LevelPadSpec {
+    std::string kind;  // "target"
+    Square square;
+};
+
+// A level file, read and checked.
+struct LevelData {
+    std::filesystem::path file;
+    SceneReference reference;
+    int width = 0;
+    int height = 0;
+    std::vector<std::string> rows;  // the map, each row padded with ' ' to the width
+    std::vector<Square> walls;
+    std::vector<Square> floor;  // every square a block may stand on
+    std::vector<LevelBlockSpec> blocks;
+    std::vector<LevelPadSpec> pads;
+
+    // Grid cell of a square: x from the left, y from the bottom.
+    engine::Cell CellOf(Square s) const { return {s.column, height - 1 - s.row}; }
+    // World position of a square's centre.
+    engine::Vec3 CentreOf(Square s) const {
+        const engine::Cell c = CellOf(s);
+        return {static_cast<float>(c.x) + 0.5f, static_cast<float>(c.y) + 0.5f, 0};
+    }
+    // The square holding a world position (rounded to the nearest centre).
+    Square SquareAt(engine::Vec3 world) const;
+};
+
+// Reads a level file. `schemeCount` is the number of colour schemes a level may name.
+// Throws ContentError with the file, line and fault.
+LevelData LoadLevelFile(const std::filesystem::path& file, int schemeCount);
+LevelData ParseLevel(std::string_view text, const std::filesystem::path& name, int schemeCount);
+
+}  // namespace glissade

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "content/GameAssets.h"
+#include "engine/core/Scene.h"
+#include "theme/ColorScheme.h"
+
+namespace glissade {
+
+// A resting block: a static body with a 0.9-square solid box (a little under a square,
+// so that it slides past neighbours without touching them), the "Block Body" and "Glow"
+// sprites, and the inactive collision warning area one unit ahead.
+//
+// The block's body has mass 0.1, no drag, friction or bounce. With those, the shipped
+// interaction settings bring a block from rest to its top speed within about a square,
+// and from top speed down to the minimum within the square its warning area looks ahead,
+// so every slide reaches the obstacle at minimum speed and stops on the last free square.
+engine::Template BlockTemplate(const GameAssets& assets, const ColorScheme& scheme);
+
+}  // namespace glissade

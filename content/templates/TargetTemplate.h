@@ -1,0 +1,10 @@
+#pragma once
+
+#include "engine/core/Scene.h"
+
+namespace glissade {
+
+// A target pad: its picture and a trigger area covering the square.
+engine::Template TargetTemplate();
+
+}  // namespace glissade

@@ -1,0 +1,113 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "core/InteractionSettings.h"
+#include "core/MovementMode.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/sequence/Sequence.h"
+
+namespace glissade {
+
+class ItemMoveManager;
+struct ColorScheme;
+
+// A movable puzzle piece. StartMove makes its body dynamic and pushes it along one
+// direction, one physics step at a time: it accelerates, coasts, and brakes once its
+// warning area one unit ahead meets an obstacle; on touching something solid it stops,
+// turns static and snaps to its square. Pads and special blocks hook into its events.
+class Block : public engine::ComponentBase<Block> {
+  public:
+    using MovementEventDelegate = std::function<void(Block&)>;
+    using MovementCollisionEventDelegate = std::function<void(const engine::Collision&)>;
+
+    // Set by the entity template.
+    std::shared_ptr<const InteractionSettings> interactionSettings;
+    engine::Handle<engine::SpriteRenderer> blockBody;
+    engine::Handle<engine::SpriteRenderer> Glow;
+    engine::Handle<engine::BoxCollider> collisionWarning;
+
+    engine::Event<Block&> EveryMovementBeforeStarted;
+    engine::Event<const engine::Collision&> EveryMovementCollided;
+    engine::Event<Block&> EveryMovementBeforeFinished;
+    engine::Event<Block&> BlockRotated;
+
+    // Starts a move along `movement`, a vector in the block's own frame of any non-zero
+    // length. Callers make sure the level is not busy.
+    void StartMove(engine::Vec3 movement);
+    // Glides on at minimum speed for as long as it takes to cover the distance to
+    // `target` (a world position), then stops. Only for a moving block.
+    void MoveToFixedTarget(engine::Vec3 target);
+    // The warning area met an obstacle.
+    void CollisionWarning();
+    // Ends this block's turn and tells the turn manager.
+    void StopFinished(bool triggerAITurn);
+    // Ends the turn; the bots move only when the block moved during it.
+    void StopFinishedDefault();
+    // Ends the turn and removes the block at the end of the frame.
+    void Destroy();
+
+    // Makes `handler` the one handler that takes over the end of the current move,
+    // replacing any earlier one. The token lets its owner remove it again, and only it.
+    using HandlerToken = std::uint64_t;
+    HandlerToken ThisMovementFinishedSubscribe(MovementEventDelegate handler,
+                                               bool ignoreZeroMovements);
+    void ThisMovementFinishedUnsubscribe(HandlerToken token);
+    int DebugMovementFinishedLength() const { return thisMovementFinished_ ? 1 : 0; }
+
+    void NotifyBlockRotated();
+    void FadeColorTo(engine::Color bodyColor, engine::Color glowColor);
+    void ChangeOverTargetCount(int delta);
+
+    engine::Color DefaultBlockColor() const { return defaultBlockColor_; }
+    void SetDefaultBlockColor(engine::Color color);
+
+    bool Moving() const;
+    engine::SpriteRenderer* BlockBody() const;
+    MovementMode GetMovementMode() const { return movementMode_; }
+    engine::Vec3 MovementDirectionUntransformed() const;
+    engine::Vec3 MovementDirectionTransformed() const;
+    engine::Vec3 PreviousPosition() const { return previousPosition_; }
+    int OverTargetCount() const { return overTargetCount_; }
+    int MovementFixedFrames() const { return movementFixedFrames_; }
+
+    void OnCreate() override;
+    void OnPhysicsStep() override;
+    void OnCollisionEnter(const engine::Collision& collision) override;
+    void OnFrameTick() override;
+    void RemapReferences(engine::ReferenceRemap& remap) override;
+
+  private:
+    void Stop();
+    float Speed() const;
+    engine::Sequence FinishAtEndOfFrame();
+    engine::Sequence Fade(engine::Handle<engine::SpriteRenderer> sprite, engine::Color from,
+                          engine::Color to);
+
+    engine::Handle<ItemMoveManager> itemMoveManager_;
+    engine::Handle<engine::Rigidbody> rigidBody_;
+    engine::Vec3 previousPosition_{};
+    MovementMode movementMode_ = MovementMode::Rest;
+    engine::Vec2 movementDirection_{};
+    engine::Vec2 movementFixedTarget_{};
+    int movementFixedFrames_ = 0;
+    engine::SequenceHandle bodyFade_;
+    engine::SequenceHandle glowFade_;
+    const ColorScheme* colorScheme_ = nullptr;
+    MovementEventDelegate thisMovementFinished_;
+    HandlerToken thisMovementFinishedToken_ = 0;
+    HandlerToken lastHandlerToken_ = 0;
+    bool thisMovementFinishedIgnoreZeroMovements_ = false;
+    engine::Color defaultBlockColor_{0, 0, 0, 0};
+    int overTargetCount_ = 0;
+    int overTargetAnimationFrame_ = 0;
+};
+
+}  // namespace glissade

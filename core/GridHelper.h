@@ -1,0 +1,45 @@
+#pragma once
+
+#include "engine/core/Entity.h"
+#include "engine/core/Math.h"
+#include "engine/core/Scene.h"
+
+namespace glissade {
+
+class Block;
+
+// Where things stand on the grid. Stateless: every query searches the scene it is given.
+class GridHelper {
+  public:
+    static constexpr float kSameSquare = 0.25f;
+    static constexpr float kCentreTolerance = 0.1f;
+
+    // Both coordinates differ by less than a quarter square.
+    static bool OnSameSquare(engine::Vec3 a, engine::Vec3 b);
+    static bool OnSameSquare(const engine::Entity& a, const engine::Entity& b);
+
+    // Whether a block moving in its current world direction runs through the centre of
+    // the pad's square. Asked when the block first touches the pad, heading in.
+    static bool WillPassThroughCentre(const Block& block, const engine::Entity& pad);
+
+    // The first T on an active entity standing on the square of `position`, in scene order.
+    template <class T>
+    static T* OccupiedBy(const engine::Scene& scene, engine::Vec3 position) {
+        T* found = nullptr;
+        scene.VisitEntities([&](engine::Entity& e) {
+            if (!e.ActiveInHierarchy() || e.IsMarkedForDestruction())
+                return true;
+            if (T* t = e.GetComponent<T>(); t && OnSameSquare(e.Position(), position))
+                found = t;
+            return found == nullptr;
+        });
+        return found;
+    }
+
+    // Whether the "Wall" layer has a tile in the cell holding `position`.
+    static bool OccupiedByWall(const engine::Scene& scene, engine::Vec3 position);
+    // A wall or a block on the square.
+    static bool Occupied(const engine::Scene& scene, engine::Vec3 position);
+};
+
+}  // namespace glissade

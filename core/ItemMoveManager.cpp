@@ -1,0 +1,101 @@
+#include "core/ItemMoveManager.h"
+
+#include <cmath>
+
+#include "core/AutomaticMover.h"
+#include "core/Block.h"
+#include "engine/core/Entity.h"
+#include "engine/core/Scene.h"
+#include "flow/SceneManager.h"
+#include "gadgets/Goal.h"
+
+namespace glissade {
+
+void ItemMoveManager::OnCreate() {
+    resetTime_ = Clock::now();
+    AIMovers.clear();
+}
+
+void ItemMoveManager::OnEnable() {
+    busy_ = false;
+}
+
+void ItemMoveManager::RemapReferences(engine::ReferenceRemap& remap) {
+    remap(Goal);
+    remap(SceneManager);
+}
+
+int ItemMoveManager::SecondsBetween(Clock::time_point from, Clock::time_point to) {
+    const std::chrono::duration<float> elapsed = to - from;
+    return static_cast<int>(std::ceil(elapsed.count()));
+}
+
+int ItemMoveManager::SecondsSinceReset() const {
+    return SecondsBetween(resetTime_, Clock::now());
+}
+
+void ItemMoveManager::MoveStart(Block& block, engine::Vec3 movement) {
+    busy_ = true;
+    if (LevelRecorder)
+        LevelRecorder->MoveStart(block, movement);
+}
+
+void ItemMoveManager::MoveFinish(Block& block, bool triggerAITurn) {
+    const bool isBot = block.GetEntity().GetComponent<AutomaticMover>() != nullptr;
+    StartSequence(MoveFinishSequence(isBot, triggerAITurn));
+}
+
+void ItemMoveManager::Reset(const SceneReference& sceneReference) {
+    moveCount_ = 0;
+    busy_ = false;
+    levelComplete_ = false;
+    resetTime_ = Clock::now();
+    if (LevelRecorder)
+        LevelRecorder->LevelStart(sceneReference);
+}
+
+void ItemMoveManager::LevelComplete() {
+    busy_ = true;
+    levelComplete_ = true;
+    if (LevelRecorder)
+        LevelRecorder->LevelComplete();
+    if (auto* controller = SceneManager.Get())
+        controller->LevelCompleted(true);
+}
+
+engine::Sequence ItemMoveManager::MoveFinishSequence(bool isBot, bool triggerAITurn) {
+    co_await engine::EndOfFrame();
+    const auto* goal = Goal.Get();
+    const bool achieved = goal && goal->Achieved();
+    if (!achieved) {
+        if (isBot) {
+            // Another bot has been set moving; its own end runs this again.
+            if (!ContinueAIRound())
+                co_return;
+        } else if (triggerAITurn && !AIMovers.empty()) {
+            AIMoveIndex = 0;
+            if (!ContinueAIRound())
+                co_return;
+        }
+    }
+    if (LevelRecorder)
+        LevelRecorder->MoveFinish();
+    busy_ = false;
+    ++moveCount_;
+    if (achieved)
+        LevelComplete();
+}
+
+bool ItemMoveManager::ContinueAIRound() {
+    if (AIMoveIndex > static_cast<int>(AIMovers.size()) - 1)
+        return true;
+    const int i = AIMoveIndex;
+    const int n = static_cast<int>(AIMovers.size());
+    AIMoveIndex = i + 1;
+    // Copy the entry: it may rebuild the list while it runs.
+    AIMoveDelegate entry = AIMovers[static_cast<std::size_t>(i)];
+    entry();
+    return i + 1 >= n;
+}
+
+}  // namespace glissade

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/MoveRecorder.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/sequence/Sequence.h"
+
+namespace glissade {
+
+class Block;
+class Goal;
+class SceneManager;
+struct SceneReference;
+
+// The turn manager of a level scene. A player move makes the level busy until the block
+// has come to rest, every bot has taken its move in order, the move has been recorded and
+// counted and the goal has been tested. Reaching the goal completes the level.
+class ItemMoveManager : public engine::ComponentBase<ItemMoveManager> {
+  public:
+    using AIMoveDelegate = std::function<void()>;
+    using Clock = std::chrono::system_clock;
+
+    // Set by the level's builder.
+    engine::Handle<glissade::Goal> Goal;
+    engine::Handle<glissade::SceneManager> SceneManager;
+    // The shared recorder of played moves; empty when moves are not recorded.
+    std::shared_ptr<MoveRecorder> LevelRecorder;
+
+    std::vector<AIMoveDelegate> AIMovers;
+    int AIMoveIndex = 0;
+
+    bool Busy() const { return busy_; }
+    int MoveCount() const { return moveCount_; }
+    bool IsLevelComplete() const { return levelComplete_; }
+    // Whole seconds since the last reset, rounded up.
+    int SecondsSinceReset() const;
+    static int SecondsBetween(Clock::time_point from, Clock::time_point to);
+
+    void MoveStart(Block& block, engine::Vec3 movement);
+    void MoveFinish(Block& block, bool triggerAITurn);
+    void MoveFinishedSubscriberReset() { AIMovers.clear(); }
+    void MoveFinishedSubscribe(AIMoveDelegate subscriber) {
+        AIMovers.push_back(std::move(subscriber));
+    }
+    void Reset(const SceneReference& sceneReference);
+    void LevelComplete();
+
+    void OnCreate() override;
+    void OnEnable() override;
+    void RemapReferences(engine::ReferenceRemap& remap) override;
+
+  private:
+    engine::Sequence MoveFinishSequence(bool isBot, bool triggerAITurn);
+    bool ContinueAIRound();
+
+    bool busy_ = false;
+    bool levelComplete_ = false;
+    int moveCount_ = 0;
+    Clock::time_point resetTime_{};
+};
+
+}  // namespace glissade

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/render/Material.h"
+
+namespace engine {
+
+// Draws a picture centred on its entity, `size` world units across before the entity's
+// scale, tinted by `color`. Higher sorting orders are drawn on top.
+class SpriteRenderer : public ComponentBase<SpriteRenderer> {
+  public:
+    SpriteRenderer() = default;
+    SpriteRenderer(std::string picture, Color color, int sortingOrder, Vec2 size = {1, 1})
+        : picture_(std::move(picture)), color_(color), sortingOrder_(sortingOrder), size_(size) {}
+
+    const std::string& Picture() const { return picture_; }
+    void SetPicture(std::string picture) { picture_ = std::move(picture); }
+    Color GetColor() const { return color_; }
+    void SetColor(Color color) { color_ = color; }
+    int SortingOrder() const { return sortingOrder_; }
+    void SetSortingOrder(int order) { sortingOrder_ = order; }
+    Vec2 Size() const { return size_; }
+    void SetSize(Vec2 size) { size_ = size; }
+
+    // Shared between renderers unless someone gives a renderer its own.
+    const std::shared_ptr<Material>& GetMaterial() const { return material_; }
+    void SetMaterial(std::shared_ptr<Material> material) { material_ = std::move(material); }
+
+  private:
+    std::string picture_;
+    Color color_ = Color::White();
+    int sortingOrder_ = 0;
+    Vec2 size_{1, 1};
+    std::shared_ptr<Material> material_;
+};
+
+}  // namespace engine

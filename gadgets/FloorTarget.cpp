@@ -1,0 +1,69 @@
+#include "gadgets/FloorTarget.h"
+
+#include "core/Block.h"
+#include "core/GridHelper.h"
+#include "engine/core/Entity.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/SpriteRenderer.h"
+#include "flow/SceneManager.h"
+
+namespace glissade {
+
+const ColorScheme* FloorTarget::ColorScheme() const {
+    return LevelColorScheme(GetScene());
+}
+
+bool FloorTarget::Activated() const {
+    const Block* block = activatingBlock.Get();
+    return switchedOn && block && GridHelper::OnSameSquare(block->GetEntity(), GetEntity());
+}
+
+void FloorTarget::OnCreate() {
+    ShowSwitchState();
+}
+
+void FloorTarget::RemapReferences(engine::ReferenceRemap& remap) {
+    remap(activatingBlock);
+}
+
+void FloorTarget::ShowSwitchState() {
+    const glissade::ColorScheme* scheme = ColorScheme();
+    auto* sprite = GetComponent<engine::SpriteRenderer>();
+    if (scheme && sprite)
+        sprite->SetColor(switchedOn ? scheme->target : scheme->switchOff);
+}
+
+void FloorTarget::TriggerWith(Block& block) {
+    if (activatingBlock)
+        return;  // the first block to arrive is the one counted
+    activatingBlock = engine::HandleTo(&block);
+    if (switchedOn)
+        block.ChangeOverTargetCount(1);
+}
+
+void FloorTarget::OnTriggerEnter(engine::Collider& other) {
+    if (auto* block = other.GetEntity().GetComponent<Block>())
+        TriggerWith(*block);
+}
+
+void FloorTarget::OnTriggerExit(engine::Collider& other) {
+    auto* block = other.GetEntity().GetComponent<Block>();
+    if (!block || block != activatingBlock.Get())
+        return;
+    // A block coming to rest here turns static, which ends its overlap: it stays counted.
+    if (!block->Moving() && GridHelper::OnSameSquare(block->GetEntity(), GetEntity()))
+        return;
+    if (switchedOn)
+        block->ChangeOverTargetCount(-1);
+    activatingBlock.Reset();
+}
+
+void FloorTarget::Switch(bool state) {
+    switchedOn = state;
+    ShowSwitchState();
+    if (auto* block = activatingBlock.Get())
+        block->ChangeOverTargetCount(state ? 1 : -1);
+}
+
+}  // namespace glissade
