@@ -16,6 +16,8 @@ using namespace toml_reading;
 
 namespace {
 
+std::string Listed(const std::vector<std::string_view>& names);
+
 constexpr char kWall = '#';
 constexpr char kFloor = '.';
 constexpr char kOutside = ' ';
@@ -26,7 +28,49 @@ const std::vector<std::string_view> kPadKinds = {"target"};
 struct LegendEntry {
     std::string block;
     std::string pad;
+    AllowedDirections allow;
+    int count = 0;
 };
+
+constexpr int kLargestCount = 9;  // one digit on the block
+
+struct DirectionName {
+    std::string_view name;
+    bool AllowedDirections::*flag;
+};
+constexpr DirectionName kDirectionNames[] = {
+    {"up", &AllowedDirections::up},
+    {"right", &AllowedDirections::right},
+    {"down", &AllowedDirections::down},
+    {"left", &AllowedDirections::left},
+    {"up-right", &AllowedDirections::upRight},
+    {"down-right", &AllowedDirections::downRight},
+    {"down-left", &AllowedDirections::downLeft},
+    {"up-left", &AllowedDirections::upLeft},
+};
+
+AllowedDirections ReadDirections(const std::filesystem::path& file, const toml::node& node) {
+    const toml::array* list = node.as_array();
+    if (!list)
+        Fail(file, node, "'allow' must be a list of directions, for example [\"up\", \"down\"]");
+    AllowedDirections allow{false, false, false, false, false, false, false, false};
+    for (const toml::node& item : *list) {
+        const auto* text = item.as_string();
+        const DirectionName* found = nullptr;
+        for (const auto& d : kDirectionNames) {
+            if (text && text->get() == d.name)
+                found = &d;
+        }
+        if (!found) {
+            std::vector<std::string_view> names;
+            for (const auto& d : kDirectionNames)
+                names.push_back(d.name);
+            Fail(file, item, fmt::format("unknown direction (known: {})", Listed(names)));
+        }
+        allow.*(found->flag) = true;
+    }
+    return allow;
+}
 
 std::string Listed(const std::vector<std::string_view>& names) {
     std::string list;
@@ -45,6 +89,11 @@ std::string CheckedKind(const std::filesystem::path& file, const toml::table& en
              fmt::format("unknown {} kind '{}' (known: {})", key, kind, Listed(kinds)));
     }
     return kind;
+}
+
+bool HasGadget(const SceneReference& ref, PuzzleGadget gadget) {
+    return std::find(ref.puzzleGadgets.begin(), ref.puzzleGadgets.end(), gadget) !=
+           ref.puzzleGadgets.end();
 }
 
 bool ValidName(std::string_view name) {
@@ -78,6 +127,8 @@ Square LevelData::SquareAt(engine::Vec3 world) const {
 }
 
 LevelData LoadLevelFile(const std::filesystem::path& file, int schemeCount) {
+    if (!std::filesystem::is_regular_file(file))
+        throw ContentError(file, "no such file");
     auto text = engine::ReadFile(file);
     if (!text)
         throw ContentError(file, "cannot read the level file");
@@ -146,10 +197,36 @@ LevelData ParseLevel(std::string_view text, const std::filesystem::path& file, i
             const toml::table* entry = value.as_table();
             if (!entry)
                 Fail(file, value, fmt::format("legend '{}' must be a table", symbol));
-            CheckKeys(file, *entry, {"block", "pad"}, fmt::format("legend '{}'", symbol));
+            CheckKeys(file, *entry, {"block", "pad", "allow", "count"},
+                      fmt::format("legend '{}'", symbol));
             LegendEntry e;
             e.block = CheckedKind(file, *entry, "block", kBlockKinds);
             e.pad = CheckedKind(file, *entry, "pad", kPadKinds);
+            for (std::string_view blockKey : {"allow", "count"}) {
+                if (entry->contains(blockKey) && e.block.empty()) {
+                    Fail(file, *entry->get(blockKey),
+                         fmt::format("'{}' is for blocks; legend '{}' places none", blockKey,
+                                     symbol));
+                }
+            }
+            if (const toml::node* allow = entry->get("allow"))
+                e.allow = ReadDirections(file, *allow);
+            if (entry->contains("count")) {
+                const std::int64_t count = RequireInteger(file, *entry, "count");
+                if (count < 1 || count > kLargestCount) {
+                    Fail(file, *entry->get("count"),
+                         fmt::format("'count' must be from 1 to {}", kLargestCount));
+                }
+                e.count = static_cast<int>(count);
+                if (!HasGadget(ref, PuzzleGadget::BlockLimited)) {
+                    Fail(file, *entry->get("count"),
+                         "a block with a move count needs \"BlockLimited\" in 'gadgets'");
+                }
+            }
+            if (e.allow.AnyDiagonal() && !HasGadget(ref, PuzzleGadget::BlockDiagonal)) {
+                Fail(file, *entry->get("allow"),
+                     "a block with diagonal directions needs \"BlockDiagonal\" in 'gadgets'");
+            }
             if (e.block.empty() && e.pad.empty()) {
                 Fail(file, value,
                      fmt::format("legend '{}' places nothing: give it a block or a pad", symbol));
@@ -205,8 +282,10 @@ LevelData ParseLevel(std::string_view text, const std::filesystem::path& file, i
             used[ch] = true;
             if (!it->second.pad.empty())
                 level.pads.push_back({it->second.pad, square});
-            if (!it->second.block.empty())
-                level.blocks.push_back({it->second.block, square});
+            if (!it->second.block.empty()) {
+                level.blocks.push_back(
+                    {it->second.block, square, it->second.allow, it->second.count});
+            }
         }
     }
 

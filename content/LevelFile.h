@@ -19,9 +19,24 @@ struct Square {
     friend bool operator==(const Square&, const Square&) = default;
 };
 
+// The directions a block may be flicked in, relative to the block.
+struct AllowedDirections {
+    bool up = true;
+    bool right = true;
+    bool down = true;
+    bool left = true;
+    bool upRight = false;
+    bool downRight = false;
+    bool downLeft = false;
+    bool upLeft = false;
+    bool AnyDiagonal() const { return upRight || downRight || downLeft || upLeft; }
+};
+
 struct LevelBlockSpec {
     std::string kind;  // "draggable"
     Square square;
+    AllowedDirections allow;
+    int count = 0;  // moves the block may make; 0 for no limit
 };
 
 struct LevelPadSpec {

@@ -6,8 +6,12 @@
 #include "content/templates/BoardTemplates.h"
 #include "content/templates/TargetTemplate.h"
 #include "core/ItemMoveManager.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/ScreenRect.h"
 #include "flow/SceneManager.h"
 #include "gadgets/Goal.h"
+#include "input/CrossPlatformTouch.h"
+#include "theme/FloorAreaCamera.h"
 
 namespace glissade {
 
@@ -33,8 +37,30 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level, const GameAss
             out.push_back(level.CellOf(s));
         return out;
     };
-    scene.Instantiate(FloorTemplate(cells(level.floor), scheme), "Floor");
+    // The floor runs under the walls too, so that its bounds are the whole board.
+    std::vector<Square> board = level.floor;
+    board.insert(board.end(), level.walls.begin(), level.walls.end());
+    scene.Instantiate(FloorTemplate(cells(board), scheme), "Floor");
     scene.Instantiate(WallTemplate(cells(level.walls), scheme), "Wall");
+
+    // The camera starts on the board's centre; FloorAreaCamera fits it once the screen
+    // has a size.
+    engine::Entity& cameraEntity = scene.CreateEntity("Main Camera");
+    cameraEntity.SetPosition(
+        {static_cast<float>(level.width) / 2, static_cast<float>(level.height) / 2, -10});
+    auto& camera = cameraEntity.AddComponent<engine::Camera>();
+    camera.orthographicSize = static_cast<float>(std::max(level.width, level.height));
+    camera.backgroundColor = engine::Lerp(scheme.floor, scheme.wall, 0.22f);
+    cameraEntity.AddComponent<FloorAreaCamera>();
+
+    // Play happens between the title band at the top and the button band at the bottom.
+    engine::Entity& viewport = scene.CreateEntity("Play Viewport");
+    viewport.SetTag("Play Viewport");
+    auto& rect = viewport.AddComponent<engine::ScreenRect>();
+    rect.anchorMin = {0.04f, 0.1f};
+    rect.anchorMax = {0.96f, 0.86f};
+
+    auto& touch = scene.CreateEntity("Input").AddComponent<CrossPlatformTouch>();
 
     engine::Entity& pads = scene.CreateEntity("Pads");
     const engine::Template target = TargetTemplate();
@@ -44,11 +70,10 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level, const GameAss
 
     engine::Entity& blocks = scene.CreateEntity("Blocks");
     blocks.SetLocalPosition({0.5f, 0.5f, 0});
-    const engine::Template block = BlockTemplate(assets, scheme);
     for (const LevelBlockSpec& spec : level.blocks) {
         const engine::Cell cell = level.CellOf(spec.square);
-        scene.Instantiate(block, "Block", &blocks,
-                          {static_cast<float>(cell.x), static_cast<float>(cell.y), 0});
+        scene.Instantiate(BlockTemplate(assets, scheme, spec, engine::HandleTo(&touch)), "Block",
+                          &blocks, {static_cast<float>(cell.x), static_cast<float>(cell.y), 0});
     }
 }
 

@@ -23,6 +23,14 @@ void FloorTarget::OnCreate() {
     ShowSwitchState();
 }
 
+void FloorTarget::OnStart() {
+    // Resting bodies never report overlaps with a resting pad, so a block that a level
+    // places on a target from the start would go unseen until it moved: count it now.
+    if (Block* block = GridHelper::OccupiedBy<Block>(GetScene(), GetEntity().Position())) {
+        TriggerWith(*block);
+    }
+}
+
 void FloorTarget::RemapReferences(engine::ReferenceRemap& remap) {
     remap(activatingBlock);
 }

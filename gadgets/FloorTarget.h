@@ -26,6 +26,7 @@ class FloorTarget : public engine::ComponentBase<FloorTarget>,
     void Switch(bool state) override;
 
     void OnCreate() override;
+    void OnStart() override;
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
     void RemapReferences(engine::ReferenceRemap& remap) override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "content/GameAssets.h"
+#include "content/LevelFile.h"
 #include "engine/core/Scene.h"
 #include "theme/ColorScheme.h"
 
@@ -8,12 +9,20 @@ namespace glissade {
 
 // A resting block: a static body with a 0.9-square solid box (a little under a square,
 // so that it slides past neighbours without touching them), the "Block Body" and "Glow"
-// sprites, and the inactive collision warning area one unit ahead.
+// sprites, and the inactive collision warning area one unit ahead. A draggable block also
+// carries its drag components and an arrow decal for each allowed direction; one with a
+// move count shows it on a plate.
 //
 // The block's body has mass 0.1, no drag, friction or bounce. With those, the shipped
 // interaction settings bring a block from rest to its top speed within about a square,
 // and from top speed down to the minimum within the square its warning area looks ahead,
 // so every slide reaches the obstacle at minimum speed and stops on the last free square.
-engine::Template BlockTemplate(const GameAssets& assets, const ColorScheme& scheme);
+engine::Template BlockTemplate(const GameAssets& assets, const ColorScheme& scheme,
+                               const LevelBlockSpec& spec,
+                               engine::Handle<class CrossPlatformTouch> touch);
+
+// The arrow shown while a block is dragged: "Ball" at its origin, "Tail" stretched along
+// its x axis, "Head" at the tip.
+engine::Template DragArrowTemplate();
 
 }  // namespace glissade

@@ -1,6 +1,7 @@
 #include "content/templates/BoardTemplates.h"
 
 #include "core/TilemapCollider.h"
+#include "engine/render/TilemapRenderer.h"
 
 namespace glissade {
 
@@ -20,6 +21,7 @@ engine::Tilemap& Layer(engine::Entity& root, const std::vector<engine::Cell>& ce
 engine::Template WallTemplate(std::vector<engine::Cell> cells, const ColorScheme& scheme) {
     return [cells = std::move(cells), tint = scheme.wall](engine::Entity& root) {
         Layer(root, cells, tint);
+        root.AddComponent<engine::TilemapRenderer>("wall", 2);
         root.AddComponent<TilemapCollider>();
     };
 }
@@ -28,6 +30,7 @@ engine::Template FloorTemplate(std::vector<engine::Cell> cells, const ColorSchem
     return [cells = std::move(cells), tint = scheme.floor](engine::Entity& root) {
         root.SetTag("Floor Area");
         Layer(root, cells, tint);
+        root.AddComponent<engine::TilemapRenderer>("floor", 0);
     };
 }
 

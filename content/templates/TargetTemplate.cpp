@@ -8,7 +8,8 @@ namespace glissade {
 
 engine::Template TargetTemplate() {
     return [](engine::Entity& root) {
-        root.AddComponent<engine::SpriteRenderer>("target", engine::Color::White(), 5);
+        root.AddComponent<engine::SpriteRenderer>("target", engine::Color::White(), 5,
+                                                  engine::Vec2{0.8f, 0.8f});
         root.AddComponent<engine::BoxCollider>(engine::Vec2{1, 1}, true);
         root.AddComponent<FloorTarget>();
     };

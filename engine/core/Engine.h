@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/InputState.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Image.h"
 #include "engine/sequence/SequenceRunner.h"
 
 namespace engine {
@@ -45,6 +46,7 @@ class Engine {
     PhysicsWorld& Physics() { return physics_; }
     SequenceRunner& Sequences() { return sequences_; }
     InputState& Input() { return input_; }
+    PictureRegistry& Pictures() { return pictures_; }
 
     void RegisterScene(int buildIndex, std::string name, SceneBuilder builder);
     bool HasScene(int buildIndex) const { return registry_.contains(buildIndex); }
@@ -79,6 +81,7 @@ class Engine {
     PhysicsWorld physics_;
     SequenceRunner sequences_;
     InputState input_;
+    PictureRegistry pictures_;
     Time time_;
     std::map<int, SceneEntry> registry_;
     std::optional<int> pendingLoad_;

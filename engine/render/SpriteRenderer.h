@@ -9,8 +9,8 @@
 
 namespace engine {
 
-// Draws a picture centred on its entity, `size` world units across before the entity's
-// scale, tinted by `color`. Higher sorting orders are drawn on top.
+// Draws a picture on its entity (centred, unless the pivot says otherwise), `size` world units
+// across before the entity's scale, tinted by `color`. Higher sorting orders are drawn on top.
 class SpriteRenderer : public ComponentBase<SpriteRenderer> {
   public:
     SpriteRenderer() = default;
@@ -25,6 +25,10 @@ class SpriteRenderer : public ComponentBase<SpriteRenderer> {
     void SetSortingOrder(int order) { sortingOrder_ = order; }
     Vec2 Size() const { return size_; }
     void SetSize(Vec2 size) { size_ = size; }
+    // The point of the picture that sits on the entity, from (0, 0) bottom left to (1, 1)
+    // top right; scaling and turning happen about it.
+    Vec2 Pivot() const { return pivot_; }
+    void SetPivot(Vec2 pivot) { pivot_ = pivot; }
 
     // Shared between renderers unless someone gives a renderer its own.
     const std::shared_ptr<Material>& GetMaterial() const { return material_; }
@@ -35,6 +39,7 @@ class SpriteRenderer : public ComponentBase<SpriteRenderer> {
     Color color_ = Color::White();
     int sortingOrder_ = 0;
     Vec2 size_{1, 1};
+    Vec2 pivot_{0.5f, 0.5f};
     std::shared_ptr<Material> material_;
 };
 

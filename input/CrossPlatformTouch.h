@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/input/InputState.h"
+
+namespace glissade {
+
+// One pointer for the whole game: the single finger on a touch screen, or the mouse with
+// its primary button where there is no touch screen. One per scene.
+class CrossPlatformTouch : public engine::ComponentBase<CrossPlatformTouch> {
+  public:
+    bool TouchDown() const;
+    bool TouchMove() const;
+    bool TouchUp() const;
+    // The pointer in world units (depth 0), through the scene's camera.
+    engine::Vec3 WorldTouchPosition() const;
+
+    void OnCreate() override;
+    void OnFrameTick() override;
+
+  private:
+    const engine::Touch* SingleTouch() const;
+    const engine::InputState& Input() const;
+
+    engine::Vec3 currentMousePosition_{};
+    engine::Vec3 previousMousePosition_{};
+};
+
+}  // namespace glissade

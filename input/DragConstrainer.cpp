@@ -1,0 +1,67 @@
+#include "input/DragConstrainer.h"
+
+#include <cassert>
+#include <cmath>
+
+namespace glissade {
+
+float AngleOf(engine::Vec2 v) {
+    const float length = v.Length();
+    if (length == 0)
+        return 0;
+    float a = std::acos(std::clamp(v.x / length, -1.0f, 1.0f)) * engine::kRadToDeg;
+    if (v.y < 0)
+        a = 360.0f - a;
+    return a >= 360.0f ? a - 360.0f : a;
+}
+
+std::vector<int> DragConstrainer::GetAllowedAngles() const {
+    std::vector<int> angles;
+    const std::pair<bool, int> order[] = {
+        {allowRight, 0},  {allowUpRight, 45},   {allowUp, 90},    {allowUpLeft, 135},
+        {allowLeft, 180}, {allowDownLeft, 225}, {allowDown, 270}, {allowDownRight, 315}};
+    for (const auto& [allowed, angle] : order) {
+        if (allowed)
+            angles.push_back(angle);
+    }
+    return angles;
+}
+
+std::array<bool, 8> DragConstrainer::GetAllowedAngleList() const {
+    return {allowUp,   allowUpLeft,    allowLeft,  allowDownLeft,
+            allowDown, allowDownRight, allowRight, allowUpRight};
+}
+
+void DragConstrainer::SetAllowedAnglesFromList(std::span<const bool> list) {
+    assert(list.size() >= 8);
+    allowUp = list[0];
+    allowUpLeft = list[1];
+    allowLeft = list[2];
+    allowDownLeft = list[3];
+    allowDown = list[4];
+    allowDownRight = list[5];
+    allowRight = list[6];
+    allowUpRight = list[7];
+}
+
+engine::Vec3 DragConstrainer::constrain(engine::Vec3 input) const {
+    const float a = AngleOf(input.XY());
+    float best = 1000;
+    int chosen = 0;
+    for (const int b : GetAllowedAngles()) {
+        const float diff = std::fabs(a - static_cast<float>(b));
+        const float d = std::min(diff, 360.0f - diff);
+        if (d < best) {
+            best = d;
+            chosen = b;
+        }
+    }
+    if (best >= 90)
+        return {};
+    const float r = static_cast<float>(chosen) * engine::kDegToRad;
+    const engine::Vec2 u{std::cos(r), std::sin(r)};
+    const float along = input.x * u.x + input.y * u.y;
+    return {u.x * along, u.y * along, 0};
+}
+
+}  // namespace glissade

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <array>
+#include <span>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+namespace glissade {
+
+// The directions a block may move in, relative to the block itself, and the snapping of
+// a drag to the nearest of them.
+class DragConstrainer : public engine::ComponentBase<DragConstrainer> {
+  public:
+    bool allowUp = true;
+    bool allowRight = true;
+    bool allowDown = true;
+    bool allowLeft = true;
+    bool allowUpRight = false;
+    bool allowDownRight = false;
+    bool allowDownLeft = false;
+    bool allowUpLeft = false;
+
+    // Allowed angles in degrees from the right, counter-clockwise, ascending.
+    std::vector<int> GetAllowedAngles() const;
+    // The eight flags from up, counter-clockwise: Up, UpLeft, Left, DownLeft, Down,
+    // DownRight, Right, UpRight.
+    std::array<bool, 8> GetAllowedAngleList() const;
+    // Sets the flags from a list in that order; it must hold at least eight entries.
+    void SetAllowedAnglesFromList(std::span<const bool> allowedAngles);
+
+    // Snaps a drag (in the block's frame) onto the nearest allowed direction: the drag's
+    // component along it, or zero when no allowed direction lies within 90 degrees.
+    engine::Vec3 constrain(engine::Vec3 input) const;
+};
+
+// Degrees from +x to v, counter-clockwise, in [0, 360); 0 for a zero vector.
+float AngleOf(engine::Vec2 v);
+
+}  // namespace glissade

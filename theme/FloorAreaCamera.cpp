@@ -1,0 +1,72 @@
+#include "theme/FloorAreaCamera.h"
+
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tilemap/Tilemap.h"
+#include "engine/ui/ScreenRect.h"
+
+namespace glissade {
+
+namespace {
+
+// The world box a floor area covers: a sprite's drawn box, or a tile layer's cells.
+std::optional<engine::Bounds> FloorBounds(const engine::Entity& floor) {
+    if (const auto* tiles = floor.GetComponent<engine::Tilemap>();
+        tiles && tiles->TileCount() > 0) {
+        const engine::CellBounds cells = tiles->GetCellBounds();
+        const engine::Vec2 anchor = tiles->TileAnchor();
+        const engine::Vec2 lo = tiles->CellToWorld({cells.xMin, cells.yMin}) - anchor;
+        const engine::Vec2 hi = tiles->CellToWorld({cells.xMax, cells.yMax}) - anchor;
+        return engine::Bounds{lo, hi};
+    }
+    if (const auto* sprite = floor.GetComponent<engine::SpriteRenderer>()) {
+        const engine::Vec2 scale = floor.LossyScale();
+        const engine::Vec2 size{sprite->Size().x * scale.x, sprite->Size().y * scale.y};
+        const engine::Vec2 lo = floor.Position().XY() - engine::Vec2{size.x * sprite->Pivot().x,
+                                                                     size.y * sprite->Pivot().y};
+        return engine::Bounds{lo, lo + size};
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void FloorAreaCamera::OnFrameTick() {
+    if (runOnce)
+        return;
+    auto* camera = GetComponent<engine::Camera>();
+    const engine::Entity* viewportEntity = GetScene().FindWithTag("Play Viewport");
+    const engine::Entity* floorEntity = GetScene().FindWithTag("Floor Area");
+    if (!camera || !viewportEntity || !floorEntity)
+        return;
+    const auto* viewport = viewportEntity->GetComponent<engine::ScreenRect>();
+    const auto floor = FloorBounds(*floorEntity);
+    if (!viewport || !floor)
+        return;
+
+    const engine::InputState& input = GetEngine().Input();
+    const engine::Vec2 screen{static_cast<float>(input.screenWidth),
+                              static_cast<float>(input.screenHeight)};
+    const engine::Bounds rect = viewport->Rect(screen);
+    if (!(rect.Size().y > 0) || !(screen.y > 0))
+        return;  // the interface has no size yet
+    runOnce = true;
+
+    const engine::Vec2 p1 = camera->ScreenToWorld(rect.min, screen);
+    const engine::Vec2 p2 = camera->ScreenToWorld(rect.max, screen);
+    const engine::Vec2 size = floor->Size();
+    const float m = std::min((p2.x - p1.x) / size.x, (p2.y - p1.y) / size.y);
+    if (m > 0)
+        camera->orthographicSize /= m;
+    // Centre the floor on the viewport as it lies after the zoom: the viewport need not be
+    // centred on the screen, so its centre moves in the world when the camera zooms.
+    const engine::Vec2 q1 = camera->ScreenToWorld(rect.min, screen);
+    const engine::Vec2 q2 = camera->ScreenToWorld(rect.max, screen);
+    const float viewportCentreY = q1.y + (q2.y - q1.y) / 2;
+    engine::Entity& e = GetEntity();
+    const engine::Vec3 at = e.Position();
+    e.SetPosition({at.x, at.y + (floor->Center().y - viewportCentreY), at.z});
+}
+
+}  // namespace glissade
