@@ -2,27 +2,53 @@
 
 #include <fmt/format.h>
 
-#include <chrono>
-
+#include "app/LevelLoading.h"
+#include "content/pictures/PictureFactory.h"
 #include "engine/core/Engine.h"
-#include "platform/headless/HeadlessRunner.h"
+#include "engine/core/Log.h"
+#include "platform/sdl/SdlFrontEnd.h"
 
 namespace glissade {
 
+namespace {
+// Until the level menu exists the game opens on the first level.
+constexpr const char* kFirstLevel = "first-flick";
+}  // namespace
+
 int RunPlay(const CommonOptions& common, const PlayOptions& options) {
+    int width = 0;
+    int height = 0;
+    if (!ParseSizeOption(options.size, width, height))
+        return 2;
     engine::Engine engine;
     engine.SetDataFolder(ApplyCommonOptions(common));
-    if (options.level) {
-        fmt::print(stderr, "glissade: no level named '{}' (the game has no levels yet)\n",
-                   *options.level);
-        return 2;
+    std::optional<CommandLevel> loaded = LoadLevelForCommand(options.level.value_or(kFirstLevel));
+    if (!loaded)
+        return 1;
+    const GameAssets& assets = loaded->assets;
+    const LevelData& level = loaded->level;
+    AddGamePictures(engine.Pictures());
+
+    platform::WindowOptions window;
+    window.width = width;
+    window.height = height;
+    window.fullscreen = options.fullscreen;
+    window.title = fmt::format("Glissade: {}", level.reference.levelTitle);
+    platform::SdlFrontEnd frontEnd(engine, window);
+    StartLevelScene(engine, assets, level);
+
+    bool quit = false;
+    while (!quit && frontEnd.RunFrame()) {
+        const engine::InputState& input = engine.Input();
+        if (input.KeyDown(engine::Key::Back))
+            quit = true;
+        if (input.KeyDown(engine::Key::Restart))
+            engine.LoadScene(kFirstLevelBuildIndex);
     }
-    platform::HeadlessRunner runner(engine);
-    const auto start = std::chrono::steady_clock::now();
-    runner.RunFrames(options.frames);
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    fmt::print("ran {} frames ({:.2f} s of game time) headless in {:.3f} s\n", runner.FramesRun(),
-               engine.GetTime().now, elapsed.count());
+    const platform::FrameStats stats = frontEnd.Stats();
+    engine::log::Info(
+        "{} frames: {:.2f} ms mean, {:.2f} ms at the 95th percentile, {:.2f} ms at most",
+        stats.frames, stats.meanMs, stats.p95Ms, stats.maxMs);
     return 0;
 }
 

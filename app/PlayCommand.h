@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -10,11 +9,11 @@ namespace glissade {
 
 struct PlayOptions {
     std::optional<std::string> level;
-    std::uint64_t frames = 600;
+    std::string size = "1280x720";
+    bool fullscreen = false;
 };
 
-// Starts the game. There is no window front-end yet: this runs the start scene headless
-// for the given number of frames and reports how fast the frame loop ran.
+// The game in a window: R restarts the level, F11 toggles full screen, Escape quits.
 int RunPlay(const CommonOptions& common, const PlayOptions& options);
 
 }  // namespace glissade

@@ -6,6 +6,8 @@
 #include "Version.h"
 #include "app/Options.h"
 #include "app/PlayCommand.h"
+#include "app/ProgressCommand.h"
+#include "app/ScreenshotCommand.h"
 #include "app/SimulateCommand.h"
 
 int main(int argc, char** argv) {
@@ -24,8 +26,8 @@ int main(int argc, char** argv) {
     PlayOptions play;
     CLI::App* playCommand = app.add_subcommand("play", "Start the game (the default command)");
     playCommand->add_option("--level", play.level, "Open this level straight away");
-    playCommand->add_option("--frames", play.frames, "Frames to run before quitting")
-        ->check(CLI::PositiveNumber);
+    playCommand->add_option("--size", play.size, "Window size WIDTHxHEIGHT (default 1280x720)");
+    playCommand->add_flag("--fullscreen", play.fullscreen, "Start in full screen (F11 toggles)");
 
     SimulateOptions simulate;
     CLI::App* simulateCommand = app.add_subcommand(
@@ -41,9 +43,28 @@ int main(int argc, char** argv) {
         ->required();
     simulateCommand->add_option("--flick", simulate.flicks, "X,Y,DX,DY (repeatable)");
 
-    app.footer(
-        "Without a command, 'play' runs. Until the window front-end exists, 'play' runs the "
-        "start scene headless.");
+    ScreenshotOptions shot;
+    CLI::App* screenshotCommand = app.add_subcommand(
+        "screenshot", "Render a scene through SDL's offscreen driver into a PNG file");
+    screenshotCommand->add_option("SCENE", shot.scene, "The scene: level:NAME (or level:FILE)")
+        ->required();
+    screenshotCommand->add_option("--out", shot.out, "PNG file to write")->required();
+    screenshotCommand->add_option("--size", shot.size, "WIDTHxHEIGHT in pixels (default 1280x720)");
+    screenshotCommand->add_option("--frames", shot.frames, "Frames to run first (default 30)")
+        ->check(CLI::Range(1, 100000));
+
+    bool resetProgress = false;
+    CLI::App* progressCommand =
+        app.add_subcommand("progress", "Print the save game's statistics as comma-separated text");
+    progressCommand->add_flag("--reset", resetProgress,
+                              "Start a new game first (keeps the settings)");
+
+    std::optional<std::string> sound;
+    CLI::App* settingsCommand = app.add_subcommand("settings", "Print or change the settings");
+    settingsCommand->add_option("--sound", sound, "Turn the sound on or off")
+        ->check(CLI::IsMember({"on", "off"}));
+
+    app.footer("Without a command, 'play' runs.");
 
     try {
         app.parse(argc, argv);
@@ -58,6 +79,12 @@ int main(int argc, char** argv) {
     try {
         if (*simulateCommand)
             return RunSimulate(common, simulate);
+        if (*screenshotCommand)
+            return RunScreenshot(common, shot);
+        if (*progressCommand)
+            return RunProgress(common, resetProgress);
+        if (*settingsCommand)
+            return RunSettings(common, sound);
         return RunPlay(common, play);
     } catch (const std::exception& e) {
         fmt::print(stderr, "glissade: {}\n", e.what());

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "content/GameAssets.h"
+#include "content/LevelFile.h"
+#include "engine/core/Engine.h"
+
+namespace glissade {
+
+// Build index of the first level scene; levels follow the menu scenes.
+inline constexpr int kFirstLevelBuildIndex = 6;
+
+// A level file, or the name of a level in the content folder. Throws ContentError.
+LevelData LoadNamedLevel(const GameAssets& assets, const std::string& levelOrFile);
+
+// The game's content and one level for a command; on a fault prints it and gives nothing.
+struct CommandLevel {
+    GameAssets assets;
+    LevelData level;
+};
+std::optional<CommandLevel> LoadLevelForCommand(const std::string& levelOrFile);
+
+// Registers the level as a scene and loads it now (outside a frame).
+void StartLevelScene(engine::Engine& engine, const GameAssets& assets, const LevelData& level);
+
+}  // namespace glissade

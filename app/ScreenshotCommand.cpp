@@ -1,0 +1,51 @@
+#include "app/ScreenshotCommand.h"
+
+#include <fmt/format.h>
+
+#include <cstdlib>
+
+#include "app/LevelLoading.h"
+#include "content/pictures/PictureFactory.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "platform/sdl/SdlFrontEnd.h"
+
+namespace glissade {
+
+int RunScreenshot(const CommonOptions& common, const ScreenshotOptions& options) {
+    int width = 0;
+    int height = 0;
+    if (!ParseSizeOption(options.size, width, height))
+        return 2;
+    constexpr std::string_view kLevelPrefix = "level:";
+    if (!options.scene.starts_with(kLevelPrefix)) {
+        fmt::print(stderr, "glissade: unknown scene '{}': scenes are written level:NAME\n",
+                   options.scene);
+        return 2;
+    }
+    engine::Engine engine;
+    engine.SetDataFolder(ApplyCommonOptions(common));
+    std::optional<CommandLevel> loaded =
+        LoadLevelForCommand(options.scene.substr(kLevelPrefix.size()));
+    if (!loaded)
+        return 1;
+    const GameAssets& assets = loaded->assets;
+    const LevelData& level = loaded->level;
+    AddGamePictures(engine.Pictures());
+
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    platform::WindowOptions window;
+    window.width = width;
+    window.height = height;
+    window.offscreen = true;
+    window.fixedFrameSeconds = engine::Time::kHeadlessFrame;
+    platform::SdlFrontEnd frontEnd(engine, window);
+    StartLevelScene(engine, assets, level);
+    for (int i = 0; i < options.frames; ++i)
+        frontEnd.RunFrame();
+    platform::SdlFrontEnd::SavePng(frontEnd.Capture(), options.out);
+    fmt::print("{}\n", options.out.string());
+    return 0;
+}
+
+}  // namespace glissade

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "app/Options.h"
+
+namespace glissade {
+
+struct ScreenshotOptions {
+    std::string scene;  // "level:NAME" or "level:FILE"
+    std::filesystem::path out;
+    std::string size = "1280x720";
+    int frames = 30;
+};
+
+// Renders a scene through SDL's offscreen driver into a PNG file.
+int RunScreenshot(const CommonOptions& common, const ScreenshotOptions& options);
+
+}  // namespace glissade

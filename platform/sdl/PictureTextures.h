@@ -1,0 +1,63 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/Image.h"
+#include "platform/sdl/DissolvePattern.h"
+#include "platform/sdl/SdlHandles.h"
+
+namespace platform {
+
+// The pictures of a registry as textures of one renderer, uploaded when first drawn and
+// again after the registry changed. Each picture comes in halving sizes, picked by how
+// small it is drawn; dissolving versions are made on demand per step.
+class PictureTextures {
+  public:
+    // Dissolves are shown in this many steps between whole and gone.
+    static constexpr int kDissolveSteps = 10;
+
+    struct Dissolved {
+        SDL_Texture* remaining = nullptr;
+        SDL_Texture* edge = nullptr;  // drawn additively
+    };
+
+    PictureTextures(SDL_Renderer& renderer, const engine::PictureRegistry& pictures);
+
+    // Drops everything uploaded if the registry changed since the last call.
+    void Refresh();
+    // The picture's texture for drawing it `minification` times smaller than its own
+    // pixels (picture pixels per screen pixel), or nullptr (with one warning per name)
+    // when it does not exist.
+    SDL_Texture* Find(const std::string& name, float minification = 1);
+    // `step` from 1 to kDissolveSteps - 1: that many tenths of the picture are gone.
+    Dissolved FindDissolved(const std::string& name, int step, float minification = 1);
+
+  private:
+    using Levels = std::vector<TexturePtr>;  // the full size first, then halving
+    struct Slot {
+        const engine::Image* image = nullptr;
+        Levels levels;
+        std::unique_ptr<DissolvePattern> pattern;
+        std::array<Levels, kDissolveSteps> remaining;
+        std::array<Levels, kDissolveSteps> edges;
+    };
+
+    Slot* Load(const std::string& name);
+    Levels UploadLevels(const std::string& name, const engine::Image& image, SDL_BlendMode mode);
+    TexturePtr Upload(const std::string& name, const engine::Image& image, SDL_BlendMode mode);
+    static SDL_Texture* Pick(const Levels& levels, float minification);
+
+    SDL_Renderer& renderer_;
+    const engine::PictureRegistry& pictures_;
+    std::uint64_t version_ = 0;
+    std::unordered_map<std::string, Slot> slots_;
+    std::set<std::string> warned_;
+};
+
+}  // namespace platform

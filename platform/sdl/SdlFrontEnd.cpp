@@ -1,0 +1,246 @@
+#include "platform/sdl/SdlFrontEnd.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "platform/sdl/FrameTimeRecorder.h"
+#include "platform/sdl/SceneRenderer.h"
+#include "platform/sdl/SdlError.h"
+#include "platform/sdl/SdlHandles.h"
+#include "platform/sdl/SdlInput.h"
+#include "platform/sdl/SdlLibraries.h"
+
+namespace platform {
+
+namespace {
+
+// A long stall (a breakpoint, the window being dragged) must not become one huge step.
+constexpr double kMaxFrameSeconds = 0.1;
+
+WindowPtr OpenWindow(const WindowOptions& options, bool headless) {
+    if (options.width <= 0 || options.height <= 0) {
+        throw std::invalid_argument("window size must be positive, not " +
+                                    std::to_string(options.width) + " x " +
+                                    std::to_string(options.height));
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    flags |= headless ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    if (options.fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    WindowPtr window(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                      SDL_WINDOWPOS_CENTERED, options.width, options.height,
+                                      flags));
+    if (!window)
+        ThrowSdlError("cannot open a window");
+    return window;
+}
+
+RendererPtr OpenRenderer(SDL_Window& window, bool headless) {
+    if (!headless) {
+        RendererPtr renderer(SDL_CreateRenderer(
+            &window, -1,
+            SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC | SDL_RENDERER_TARGETTEXTURE));
+        if (renderer)
+            return renderer;
+        engine::log::Warning("no accelerated renderer ({}); drawing in software", SDL_GetError());
+    }
+    RendererPtr renderer(
+        SDL_CreateRenderer(&window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE));
+    if (!renderer)
+        ThrowSdlError("cannot create a renderer");
+    return renderer;
+}
+
+double Seconds(Uint64 ticks) {
+    return static_cast<double>(ticks) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+}  // namespace
+
+class SdlFrontEnd::Impl {
+  public:
+    Impl(engine::Engine& engine, const WindowOptions& options)
+        : engine_(engine),
+          libraries_(options.offscreen),
+          window_(OpenWindow(options, libraries_.Headless())),
+          renderer_(OpenRenderer(*window_, libraries_.Headless())),
+          scene_(*renderer_, engine.Pictures()),
+          fixedFrameSeconds_(options.fixedFrameSeconds) {
+        engine_.SetDrawHook([this] { DrawToWindow(); });
+    }
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
+    ~Impl() { engine_.SetDrawHook({}); }
+
+    bool RunFrame();
+    engine::Image Capture();
+    FrameStats Stats() const { return frameTimes_.Stats(); }
+
+  private:
+    void PollEvents();
+    void ToggleFullscreen();
+    void DrawToWindow();
+    SDL_Point DrawableSize() const;
+
+    engine::Engine& engine_;
+    SdlLibraries libraries_;
+    WindowPtr window_;
+    RendererPtr renderer_;
+    SceneRenderer scene_;
+    SdlInput input_;
+    FrameTimeRecorder frameTimes_;
+    std::optional<double> fixedFrameSeconds_;
+    Uint64 lastFrameStart_ = 0;
+    bool closed_ = false;
+};
+
+SDL_Point SdlFrontEnd::Impl::DrawableSize() const {
+    SDL_Point size{0, 0};
+    if (SDL_GetRendererOutputSize(renderer_.get(), &size.x, &size.y) != 0)
+        ThrowSdlError("cannot read the window's pixel size");
+    return size;
+}
+
+void SdlFrontEnd::Impl::ToggleFullscreen() {
+    const bool fullscreen = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (SDL_SetWindowFullscreen(window_.get(), fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        engine::log::Warning("cannot switch full screen: {}", SDL_GetError());
+}
+
+void SdlFrontEnd::Impl::PollEvents() {
+    const SDL_Point drawable = DrawableSize();
+    int windowWidth = 0;
+    int windowHeight = 0;
+    SDL_GetWindowSize(window_.get(), &windowWidth, &windowHeight);
+    engine::InputState& input = engine_.Input();
+    input_.BeginFrame(input, drawable.x, drawable.y, windowWidth, windowHeight);
+    float dpi = 0;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_.get()), &dpi, nullptr, nullptr) == 0 &&
+        dpi > 0) {
+        input.screenDpi = dpi;
+    }
+
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_QUIT)
+            closed_ = true;
+        else if (event.type == SDL_KEYDOWN && !event.key.repeat && event.key.keysym.sym == SDLK_F11)
+            ToggleFullscreen();
+        input_.Apply(event, input);
+    }
+}
+
+bool SdlFrontEnd::Impl::RunFrame() {
+    if (closed_)
+        return false;
+    const Uint64 start = SDL_GetPerformanceCounter();
+    PollEvents();
+    if (closed_)
+        return false;
+    double elapsed =
+        lastFrameStart_ == 0 ? engine::Time::kHeadlessFrame : Seconds(start - lastFrameStart_);
+    if (fixedFrameSeconds_)
+        elapsed = *fixedFrameSeconds_;
+    lastFrameStart_ = start;
+
+    const Uint64 workStart = SDL_GetPerformanceCounter();
+    engine_.RunFrame(std::clamp(elapsed, 0.0, kMaxFrameSeconds));
+    // The renderer batches its work until asked; flushing here counts the drawing as
+    // this frame's work instead of as part of waiting for the display.
+    SDL_RenderFlush(renderer_.get());
+    frameTimes_.Record(Seconds(SDL_GetPerformanceCounter() - workStart) * 1000.0);
+    SDL_RenderPresent(renderer_.get());
+    return true;
+}
+
+void SdlFrontEnd::Impl::DrawToWindow() {
+    const SDL_Point size = DrawableSize();
+    if (size.x <= 0 || size.y <= 0)
+        return;  // minimised
+    scene_.Draw(engine_.CurrentScene(), size.x, size.y);
+}
+
+engine::Image SdlFrontEnd::Impl::Capture() {
+    const SDL_Point size = DrawableSize();
+    if (size.x <= 0 || size.y <= 0)
+        throw std::runtime_error("cannot capture a window without pixels");
+    // Reading the window back is unreliable with some drivers; a texture target gives the
+    // exact colours that were drawn.
+    TexturePtr target(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
+                                        SDL_TEXTUREACCESS_TARGET, size.x, size.y));
+    if (!target)
+        ThrowSdlError("cannot create a texture to capture into");
+    if (SDL_SetRenderTarget(renderer_.get(), target.get()) != 0)
+        ThrowSdlError("cannot draw into a texture");
+    struct RestoreTarget {
+        SDL_Renderer* renderer;
+        ~RestoreTarget() { SDL_SetRenderTarget(renderer, nullptr); }
+    } restore{renderer_.get()};
+
+    scene_.Draw(engine_.CurrentScene(), size.x, size.y);
+    engine::Image image;
+    image.width = size.x;
+    image.height = size.y;
+    image.rgba.resize(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4);
+    if (auto* camera = engine_.CurrentScene().FindObjectOfType<engine::Camera>()) {
+        const float unitsPerPixel =
+            camera->UnitsPerPixel({static_cast<float>(size.x), static_cast<float>(size.y)});
+        if (unitsPerPixel > 0)
+            image.pixelsPerUnit = 1 / unitsPerPixel;
+    }
+    if (SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(),
+                             size.x * 4) != 0) {
+        ThrowSdlError("cannot read the captured picture back");
+    }
+    return image;
+}
+
+SdlFrontEnd::SdlFrontEnd(engine::Engine& engine, WindowOptions options)
+    : impl_(std::make_unique<Impl>(engine, options)) {}
+
+SdlFrontEnd::~SdlFrontEnd() = default;
+
+bool SdlFrontEnd::RunFrame() {
+    return impl_->RunFrame();
+}
+
+void SdlFrontEnd::Run(const std::function<void()>& afterFrame) {
+    while (impl_->RunFrame()) {
+        if (afterFrame)
+            afterFrame();
+    }
+}
+
+engine::Image SdlFrontEnd::Capture() {
+    return impl_->Capture();
+}
+
+FrameStats SdlFrontEnd::Stats() const {
+    return impl_->Stats();
+}
+
+void SdlFrontEnd::SavePng(const engine::Image& image, const std::filesystem::path& file) {
+    const auto expected =
+        static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4;
+    if (image.width <= 0 || image.height <= 0 || image.rgba.size() != expected) {
+        throw std::invalid_argument("cannot save a " + std::to_string(image.width) + " x " +
+                                    std::to_string(image.height) + " picture holding " +
+                                    std::to_string(image.rgba.size()) + " bytes");
+    }
+    // SDL only reads the pixels through this surface.
+    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint8_t*>(image.rgba.data()), image.width, image.height, 32,
+        image.width * 4, SDL_PIXELFORMAT_RGBA32));
+    if (!surface)
+        ThrowSdlError("cannot prepare the picture for saving");
+    if (IMG_SavePNG(surface.get(), file.string().c_str()) != 0)
+        ThrowSdlError("cannot write " + file.string());
+}
+
+}  // namespace platform

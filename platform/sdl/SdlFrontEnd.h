@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Image.h"
+#include "platform/sdl/FrameStats.h"
+
+namespace platform {
+
+struct WindowOptions {
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    std::string title = "Glissade";
+    // A hidden window drawn by the software renderer, for screenshots and tests; also
+    // chosen when SDL_VIDEODRIVER=offscreen.
+    bool offscreen = false;
+    // Game time each frame advances by; by default the real time that passed. A fixed step
+    // makes screenshots and scripted play repeatable however slowly the frames are drawn.
+    std::optional<double> fixedFrameSeconds;
+};
+
+// The game in an SDL window: each frame feeds the window's events to the engine's input,
+// runs the engine for the real time that passed and shows the current scene.
+class SdlFrontEnd {
+  public:
+    // Throws std::runtime_error with SDL's reason when the window, the renderer or a font
+    // cannot be had.
+    SdlFrontEnd(engine::Engine& engine, WindowOptions options);
+    SdlFrontEnd(const SdlFrontEnd&) = delete;
+    SdlFrontEnd& operator=(const SdlFrontEnd&) = delete;
+    ~SdlFrontEnd();
+
+    // One frame; false, without running it, once the window has been closed.
+    bool RunFrame();
+    // Frames until the window is closed, calling `afterFrame` after each.
+    void Run(const std::function<void()>& afterFrame = {});
+
+    // The current scene drawn at the window's pixel size, read back exactly.
+    engine::Image Capture();
+    static void SavePng(const engine::Image& image, const std::filesystem::path& file);
+
+    FrameStats Stats() const;
+
+  private:
+    class Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform

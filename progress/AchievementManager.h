@@ -1,0 +1,29 @@
+#pragma once
+
+#include <vector>
+
+#include "progress/Achievement.h"
+
+namespace glissade {
+
+// Where the player stands on the way to the next gadget: `current` is the gadget being
+// worked towards, `numerator` of `denominator` stars since the previous one.
+struct UnlockProgress {
+    const Achievement* current = nullptr;
+    int numerator = 0;
+    int denominator = 0;
+};
+
+// The star thresholds of the gadgets, one entry per gadget in gadget order, never
+// decreasing, at least two entries.
+struct AchievementManager {
+    std::vector<Achievement> Achievements;
+
+    bool AchievementUnlocked(PuzzleGadget gadget) const;
+    UnlockProgress UnlockProgressCurrent() const;
+    // The same, for a given number of stars.
+    bool AchievementUnlocked(PuzzleGadget gadget, int stars) const;
+    UnlockProgress UnlockProgressFor(int stars) const;
+};
+
+}  // namespace glissade

@@ -1,0 +1,69 @@
+// The progress and settings commands on a real data folder.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/RunGlissade.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+using glissade::testing::RunGlissade;
+
+std::string Output(const std::string& arguments) {
+    return RunGlissade(arguments, false).out;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+TEST(ProgressCommand, PrintsTheExportAndResetsToANewUser) {
+    glissade::testing::TempFolder data;
+    const std::string dir = "--data-dir '" + data.Path().string() + "' ";
+
+    const auto first = RunGlissade(dir + "progress", false);
+    ASSERT_EQ(first.status, 0);
+    const auto lines = Lines(first.out);
+    ASSERT_EQ(lines.size(), 3u) << first.out;
+    EXPECT_EQ(lines[0].rfind("_Device, ", 0), 0u);
+    EXPECT_EQ(lines[1].rfind("_AppVersion, ", 0), 0u);
+    ASSERT_EQ(lines[2].rfind("_User, ", 0), 0u);
+    EXPECT_EQ(lines[2].size(), std::string("_User, ").size() + 36);
+
+    // Nothing was saved, so each run is a new game until something is written.
+    const auto reset = RunGlissade(dir + "progress --reset", false);
+    ASSERT_EQ(reset.status, 0);
+    EXPECT_NE(Lines(reset.out).at(2), lines[2]);
+    EXPECT_TRUE(std::filesystem::exists(data.Path() / "gameSave.save"));
+    // The reset game was written and is read back by the next run.
+    EXPECT_EQ(Lines(Output(dir + "progress")).at(2), Lines(reset.out).at(2));
+}
+
+TEST(ProgressCommand, TheSoundSettingPersistsAndSurvivesAReset) {
+    glissade::testing::TempFolder data;
+    const std::string dir = "--data-dir '" + data.Path().string() + "' ";
+    EXPECT_EQ(Output(dir + "settings"), "sound on\n");
+    EXPECT_EQ(Output(dir + "settings --sound off"), "sound off\n");
+    EXPECT_EQ(RunGlissade(dir + "progress --reset", false).status, 0);
+    EXPECT_EQ(Output(dir + "settings"), "sound off\n");
+    EXPECT_NE(RunGlissade(dir + "settings --sound loud", false).status, 0);
+    EXPECT_EQ(Output(dir + "settings"), "sound off\n");
+}
+
+TEST(ProgressCommand, AnUnwritableDataFolderIsAClearFailure) {
+    glissade::testing::TempFolder data;
+    const std::filesystem::path blocked = data.Path() / "blocked";
+    std::ofstream(blocked) << "a file where the folder should be";
+    const auto result = RunGlissade("--data-dir '" + blocked.string() + "' settings --sound off");
+    EXPECT_NE(result.status, 0);
+}
+
+}  // namespace

@@ -1,0 +1,167 @@
+// The game in a real SDL window (the offscreen driver): what the player sees, and a level
+// solved by mouse drags that go through SDL's event queue like a player's.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+#include "app/LevelLoading.h"
+#include "content/GameAssets.h"
+#include "content/pictures/PictureFactory.h"
+#include "core/Block.h"
+#include "core/ItemMoveManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "flow/SceneManager.h"
+#include "gadgets/Goal.h"
+#include "platform/sdl/SdlFrontEnd.h"
+
+namespace glissade {
+namespace {
+
+struct Window {
+    explicit Window(const std::string& levelName, int width, int height) {
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        assets = LoadGameAssets(DefaultContentFolder());
+        level = LoadNamedLevel(assets, levelName);
+        AddGamePictures(engine.Pictures());
+        platform::WindowOptions options;
+        options.width = width;
+        options.height = height;
+        options.offscreen = true;
+        options.fixedFrameSeconds = engine::Time::kHeadlessFrame;
+        frontEnd = std::make_unique<platform::SdlFrontEnd>(engine, options);
+        StartLevelScene(engine, assets, level);
+        frontEnd->RunFrame();
+    }
+
+    // The window pixel (from the top left) that shows a world point.
+    SDL_Point PixelOf(engine::Vec2 world) {
+        const auto* camera = engine.CurrentScene().FindObjectOfType<engine::Camera>();
+        const engine::Vec2 screen =
+            camera->WorldToScreen(world, {static_cast<float>(engine.Input().screenWidth),
+                                          static_cast<float>(engine.Input().screenHeight)});
+        return {static_cast<int>(std::lround(screen.x)),
+                static_cast<int>(std::lround(engine.Input().screenHeight - screen.y))};
+    }
+
+    Block& BlockAt(int column, int row) {
+        for (Block* block : engine.CurrentScene().FindObjectsOfType<Block>()) {
+            const Square at = level.SquareAt(block->GetEntity().Position());
+            if (at.column == column && at.row == row)
+                return *block;
+        }
+        throw std::runtime_error("no block on that square");
+    }
+
+    static void PushMouse(Uint32 type, SDL_Point at) {
+        SDL_Event event{};
+        event.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            event.motion.x = at.x;
+            event.motion.y = at.y;
+            event.motion.state = SDL_BUTTON_LMASK;
+        } else {
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            event.button.clicks = 1;
+            event.button.x = at.x;
+            event.button.y = at.y;
+        }
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+
+    // Presses on the block, drags it half a square in steps, releases, and waits for the
+    // turn to end.
+    void Drag(int column, int row, int dx, int dy) {
+        const engine::Vec3 at = BlockAt(column, row).GetEntity().Position();
+        const engine::Vec2 from{at.x, at.y};
+        PushMouse(SDL_MOUSEBUTTONDOWN, PixelOf(from));
+        frontEnd->RunFrame();
+        for (int step = 1; step <= 5; ++step) {
+            const float t = 0.1f * static_cast<float>(step);
+            PushMouse(SDL_MOUSEMOTION, PixelOf({from.x + t * static_cast<float>(dx),
+                                                from.y - t * static_cast<float>(dy)}));
+            frontEnd->RunFrame();
+        }
+        // To look at the drag arrow: GLISSADE_SAVE_WINDOW_TEST=/tmp/drag.png
+        if (const char* file = std::getenv("GLISSADE_SAVE_WINDOW_TEST"))
+            platform::SdlFrontEnd::SavePng(frontEnd->Capture(), file);
+        PushMouse(SDL_MOUSEBUTTONUP, PixelOf({from.x + 0.5f * static_cast<float>(dx),
+                                              from.y - 0.5f * static_cast<float>(dy)}));
+        frontEnd->RunFrame();
+        auto* moves = engine.CurrentScene().FindObjectOfType<ItemMoveManager>();
+        for (int frame = 0; frame < 600 && moves->Busy(); ++frame)
+            frontEnd->RunFrame();
+    }
+
+    engine::Engine engine;
+    GameAssets assets;
+    LevelData level;
+    std::unique_ptr<platform::SdlFrontEnd> frontEnd;
+};
+
+TEST(WindowPlay, ATwoTargetLevelIsSolvedByMouseDrags) {
+    // Small, since the offscreen driver draws in software.
+    Window window("twin-targets", 360, 640);
+    auto* goal = window.engine.CurrentScene().FindObjectOfType<Goal>();
+    ASSERT_NE(goal, nullptr);
+    auto* moves = window.engine.CurrentScene().FindObjectOfType<ItemMoveManager>();
+
+    window.Drag(1, 1, 1, 0);
+    EXPECT_EQ(moves->MoveCount(), 1);
+    EXPECT_FALSE(goal->Achieved());
+    window.Drag(1, 3, 1, 0);
+    window.Drag(6, 3, 0, 1);
+
+    EXPECT_EQ(moves->MoveCount(), 3);
+    EXPECT_TRUE(goal->Achieved());
+    EXPECT_NO_THROW(window.BlockAt(6, 1));
+    EXPECT_NO_THROW(window.BlockAt(6, 4));
+}
+
+TEST(WindowPlay, TheScreenshotShowsTheLevelInItsSchemeColours) {
+    Window window("first-flick", 1080, 1920);
+    for (int i = 0; i < 10; ++i)
+        window.frontEnd->RunFrame();
+    const engine::Image image = window.frontEnd->Capture();
+    ASSERT_EQ(image.width, 1080);
+    ASSERT_EQ(image.height, 1920);
+
+    const auto pixel = [&](SDL_Point p) {
+        const std::size_t i =
+            (static_cast<std::size_t>(p.y) * 1080 + static_cast<std::size_t>(p.x)) * 4;
+        return engine::Color{image.rgba[i] / 255.0f, image.rgba[i + 1] / 255.0f,
+                             image.rgba[i + 2] / 255.0f, 1};
+    };
+    const auto distance = [](engine::Color a, engine::Color b) {
+        return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+    };
+
+    // Not blank: the picture holds many different colours.
+    int changes = 0;
+    for (std::size_t i = 4; i < image.rgba.size(); i += 4 * 97)
+        changes += image.rgba[i] != image.rgba[i - 4] || image.rgba[i + 2] != image.rgba[i - 2];
+    EXPECT_GT(changes, 50);
+
+    const ColorScheme* scheme = LevelColorScheme(window.engine.CurrentScene());
+    ASSERT_NE(scheme, nullptr);
+    // The block's face, a little above its centre, away from the arrow decals.
+    const auto centre = [&](int column, int row, float up) {
+        const engine::Vec3 c = window.level.CentreOf({column, row});
+        return window.PixelOf({c.x, c.y + up});
+    };
+    const engine::Color block = pixel(centre(1, 1, 0.15f));
+    EXPECT_LT(distance(block, scheme->block), 0.25f) << block.r << " " << block.g << " " << block.b;
+    const engine::Color floor = pixel(centre(4, 1, 0.2f));
+    EXPECT_LT(distance(floor, scheme->floor), 0.1f) << floor.r << " " << floor.g << " " << floor.b;
+    const engine::Color wall = pixel(centre(4, 0, 0.0f));
+    EXPECT_LT(distance(wall, scheme->wall), 0.25f) << wall.r << " " << wall.g << " " << wall.b;
+    EXPECT_GT(distance(block, floor), 0.5f);
+}
+
+}  // namespace
+}  // namespace glissade

@@ -1,0 +1,51 @@
+#include <gtest/gtest.h>
+
+#include "content/Catalogue.h"
+#include "content/ContentError.h"
+#include "content/GameAssets.h"
+#include "engine/io/Files.h"
+#include "tests/support/TempFolder.h"
+
+namespace glissade::testing {
+namespace {
+
+TEST(Catalogue, TheShippedCatalogueLoadsInPlayOrderWithItsMessages) {
+    const LevelManager manager = LoadCatalogue(DefaultContentFolder(), 6);
+    ASSERT_GE(manager.levels.size(), 4u);
+    EXPECT_EQ(manager.levels[0].levelName, "first-flick");
+    EXPECT_EQ(manager.levels[0].levelSceneBuildIndex, 6);
+    EXPECT_EQ(manager.levels[1].levelSceneBuildIndex, 7);
+    ASSERT_NE(manager.achievementManager, nullptr);
+    const auto& a = manager.achievementManager->Achievements;
+    ASSERT_EQ(a.size(), 13u);
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(static_cast<std::size_t>(a[i].gadget), i);
+        if (i > 0) {
+            EXPECT_GE(a[i].starsRequired, a[i - 1].starsRequired);
+        }
+    }
+    for (const SceneReference& level : manager.levels) {
+        EXPECT_TRUE(manager.LevelCompletionMessages().contains(level.guid)) << level.levelName;
+    }
+}
+
+TEST(Catalogue, AchievementsOutOfOrderOrDecreasingAreFaults) {
+    TempFolder folder;
+    const auto file = folder.Path() / "achievements.toml";
+    engine::WriteFileAtomic(file, "[[achievement]]\ngadget = \"BlockZapper\"\nstars = 1\n");
+    EXPECT_THROW(LoadAchievements(file), ContentError);
+    engine::WriteFileAtomic(file,
+                            "[[achievement]]\ngadget = \"FloorRotateStopping\"\nstars = 4\n"
+                            "[[achievement]]\ngadget = \"BlockZapper\"\nstars = 2\n");
+    try {
+        LoadAchievements(file);
+        ADD_FAILURE();
+    } catch (const ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find(":6:9: thresholds must never decrease"),
+                  std::string::npos)
+            << e.what();
+    }
+}
+
+}  // namespace
+}  // namespace glissade::testing
