@@ -38,7 +38,10 @@ int RunPlay(const CommonOptions& common, const PlayOptions& options) {
     StartLevelScene(engine, assets, level);
 
     bool quit = false;
+    int frames = 0;
     while (!quit && frontEnd.RunFrame()) {
+        if (options.frames && ++frames >= *options.frames)
+            quit = true;
         const engine::InputState& input = engine.Input();
         if (input.KeyDown(engine::Key::Back))
             quit = true;

@@ -11,6 +11,8 @@ struct PlayOptions {
     std::optional<std::string> level;
     std::string size = "1280x720";
     bool fullscreen = false;
+    // Quit after this many frames, for measuring the frame time of a real window.
+    std::optional<int> frames;
 };
 
 // The game in a window: R restarts the level, F11 toggles full screen, Escape quits.

@@ -1,5 +1,7 @@
 #include "app/SimulateCommand.h"
 
+#include "app/LevelLoading.h"
+
 #include <fmt/format.h>
 
 #include <cmath>
@@ -7,15 +9,22 @@
 #include <optional>
 #include <sstream>
 
-#include "content/ContentError.h"
 #include "content/GameAssets.h"
 #include "content/LevelFile.h"
-#include "content/LevelSceneBuilder.h"
 #include "core/Block.h"
 #include "core/GridHelper.h"
 #include "core/ItemMoveManager.h"
 #include "engine/core/Engine.h"
+#include "gadgets/BlockStopper.h"
+#include "gadgets/BlockZapper.h"
+#include "gadgets/Bot.h"
+#include "gadgets/BotManager.h"
+#include "gadgets/FloorCloner.h"
+#include "gadgets/FloorRotate.h"
+#include "gadgets/FloorStop.h"
+#include "gadgets/FloorSwitch.h"
 #include "gadgets/FloorTarget.h"
+#include "gadgets/FloorVortex.h"
 #include "platform/headless/HeadlessRunner.h"
 
 namespace glissade {
@@ -24,7 +33,6 @@ namespace {
 
 // A turn that has not ended after this much game time never will.
 constexpr int kTurnTimeoutFrames = 30 * 60;
-constexpr int kFirstLevelBuildIndex = 6;
 
 struct Flick {
     Square square;
@@ -50,12 +58,6 @@ std::optional<Flick> ParseFlick(const std::string& text) {
     return flick;
 }
 
-std::filesystem::path LevelPath(const GameAssets& assets, const std::string& level) {
-    if (std::filesystem::exists(level))
-        return level;
-    return assets.contentFolder / "levels" / (level + ".toml");
-}
-
 float NormalisedDegrees(float degrees) {
     float d = std::fmod(degrees, 360.0f);
     if (d < 0)
@@ -63,9 +65,49 @@ float NormalisedDegrees(float degrees) {
     return std::fabs(d - 360.0f) < 0.001f ? 0.0f : d;
 }
 
-// Which kind of block the level file placed. Draggable blocks are the only kind so far.
-std::string KindOf(const Block&) {
-    return "draggable";
+// Which kind of block the level file placed.
+std::string KindOf(const Block& block) {
+    return block.GetComponent<Bot>() ? "bot" : "draggable";
+}
+
+void AddPair(nlohmann::ordered_json& pad, const FloorPair& pair, const LevelData& level) {
+    if (const FloorPair* other = pair.PairedObject.Get()) {
+        const Square s = level.SquareAt(other->GetEntity().Position());
+        pad["pair"] = {{"x", s.column}, {"y", s.row}};
+    }
+}
+
+// What a pad is and the state it is in, or nothing for an entity that is no pad.
+std::optional<nlohmann::ordered_json> PadState(const engine::Entity& entity,
+                                               const LevelData& level) {
+    nlohmann::ordered_json pad;
+    if (const auto* target = entity.GetComponent<FloorTarget>()) {
+        pad["kind"] = "target";
+        pad["lit"] = target->Activated();
+        pad["switchedOn"] = target->switchedOn;
+    } else if (entity.GetComponent<FloorStop>()) {
+        pad["kind"] = "stop";
+    } else if (entity.GetComponent<BlockZapper>()) {
+        pad["kind"] = "zapper";
+    } else if (const auto* floorSwitch = entity.GetComponent<FloorSwitch>()) {
+        pad["kind"] = "switch";
+        pad["pressed"] = floorSwitch->Pressed();
+    } else if (const auto* vortex = entity.GetComponent<FloorVortex>()) {
+        pad["kind"] = "vortex";
+        pad["switchedOn"] = vortex->switchedOn;
+        AddPair(pad, *vortex, level);
+    } else if (const auto* cloner = entity.GetComponent<FloorCloner>()) {
+        pad["kind"] = "cloner";
+        AddPair(pad, *cloner, level);
+    } else if (const auto* rotate = entity.GetComponent<FloorRotate>()) {
+        pad["kind"] = "rotate";
+        pad["rotate"] = rotate->rotateAmount;
+        pad["stopping"] = entity.GetComponent<BlockStopper>() != nullptr;
+        pad["switchedOn"] = rotate->switchedOn;
+    } else {
+        return std::nullopt;
+    }
+    return pad;
 }
 
 nlohmann::ordered_json Report(engine::Scene& scene, const LevelData& level,
@@ -84,7 +126,19 @@ nlohmann::ordered_json Report(engine::Scene& scene, const LevelData& level,
                                  {"rotation", NormalisedDegrees(block->GetEntity().Rotation())},
                                  {"kind", KindOf(*block)}});
     }
+    // Every bot in the order the bots move.
     out["bots"] = nlohmann::ordered_json::array();
+    if (const auto* manager = scene.FindObjectOfType<BotManager>()) {
+        int order = 0;
+        for (const Bot* bot : manager->Bots()) {
+            const Square s = level.SquareAt(bot->GetEntity().Position());
+            out["bots"].push_back({{"x", s.column},
+                                   {"y", s.row},
+                                   {"order", order++},
+                                   {"direction", bot->Direction},
+                                   {"rotateAmount", bot->RotateAmount}});
+        }
+    }
     out["targets"] = nlohmann::ordered_json::array();
     for (const FloorTarget* target : scene.FindObjectsOfType<FloorTarget>()) {
         const Square s = level.SquareAt(target->GetEntity().Position());
@@ -93,6 +147,19 @@ nlohmann::ordered_json Report(engine::Scene& scene, const LevelData& level,
                                   {"lit", target->Activated()},
                                   {"switchedOn", target->switchedOn}});
     }
+    // Every pad in scene order, with its square and state.
+    out["pads"] = nlohmann::ordered_json::array();
+    scene.VisitEntities([&](engine::Entity& entity) {
+        if (entity.IsMarkedForDestruction())
+            return true;
+        if (auto pad = PadState(entity, level)) {
+            const Square s = level.SquareAt(entity.Position());
+            nlohmann::ordered_json placed{{"x", s.column}, {"y", s.row}};
+            placed.update(*pad);
+            out["pads"].push_back(placed);
+        }
+        return true;
+    });
     if (ignoredFlicks > 0)
         out["ignoredFlicks"] = ignoredFlicks;
     return out;
@@ -116,20 +183,13 @@ int RunSimulate(const CommonOptions& common, const SimulateOptions& options) {
 
     engine::Engine engine;
     engine.SetDataFolder(ApplyCommonOptions(common));
-    GameAssets assets;
-    LevelData level;
-    try {
-        assets = LoadGameAssets(DefaultContentFolder());
-        level = LoadLevelFile(LevelPath(assets, options.level),
-                              static_cast<int>(assets.colorSchemeManager->colorSchemes.size()));
-    } catch (const ContentError& e) {
-        fmt::print(stderr, "glissade: {}\n", e.what());
+    std::optional<CommandLevel> loaded = LoadLevelForCommand(options.level);
+    if (!loaded)
         return 1;
-    }
+    const GameAssets& assets = loaded->assets;
+    const LevelData& level = loaded->level;
 
-    engine.RegisterScene(kFirstLevelBuildIndex, level.reference.levelName,
-                         [&](engine::Scene& scene) { BuildLevelScene(scene, level, assets); });
-    engine.LoadSceneNow(kFirstLevelBuildIndex);
+    StartLevelScene(engine, assets, level);
     platform::HeadlessRunner runner(engine);
     runner.RunFrames(1);  // the level starts
 

@@ -28,6 +28,8 @@ int main(int argc, char** argv) {
     playCommand->add_option("--level", play.level, "Open this level straight away");
     playCommand->add_option("--size", play.size, "Window size WIDTHxHEIGHT (default 1280x720)");
     playCommand->add_flag("--fullscreen", play.fullscreen, "Start in full screen (F11 toggles)");
+    playCommand->add_option("--frames", play.frames, "Quit after this many frames (for measuring)")
+        ->check(CLI::Range(1, 100000000));
 
     SimulateOptions simulate;
     CLI::App* simulateCommand = app.add_subcommand(

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include "content/TomlReading.h"
@@ -21,15 +22,23 @@ std::string Listed(const std::vector<std::string_view>& names);
 constexpr char kWall = '#';
 constexpr char kFloor = '.';
 constexpr char kOutside = ' ';
+constexpr char kWire = '+';
 
-const std::vector<std::string_view> kBlockKinds = {"draggable"};
-const std::vector<std::string_view> kPadKinds = {"target"};
+const std::vector<std::string_view> kBlockKinds = {"draggable", "bot"};
+const std::vector<std::string_view> kPadKinds = {"target", "stop",   "zapper", "rotate",
+                                                 "switch", "vortex", "cloner"};
 
 struct LegendEntry {
     std::string block;
     std::string pad;
     AllowedDirections allow;
     int count = 0;
+    int rotateAmount = 0;
+    bool stopping = false;
+    int heading = 0;
+    int turn = 0;
+    int order = 0;
+    char pair = 0;
 };
 
 constexpr int kLargestCount = 9;  // one digit on the block
@@ -118,6 +127,124 @@ int FirstRowLine(std::string_view text, const toml::node& map) {
     return opensAlone ? line + 1 : line;
 }
 
+// Which gadget a pad kind needs in 'gadgets'; none for targets.
+std::optional<PuzzleGadget> GadgetOfPad(std::string_view kind, bool stopping) {
+    if (kind == "stop")
+        return PuzzleGadget::FloorStop;
+    if (kind == "zapper")
+        return PuzzleGadget::BlockZapper;
+    if (kind == "switch")
+        return PuzzleGadget::FloorSwitch;
+    if (kind == "vortex")
+        return PuzzleGadget::FloorVortex;
+    if (kind == "cloner")
+        return PuzzleGadget::FloorCloner;
+    if (kind == "rotate")
+        return stopping ? PuzzleGadget::FloorRotateStopping : PuzzleGadget::FloorRotateNonStopping;
+    return std::nullopt;
+}
+
+void ReadPadSettings(const std::filesystem::path& file, const SceneReference& ref,
+                     std::string_view symbol, const toml::table& entry, LegendEntry& e) {
+    const bool rotate = e.pad == "rotate";
+    for (std::string_view key : {"rotate", "stopping"}) {
+        if (entry.contains(key) && !rotate) {
+            Fail(file, *entry.get(key),
+                 fmt::format("'{}' is for rotation pads; legend '{}' places none", key, symbol));
+        }
+    }
+    if (rotate) {
+        if (!entry.contains("rotate")) {
+            Fail(file, *entry.get("pad"),
+                 fmt::format("rotation pad '{}' needs 'rotate', its turn in degrees (a multiple "
+                             "of 45; positive turns counter-clockwise)",
+                             symbol));
+        }
+        const std::int64_t amount = RequireInteger(file, entry, "rotate");
+        if (amount % 45 != 0 || amount < -360 || amount > 360) {
+            Fail(file, *entry.get("rotate"),
+                 "'rotate' must be a multiple of 45 from -360 to 360, so that a turned block "
+                 "keeps to the eight directions");
+        }
+        e.rotateAmount = static_cast<int>(amount);
+        if (const toml::node* stopping = entry.get("stopping")) {
+            if (!stopping->is_boolean())
+                Fail(file, *stopping, "'stopping' must be true or false");
+            e.stopping = stopping->as_boolean()->get();
+        }
+    }
+    const bool paired = e.pad == "vortex" || e.pad == "cloner";
+    if (entry.contains("pair") && !paired) {
+        Fail(file, *entry.get("pair"),
+             fmt::format("'pair' is for vortices and cloners; legend '{}' places none", symbol));
+    }
+    if (paired) {
+        if (!entry.contains("pair")) {
+            Fail(file, *entry.get("pad"),
+                 fmt::format("the {} '{}' has no pair: give it pair = \"X\", the legend key of "
+                             "the other {}",
+                             e.pad, symbol, e.pad));
+        }
+        const std::string other = RequireString(file, entry, "pair");
+        if (other.size() != 1 || other[0] == symbol[0]) {
+            Fail(file, *entry.get("pair"),
+                 "'pair' must be one legend key: the other pad's, not this one's");
+        }
+        e.pair = other[0];
+    }
+    if (const auto gadget = GadgetOfPad(e.pad, e.stopping); gadget && !HasGadget(ref, *gadget)) {
+        Fail(file, *entry.get("pad"),
+             fmt::format(
+                 "a {} pad needs \"{}\" in 'gadgets'",
+                 rotate ? (e.stopping ? "stopping rotation" : "non-stopping rotation") : e.pad,
+                 kPuzzleGadgetNames[static_cast<std::size_t>(*gadget)]));
+    }
+}
+
+// A whole number of degrees, a multiple of 45 from -360 to 360.
+int ReadEighthTurns(const std::filesystem::path& file, const toml::table& entry,
+                    std::string_view key, std::string_view meaning) {
+    const std::int64_t degrees = RequireInteger(file, entry, key);
+    if (degrees % 45 != 0 || degrees < -360 || degrees > 360) {
+        Fail(file, *entry.get(key),
+             fmt::format("'{}' ({}) must be a multiple of 45 from -360 to 360", key, meaning));
+    }
+    return static_cast<int>(degrees);
+}
+
+void ReadBotSettings(const std::filesystem::path& file, const SceneReference& ref,
+                     std::string_view symbol, const toml::table& entry, LegendEntry& e) {
+    const bool bot = e.block == "bot";
+    for (std::string_view key : {"heading", "turn", "order"}) {
+        if (entry.contains(key) && !bot) {
+            Fail(file, *entry.get(key),
+                 fmt::format("'{}' is for bots; legend '{}' places none", key, symbol));
+        }
+    }
+    if (!bot)
+        return;
+    if (!HasGadget(ref, PuzzleGadget::BlockBot))
+        Fail(file, *entry.get("block"), "a bot needs \"BlockBot\" in 'gadgets'");
+    if (!entry.contains("heading")) {
+        Fail(file, *entry.get("block"),
+             fmt::format("bot '{}' needs 'heading', the direction it first moves in (degrees: 0 "
+                         "right, 90 up, 180 left, 270 down, diagonals between)",
+                         symbol));
+    }
+    e.heading = ReadEighthTurns(file, entry, "heading", "the direction the bot first moves in");
+    if (e.heading < 0)
+        e.heading += 360;
+    e.heading %= 360;
+    if (entry.contains("turn"))
+        e.turn = ReadEighthTurns(file, entry, "turn", "how far the bot turns when blocked");
+    if (entry.contains("order")) {
+        const std::int64_t order = RequireInteger(file, entry, "order");
+        if (order < 1 || order > 99)
+            Fail(file, *entry.get("order"), "'order' must be from 1 to 99");
+        e.order = static_cast<int>(order);
+    }
+}
+
 }  // namespace
 
 Square LevelData::SquareAt(engine::Vec3 world) const {
@@ -137,7 +264,8 @@ LevelData LoadLevelFile(const std::filesystem::path& file, int schemeCount) {
 
 LevelData ParseLevel(std::string_view text, const std::filesystem::path& file, int schemeCount) {
     const toml::table root = ParseText(text, file);
-    CheckKeys(file, root, {"guid", "name", "title", "scheme", "gadgets", "map", "legend"},
+    CheckKeys(file, root,
+              {"guid", "name", "title", "scheme", "gadgets", "map", "circuit", "legend"},
               "the level");
 
     LevelData level;
@@ -197,12 +325,22 @@ LevelData ParseLevel(std::string_view text, const std::filesystem::path& file, i
             const toml::table* entry = value.as_table();
             if (!entry)
                 Fail(file, value, fmt::format("legend '{}' must be a table", symbol));
-            CheckKeys(file, *entry, {"block", "pad", "allow", "count"},
+            CheckKeys(file, *entry,
+                      {"block", "pad", "allow", "count", "rotate", "stopping", "heading", "turn",
+                       "order", "pair"},
                       fmt::format("legend '{}'", symbol));
             LegendEntry e;
             e.block = CheckedKind(file, *entry, "block", kBlockKinds);
             e.pad = CheckedKind(file, *entry, "pad", kPadKinds);
+            ReadPadSettings(file, ref, symbol, *entry, e);
+            ReadBotSettings(file, ref, symbol, *entry, e);
             for (std::string_view blockKey : {"allow", "count"}) {
+                if (entry->contains(blockKey) && e.block == "bot") {
+                    Fail(file, *entry->get(blockKey),
+                         fmt::format("'{}' is for blocks the player flicks; a bot goes its own "
+                                     "way",
+                                     blockKey));
+                }
                 if (entry->contains(blockKey) && e.block.empty()) {
                     Fail(file, *entry->get(blockKey),
                          fmt::format("'{}' is for blocks; legend '{}' places none", blockKey,
@@ -260,6 +398,54 @@ LevelData ParseLevel(std::string_view text, const std::filesystem::path& file, i
     for (auto& row : level.rows)
         row.resize(static_cast<std::size_t>(level.width), kOutside);
 
+    // The circuit layer: a second drawing of the board, '+' on every wired square.
+    if (const toml::node* circuitNode = root.get("circuit")) {
+        if (!circuitNode->is_string())
+            Fail(file, *circuitNode, "'circuit' must be a string like 'map'");
+        level.hasCircuit = true;
+        const int circuitLine = FirstRowLine(text, *circuitNode);
+        std::istringstream circuitLines{std::string(circuitNode->as_string()->get())};
+        std::vector<std::string> circuitRows;
+        for (std::string row; std::getline(circuitLines, row);) {
+            if (!row.empty() && row.back() == '\r')
+                row.pop_back();
+            circuitRows.push_back(row);
+        }
+        while (!circuitRows.empty() &&
+               circuitRows.back().find_first_not_of(' ') == std::string::npos) {
+            circuitRows.pop_back();
+        }
+        if (static_cast<int>(circuitRows.size()) != level.height) {
+            Fail(file, *circuitNode,
+                 fmt::format("the circuit has {} rows; it must have as many as the map ({})",
+                             circuitRows.size(), level.height));
+        }
+        for (int r = 0; r < level.height; ++r) {
+            const std::string& row = circuitRows[static_cast<std::size_t>(r)];
+            if (static_cast<int>(row.size()) > level.width) {
+                throw ContentError(file, circuitLine + r, level.width + 1,
+                                   "this circuit row is longer than the map");
+            }
+            for (int c = 0; c < static_cast<int>(row.size()); ++c) {
+                const char ch = row[static_cast<std::size_t>(c)];
+                if (ch == kFloor || ch == kOutside || ch == kWall)
+                    continue;
+                if (ch != kWire) {
+                    throw ContentError(file, circuitLine + r, c + 1,
+                                       fmt::format("'{}' in the circuit: draw wires with '+' "
+                                                   "and leave other squares '.'",
+                                                   ch));
+                }
+                if (level.rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] ==
+                    kOutside) {
+                    throw ContentError(file, circuitLine + r, c + 1,
+                                       "this wire lies outside the board");
+                }
+                level.circuit.push_back({c, r});
+            }
+        }
+    }
+
     std::map<char, bool> used;
     for (int r = 0; r < level.height; ++r) {
         for (int c = 0; c < level.width; ++c) {
@@ -280,11 +466,20 @@ LevelData ParseLevel(std::string_view text, const std::filesystem::path& file, i
                                    fmt::format("'{}' is not in the legend", ch));
             }
             used[ch] = true;
+            if (it->second.pad == "switch" && !level.hasCircuit) {
+                Fail(file, *legendNodes.at(ch),
+                     fmt::format("legend '{}' places a switch, but the level has no circuit "
+                                 "layer: add circuit = \"\"\"...\"\"\" with '+' on the wired "
+                                 "squares",
+                                 ch));
+            }
             if (!it->second.pad.empty())
-                level.pads.push_back({it->second.pad, square});
+                level.pads.push_back(
+                    {it->second.pad, square, it->second.rotateAmount, it->second.stopping, {}});
             if (!it->second.block.empty()) {
-                level.blocks.push_back(
-                    {it->second.block, square, it->second.allow, it->second.count});
+                level.blocks.push_back({it->second.block, square, it->second.allow,
+                                        it->second.count, it->second.heading, it->second.turn,
+                                        it->second.order});
             }
         }
     }
@@ -306,6 +501,45 @@ LevelData ParseLevel(std::string_view text, const std::filesystem::path& file, i
             }
         }
     }
+    // Pairs: each paired pad stands once on the map and names a pad of its own kind that
+    // names it back.
+    std::map<char, int> placed;
+    std::map<char, Square> placedAt;
+    for (const Square& s : level.floor) {
+        const char ch =
+            level.rows[static_cast<std::size_t>(s.row)][static_cast<std::size_t>(s.column)];
+        ++placed[ch];
+        placedAt[ch] = s;
+    }
+    for (const auto& [symbol, e] : legend) {
+        if (!e.pair || !used.contains(symbol))
+            continue;
+        const toml::node& pairNode = *legendNodes.at(symbol)->as_table()->get("pair");
+        if (placed[symbol] != 1) {
+            Fail(file, *legendNodes.at(symbol),
+                 fmt::format("the {} '{}' stands on {} squares; a paired pad stands on exactly "
+                             "one",
+                             e.pad, symbol, placed[symbol]));
+        }
+        auto other = legend.find(e.pair);
+        if (other == legend.end() || !used.contains(e.pair)) {
+            Fail(file, pairNode,
+                 fmt::format("the {} '{}' is paired with '{}', which the map does not place", e.pad,
+                             symbol, e.pair));
+        }
+        if (other->second.pad != e.pad || other->second.pair != symbol) {
+            Fail(file, pairNode,
+                 fmt::format("'{}' must be a {} paired back with '{}' (give it pair = \"{}\")",
+                             e.pair, e.pad, symbol, symbol));
+        }
+    }
+    for (LevelPadEntry& pad : level.pads) {
+        const char ch = level.rows[static_cast<std::size_t>(pad.square.row)]
+                                  [static_cast<std::size_t>(pad.square.column)];
+        if (const char other = legend.at(ch).pair)
+            pad.pair = placedAt.at(other);
+    }
+
     for (const auto& [symbol, node] : legendNodes) {
         if (!used.contains(symbol)) {
             Fail(file, *node, fmt::format("legend '{}' is not used in the map", symbol));

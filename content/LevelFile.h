@@ -32,16 +32,23 @@ struct AllowedDirections {
     bool AnyDiagonal() const { return upRight || downRight || downLeft || upLeft; }
 };
 
-struct LevelBlockSpec {
-    std::string kind;  // "draggable"
+struct LevelBlockEntry {
+    std::string kind;  // "draggable", "bot"
     Square square;
     AllowedDirections allow;
-    int count = 0;  // moves the block may make; 0 for no limit
+    int count = 0;    // moves the block may make; 0 for no limit
+    int heading = 0;  // bots: degrees, 0 right, 90 up; a multiple of 45
+    int turn = 0;     // bots: degrees turned when the way ahead is taken
+    int order = 0;    // bots: place in the bot order (lower moves first; ties in map order)
 };
 
-struct LevelPadSpec {
-    std::string kind;  // "target"
+struct LevelPadEntry {
+    // "target", "stop", "zapper", "rotate", "switch", "vortex", "cloner"
+    std::string kind;
     Square square;
+    int rotateAmount = 0;   // rotation pads: degrees, counter-clockwise when positive
+    bool stopping = false;  // rotation pads: whether the pad also catches passing blocks
+    Square pair;            // vortices and cloners: the square of the other pad of the pair
 };
 
 // A level file, read and checked.
@@ -53,8 +60,10 @@ struct LevelData {
     std::vector<std::string> rows;  // the map, each row padded with ' ' to the width
     std::vector<Square> walls;
     std::vector<Square> floor;  // every square a block may stand on
-    std::vector<LevelBlockSpec> blocks;
-    std::vector<LevelPadSpec> pads;
+    std::vector<LevelBlockEntry> blocks;
+    std::vector<LevelPadEntry> pads;
+    bool hasCircuit = false;      // whether the level draws a circuit layer
+    std::vector<Square> circuit;  // the squares that layer wires
 
     // Grid cell of a square: x from the left, y from the bottom.
     engine::Cell CellOf(Square s) const { return {s.column, height - 1 - s.row}; }

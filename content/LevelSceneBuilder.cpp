@@ -1,14 +1,21 @@
 #include "content/LevelSceneBuilder.h"
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "content/templates/BlockTemplate.h"
 #include "content/templates/BoardTemplates.h"
+#include "content/templates/PadTemplates.h"
 #include "content/templates/TargetTemplate.h"
 #include "core/ItemMoveManager.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/ScreenRect.h"
 #include "flow/SceneManager.h"
+#include "gadgets/BotManager.h"
+#include "gadgets/FloorPair.h"
 #include "gadgets/Goal.h"
 #include "input/CrossPlatformTouch.h"
 #include "theme/FloorAreaCamera.h"
@@ -62,18 +69,67 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level, const GameAss
 
     auto& touch = scene.CreateEntity("Input").AddComponent<CrossPlatformTouch>();
 
+    if (level.hasCircuit)
+        scene.Instantiate(CircuitTemplate(cells(level.circuit), scheme), "Circuit");
+
     engine::Entity& pads = scene.CreateEntity("Pads");
     const engine::Template target = TargetTemplate();
-    for (const LevelPadSpec& pad : level.pads) {
-        scene.Instantiate(target, "Target", &pads, level.CentreOf(pad.square));
+    const engine::Template stop = StopTemplate();
+    const engine::Template zapper = ZapperTemplate(scheme);
+    const engine::Template floorSwitch = SwitchTemplate();
+    const engine::Template vortex = VortexTemplate();
+    const engine::Template cloner = ClonerTemplate();
+    std::vector<std::pair<FloorPair*, Square>> pairs;
+    for (const LevelPadEntry& pad : level.pads) {
+        const engine::Vec3 centre = level.CentreOf(pad.square);
+        if (pad.kind == "target")
+            scene.Instantiate(target, "Target", &pads, centre);
+        else if (pad.kind == "stop")
+            scene.Instantiate(stop, "Stop", &pads, centre);
+        else if (pad.kind == "zapper")
+            scene.Instantiate(zapper, "Zapper", &pads, centre);
+        else if (pad.kind == "vortex" || pad.kind == "cloner") {
+            const bool isVortex = pad.kind == "vortex";
+            engine::Entity& entity = scene.Instantiate(
+                isVortex ? vortex : cloner, isVortex ? "Vortex" : "Cloner", &pads, centre);
+            pairs.emplace_back(entity.GetComponent<FloorPair>(), pad.pair);
+        } else if (pad.kind == "switch")
+            scene.Instantiate(floorSwitch, "Switch", &pads, centre);
+        else if (pad.kind == "rotate")
+            scene.Instantiate(RotateTemplate(pad, scheme), "Rotate", &pads, centre);
+    }
+
+    // Each paired pad names the other.
+    for (auto& [pad, other] : pairs) {
+        for (auto& [candidate, unused] : pairs) {
+            if (level.SquareAt(candidate->GetEntity().Position()) == other)
+                pad->PairedObject = engine::HandleTo(candidate);
+        }
     }
 
     engine::Entity& blocks = scene.CreateEntity("Blocks");
     blocks.SetLocalPosition({0.5f, 0.5f, 0});
-    for (const LevelBlockSpec& spec : level.blocks) {
-        const engine::Cell cell = level.CellOf(spec.square);
-        scene.Instantiate(BlockTemplate(assets, scheme, spec, engine::HandleTo(&touch)), "Block",
+    // Bots move in the order of the hierarchy: after the player's blocks, by their order,
+    // ties in map order.
+    std::vector<LevelBlockEntry> ordered = level.blocks;
+    std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) {
+        const bool aBot = a.kind == "bot";
+        const bool bBot = b.kind == "bot";
+        if (aBot != bBot)
+            return bBot;
+        return aBot && a.order < b.order;
+    });
+    const bool hasBots = std::any_of(ordered.begin(), ordered.end(),
+                                     [](const auto& entry) { return entry.kind == "bot"; });
+    for (const LevelBlockEntry& entry : ordered) {
+        const engine::Cell cell = level.CellOf(entry.square);
+        scene.Instantiate(BlockTemplate(assets, scheme, entry, engine::HandleTo(&touch)), "Block",
                           &blocks, {static_cast<float>(cell.x), static_cast<float>(cell.y), 0});
+    }
+    if (hasBots) {
+        auto& bots = blocks.AddComponent<BotManager>();
+        for (int n = 1; n <= 4; ++n)
+            bots.BotOrderIndicatorSprites.push_back("bot-order-" + std::to_string(n));
     }
 }
 

@@ -10,6 +10,7 @@ namespace glissade {
 //   "Level"   the level controller, the turn manager and the goal
 //   "Floor"   floor layer (tag "Floor Area")
 //   "Wall"    wall layer with its colliders
+//   "Circuit" the wires of the switches, where the level has any
 //   "Pads"    pads at square centres
 //   "Blocks"  offset by half a square, so that blocks rest on whole-number positions
 void BuildLevelScene(engine::Scene& scene, const LevelData& level, const GameAssets& assets);

@@ -60,6 +60,7 @@ class Block : public engine::ComponentBase<Block> {
     HandlerToken ThisMovementFinishedSubscribe(MovementEventDelegate handler,
                                                bool ignoreZeroMovements);
     void ThisMovementFinishedUnsubscribe(HandlerToken token);
+    HandlerToken CurrentHandlerToken() const { return thisMovementFinishedToken_; }
     int DebugMovementFinishedLength() const { return thisMovementFinished_ ? 1 : 0; }
 
     void NotifyBlockRotated();

@@ -104,9 +104,8 @@ std::shared_ptr<const engine::Image> DragArrowHead() {
     const std::array<Vec2, 3> corners{Vec2{-half.x + kRounding, half.y - kRounding - pixel},
                                       Vec2{half.x - kRounding - pixel, 0},
                                       Vec2{-half.x + kRounding, -half.y + kRounding + pixel}};
-    canvas.Paint([&](Vec2 p) {
-        return Grey(1, Coverage(sdf::Polygon(p, corners) - kRounding, pixel));
-    });
+    canvas.Paint(
+        [&](Vec2 p) { return Grey(1, Coverage(sdf::Polygon(p, corners) - kRounding, pixel)); });
     return canvas.Finish();
 }
 
@@ -148,11 +147,76 @@ std::shared_ptr<const engine::Image> Spark() {
 std::shared_ptr<const engine::Image> Circuit() {
     PictureCanvas canvas(1, 1);
     const float pixel = canvas.PixelSize();
+    constexpr float kHalf = 0.44f;
     canvas.Paint([&](Vec2 p) {
-        const float d = sdf::RoundedBox(p, {0.47f, 0.47f}, 0.08f);
-        float shade = 0.62f + 0.12f * SmoothStep(0.47f, 0.0f, std::max(std::abs(p.x), std::abs(p.y)));
-        shade -= 0.12f * Gaussian(d + 0.02f, 0.015f);
-        return Grey(shade, 0.85f * Coverage(d, pixel));
+        const float d = sdf::RoundedBox(p, {kHalf, kHalf}, 0.1f);
+        // Brighter towards the middle, with a soft darker rim: a sunken channel.
+        float shade =
+            0.70f + 0.22f * SmoothStep(kHalf, 0.0f, std::max(std::abs(p.x), std::abs(p.y)));
+        shade -= 0.15f * Gaussian(d + 0.025f, 0.018f);
+        return Grey(shade, 0.4f * Coverage(d, pixel));
+    });
+    return canvas.Finish();
+}
+
+// A cloner: two rounded squares, one behind the other, the front one solid.
+std::shared_ptr<const engine::Image> Cloner() {
+    PictureCanvas canvas(1, 1);
+    const float pixel = canvas.PixelSize();
+    const Vec2 back{-0.08f, 0.08f};
+    const Vec2 front{0.08f, -0.08f};
+    canvas.Paint([&](Vec2 p) {
+        const float backEdge = sdf::RoundedBox(p - back, {0.24f, 0.24f}, 0.07f);
+        const float frontBox = sdf::RoundedBox(p - front, {0.24f, 0.24f}, 0.07f);
+        const float outline =
+            Coverage(std::abs(backEdge) - 0.028f, pixel) * (1 - Coverage(frontBox - 0.04f, pixel));
+        const float fill = Coverage(frontBox, pixel);
+        const float shade = 0.85f + 0.15f * SmoothStep(-0.3f, 0.2f, p.y - front.y);
+        const float alpha = fill + outline * (1 - fill);
+        return Grey(fill > 0 ? shade : 1, alpha);
+    });
+    return canvas.Finish();
+}
+
+// A bot's heading marker, pointing right: a broad arrowhead just inside the block's edge.
+std::shared_ptr<const engine::Image> BotHeading() {
+    PictureCanvas canvas(kBlockSide, kBlockSide);
+    const float pixel = canvas.PixelSize();
+    const std::array<Vec2, 3> head{Vec2{0.37f, 0}, Vec2{0.2f, 0.15f}, Vec2{0.2f, -0.15f}};
+    canvas.Paint([&](Vec2 p) {
+        const float d = sdf::Polygon(p, head) - 0.02f;
+        return Grey(1, Coverage(d, pixel));
+    });
+    return canvas.Finish();
+}
+
+// The round cover over a bot's middle, lit from the top.
+std::shared_ptr<const engine::Image> BotCover() {
+    PictureCanvas canvas(0.42f, 0.42f);
+    const float pixel = canvas.PixelSize();
+    const float radius = canvas.HalfSize().x - 1.5f * pixel;
+    canvas.Paint([&](Vec2 p) {
+        const float d = sdf::Circle(p, radius);
+        float shade = 0.86f + 0.14f * SmoothStep(-radius, radius, p.y);
+        shade -= 0.25f * Gaussian(d + 0.012f, 0.01f);
+        return Grey(shade, Coverage(d, pixel));
+    });
+    return canvas.Finish();
+}
+
+// The order indicator of the bot that moves n-th: n pips in a ring.
+std::shared_ptr<const engine::Image> BotOrder(int n) {
+    PictureCanvas canvas(0.3f, 0.3f);
+    const float pixel = canvas.PixelSize();
+    const float ring = n == 1 ? 0 : 0.07f;
+    const float pip = n <= 2 ? 0.035f : 0.03f;
+    canvas.Paint([&](Vec2 p) {
+        float d = 1e9f;
+        for (int i = 0; i < n; ++i) {
+            const float a = kPi / 2 + 2 * kPi * static_cast<float>(i) / static_cast<float>(n);
+            d = std::min(d, sdf::Circle(p - Direction(a) * ring, pip));
+        }
+        return Grey(0.15f, Coverage(d, pixel));
     });
     return canvas.Finish();
 }
@@ -330,8 +394,7 @@ std::shared_ptr<const engine::Image> RotateArrow(bool clockwise) {
     const Vec2 end = Direction(kTo) * kRadius;
     const Vec2 outward = Direction(kTo);
     const Vec2 ahead{-outward.y, outward.x};
-    const std::array<Vec2, 3> head{end + outward * 0.115f - ahead * 0.01f,
-                                   end + ahead * 0.15f,
+    const std::array<Vec2, 3> head{end + outward * 0.115f - ahead * 0.01f, end + ahead * 0.15f,
                                    end - outward * 0.115f - ahead * 0.01f};
     canvas.Paint([&](Vec2 p) {
         // Painted anticlockwise; the clockwise arrow is its mirror image.
@@ -363,9 +426,8 @@ std::shared_ptr<const engine::Image> Stop() {
 std::shared_ptr<const engine::Image> Zapper() {
     PictureCanvas canvas(1, 1);
     const float pixel = canvas.PixelSize();
-    const std::array<Vec2, 7> bolt{Vec2{-0.04f, 0.44f},  Vec2{0.21f, 0.44f},
-                                   Vec2{0.06f, 0.10f},   Vec2{0.21f, 0.10f},
-                                   Vec2{-0.13f, -0.44f}, Vec2{-0.02f, -0.04f},
+    const std::array<Vec2, 7> bolt{Vec2{-0.04f, 0.44f}, Vec2{0.21f, 0.44f},   Vec2{0.06f, 0.10f},
+                                   Vec2{0.21f, 0.10f},  Vec2{-0.13f, -0.44f}, Vec2{-0.02f, -0.04f},
                                    Vec2{-0.17f, -0.04f}};
     canvas.Paint([&](Vec2 p) {
         const float d = sdf::Polygon(p, bolt) - 0.018f;
@@ -423,6 +485,11 @@ void AddGamePictures(engine::PictureRegistry& registry) {
     registry.Add("switch", Switch());
     registry.Add("spark", Spark());
     registry.Add("circuit", Circuit());
+    registry.Add("cloner", Cloner());
+    registry.Add("bot-heading", BotHeading());
+    registry.Add("bot-cover", BotCover());
+    for (int n = 1; n <= 4; ++n)
+        registry.Add("bot-order-" + std::to_string(n), BotOrder(n));
 }
 
 }  // namespace glissade

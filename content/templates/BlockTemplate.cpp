@@ -7,6 +7,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/SpriteRenderer.h"
+#include "gadgets/Bot.h"
 #include "input/CrossPlatformTouch.h"
 #include "input/DragConstrainer.h"
 #include "input/DragTouchListener.h"
@@ -28,9 +29,34 @@ constexpr int kDecalOrder = 21;
 constexpr int kPlateOrder = 22;
 constexpr int kDigitOrder = 23;
 constexpr int kDragArrowOrder = 40;
+constexpr int kBotPanelOrder = 21;
+constexpr int kBotCoverOrder = 22;
+constexpr int kBotOrderOrder = 23;
+
+// The bot's heading marker on top of its body, a cover in the body's colour over its
+// middle and the order indicator on the cover.
+void AddBot(engine::Entity& root, const LevelBlockEntry& entry) {
+    engine::Scene& scene = root.GetScene();
+    engine::Entity& panel = scene.CreateEntity("Top Panel", &root);
+    auto& panelSprite = panel.AddComponent<engine::SpriteRenderer>(
+        "bot-heading", engine::Color::White(), kBotPanelOrder,
+        engine::Vec2{kBlockSize, kBlockSize});
+    engine::Entity& cover = scene.CreateEntity("Rotation Panel Cover", &root);
+    auto& coverSprite = cover.AddComponent<engine::SpriteRenderer>(
+        "bot-cover", engine::Color::White(), kBotCoverOrder, engine::Vec2{0.42f, 0.42f});
+    engine::Entity& order = scene.CreateEntity("Order Indicator", &root);
+    auto& orderSprite = order.AddComponent<engine::SpriteRenderer>(
+        "", engine::Color{1, 1, 1, 0.9f}, kBotOrderOrder, engine::Vec2{0.3f, 0.3f});
+    auto& bot = root.AddComponent<Bot>();
+    bot.TopPanel = engine::HandleTo(&panelSprite);
+    bot.RotationPanelCover = engine::HandleTo(&coverSprite);
+    bot.OrderIndicator = engine::HandleTo(&orderSprite);
+    bot.Direction = entry.heading;
+    bot.RotateAmount = entry.turn;
+}
 
 void AddDragging(engine::Entity& root, Block& block, engine::SpriteRenderer& body,
-                 const LevelBlockSpec& spec, const GameAssets& assets,
+                 const LevelBlockEntry& entry, const GameAssets& assets,
                  engine::Handle<CrossPlatformTouch> touch) {
     engine::Scene& scene = root.GetScene();
     auto& checker = root.AddComponent<SpriteOverlapChecker>();
@@ -39,14 +65,14 @@ void AddDragging(engine::Entity& root, Block& block, engine::SpriteRenderer& bod
     listener.crossPlatformTouch = touch;
     listener.overlapChecker = engine::HandleTo<OverlapChecker>(&checker);
     auto& constrainer = root.AddComponent<DragConstrainer>();
-    constrainer.allowUp = spec.allow.up;
-    constrainer.allowRight = spec.allow.right;
-    constrainer.allowDown = spec.allow.down;
-    constrainer.allowLeft = spec.allow.left;
-    constrainer.allowUpRight = spec.allow.upRight;
-    constrainer.allowDownRight = spec.allow.downRight;
-    constrainer.allowDownLeft = spec.allow.downLeft;
-    constrainer.allowUpLeft = spec.allow.upLeft;
+    constrainer.allowUp = entry.allow.up;
+    constrainer.allowRight = entry.allow.right;
+    constrainer.allowDown = entry.allow.down;
+    constrainer.allowLeft = entry.allow.left;
+    constrainer.allowUpRight = entry.allow.upRight;
+    constrainer.allowDownRight = entry.allow.downRight;
+    constrainer.allowDownLeft = entry.allow.downLeft;
+    constrainer.allowUpLeft = entry.allow.upLeft;
     auto& draggable = root.AddComponent<DraggableBlock>();
     draggable.interactionSettings = assets.interactionSettings;
     draggable.dragTouchListener = engine::HandleTo(&listener);
@@ -67,16 +93,16 @@ void AddDragging(engine::Entity& root, Block& block, engine::SpriteRenderer& bod
         decal.AddComponent<DraggableBlockArrow>();
     }
 
-    if (spec.count > 0) {
+    if (entry.count > 0) {
         engine::Entity& plate = scene.CreateEntity("Count Plate", &root);
         auto& plateSprite = plate.AddComponent<engine::SpriteRenderer>(
             "count-plate", engine::Color::White(), kPlateOrder, engine::Vec2{0.44f, 0.44f});
         engine::Entity& digit = scene.CreateEntity("Count Digit", &plate);
         auto& digitSprite = digit.AddComponent<engine::SpriteRenderer>(
-            fmt::format("digit-{}", spec.count), engine::Color::White(), kDigitOrder,
+            fmt::format("digit-{}", entry.count), engine::Color::White(), kDigitOrder,
             engine::Vec2{0.3f, 0.3f});
         auto& limited = root.AddComponent<DraggableBlockLimitedCount>();
-        limited.Count = spec.count;
+        limited.Count = entry.count;
         for (int n = 0; n <= 9; ++n)
             limited.CountSprites.push_back(fmt::format("digit-{}", n));
         limited.plateSprite = engine::HandleTo(&plateSprite);
@@ -88,9 +114,9 @@ void AddDragging(engine::Entity& root, Block& block, engine::SpriteRenderer& bod
 }  // namespace
 
 engine::Template BlockTemplate(const GameAssets& assets, const ColorScheme& scheme,
-                               const LevelBlockSpec& spec,
+                               const LevelBlockEntry& entry,
                                engine::Handle<CrossPlatformTouch> touch) {
-    return [assets, blockColor = scheme.block, spec, touch](engine::Entity& root) {
+    return [assets, blockColor = scheme.block, entry, touch](engine::Entity& root) {
         engine::Scene& scene = root.GetScene();
         auto& body = root.AddComponent<engine::Rigidbody>();
         body.SetType(engine::BodyType::Static);
@@ -121,8 +147,10 @@ engine::Template BlockTemplate(const GameAssets& assets, const ColorScheme& sche
         block.collisionWarning = engine::HandleTo(&warningArea);
         warner.Block = engine::HandleTo(&block);
 
-        if (spec.kind == "draggable")
-            AddDragging(root, block, bodySprite, spec, assets, touch);
+        if (entry.kind == "draggable")
+            AddDragging(root, block, bodySprite, entry, assets, touch);
+        else if (entry.kind == "bot")
+            AddBot(root, entry);
     };
 }
 

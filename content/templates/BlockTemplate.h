@@ -18,7 +18,7 @@ namespace glissade {
 // and from top speed down to the minimum within the square its warning area looks ahead,
 // so every slide reaches the obstacle at minimum speed and stops on the last free square.
 engine::Template BlockTemplate(const GameAssets& assets, const ColorScheme& scheme,
-                               const LevelBlockSpec& spec,
+                               const LevelBlockEntry& entry,
                                engine::Handle<class CrossPlatformTouch> touch);
 
 // The arrow shown while a block is dragged: "Ball" at its origin, "Tail" stretched along

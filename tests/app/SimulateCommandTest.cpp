@@ -1,28 +1,13 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tests/support/RunGlissade.h"
+
 namespace {
 
-struct Result {
-    int status;
-    std::string out;
-};
-
-Result RunGlissade(const std::string& arguments) {
-    const std::string command = std::string(GLISSADE_EXECUTABLE) + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string out;
-    std::array<char, 4096> buffer{};
-    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe))
-        out.append(buffer.data(), n);
-    const int status = pclose(pipe);
-    return {WEXITSTATUS(status), out};
-}
+using glissade::testing::RunGlissade;
 
 nlohmann::json Json(const std::string& out) {
     // Diagnostic lines go to stderr, merged here; the JSON object is the rest.
@@ -33,16 +18,27 @@ TEST(Simulate, PlaysTheExampleLevelsToTheirSolutions) {
     struct Case {
         const char* arguments;
         int moves;
-        std::vector<std::pair<int, int>> squares;
+        std::vector<std::pair<int, int>> squares;  // every block, the bots last
+        std::size_t bots = 0;
     };
     const Case cases[] = {
         {"first-flick --flick 1,1,1,0", 1, {{7, 1}}},
         {"long-haul --flick 1,1,1,0 15,1,0,1", 2, {{15, 3}}},
         {"backstop --flick 1,1,1,0 --flick 4,1,0,1", 2, {{4, 3}, {4, 4}}},
         {"twin-targets --flick 1,1,1,0 1,3,0,1 1,4,1,0", 3, {{6, 1}, {6, 4}}},
+        {"halfway --flick 1,1,1,0 5,1,0,1", 2, {{5, 4}, {2, 3}}},
+        {"live-wire --flick 1,3,1,0 5,3,0,-1 1,1,0,1 1,3,1,0", 4, {{5, 3}, {5, 1}}},
+        {"quarter-turn --flick 5,3,0,-1 5,1,-1,0", 2, {{2, 3}, {1, 1}}},
+        {"turnstile --flick 1,3,1,0 4,3,0,-1", 2, {{4, 1}}},
+        {"wired --flick 5,3,-1,0 1,1,1,0", 2, {{6, 1}, {1, 3}}},
+        {"clockwork --flick 1,1,0,1 1,2,0,1", 2, {{1, 3}, {5, 1}}, 1},
+        {"wormhole --flick 7,1,-1,0", 1, {{1, 3}}},
+        {"double-take --flick 1,1,1,0 3,1,1,0 3,3,1,0", 3, {{5, 1}, {5, 3}}},
+        {"countdown --flick 1,1,1,0 5,1,0,1 5,3,-1,0", 3, {{3, 3}}},
+        {"slant --flick 1,2,1,1 3,4,1,-1 5,2,-1,-1", 3, {{4, 1}}},
     };
     for (const Case& c : cases) {
-        const Result r = RunGlissade(std::string("simulate ") + c.arguments);
+        const auto r = RunGlissade(std::string("simulate ") + c.arguments);
         ASSERT_EQ(r.status, 0) << r.out;
         const nlohmann::json state = Json(r.out);
         EXPECT_TRUE(state["complete"]) << c.arguments;
@@ -52,13 +48,15 @@ TEST(Simulate, PlaysTheExampleLevelsToTheirSolutions) {
         for (std::size_t i = 0; i < c.squares.size(); ++i) {
             EXPECT_EQ(state["blocks"][i]["x"], c.squares[i].first) << c.arguments;
             EXPECT_EQ(state["blocks"][i]["y"], c.squares[i].second) << c.arguments;
-            EXPECT_EQ(state["blocks"][i]["kind"], "draggable");
+            const bool bot = i + c.bots >= c.squares.size();
+            EXPECT_EQ(state["blocks"][i]["kind"], bot ? "bot" : "draggable") << c.arguments;
         }
+        EXPECT_EQ(state["bots"].size(), c.bots) << c.arguments;
     }
 }
 
 TEST(Simulate, AnUnfinishedLevelReportsWhereTheBlocksStand) {
-    const Result r = RunGlissade("simulate twin-targets --flick 1,3,1,0");
+    const auto r = RunGlissade("simulate twin-targets --flick 1,3,1,0");
     ASSERT_EQ(r.status, 0) << r.out;
     const nlohmann::json state = Json(r.out);
     EXPECT_FALSE(state["complete"]);
@@ -66,6 +64,54 @@ TEST(Simulate, AnUnfinishedLevelReportsWhereTheBlocksStand) {
     EXPECT_EQ(state["blocks"][1]["x"], 6);
     EXPECT_EQ(state["blocks"][1]["y"], 3);
     EXPECT_EQ(state["targets"][0]["lit"], false);
+}
+
+TEST(Simulate, ReportsEveryPadWithItsState) {
+    // The first block is zapped; the second comes to rest on the lower target.
+    const auto r = RunGlissade("simulate live-wire --flick 1,1,1,0 1,3,1,0");
+    ASSERT_EQ(r.status, 0) << r.out;
+    const nlohmann::json state = Json(r.out);
+    EXPECT_EQ(state["moves"], 2);
+    ASSERT_EQ(state["blocks"].size(), 1u);
+    const nlohmann::json expected = nlohmann::json::parse(R"([
+        {"x": 4, "y": 1, "kind": "zapper"},
+        {"x": 5, "y": 1, "kind": "target", "lit": false, "switchedOn": true},
+        {"x": 5, "y": 3, "kind": "target", "lit": true, "switchedOn": true}
+    ])");
+    EXPECT_EQ(state["pads"], expected);
+
+    const auto turned = RunGlissade("simulate turnstile --flick 1,3,1,0");
+    ASSERT_EQ(turned.status, 0) << turned.out;
+    const nlohmann::json after = Json(turned.out);
+    EXPECT_EQ(after["blocks"][0]["rotation"], 90.0);
+    EXPECT_EQ(after["pads"][1], nlohmann::json::parse(R"(
+        {"x": 4, "y": 3, "kind": "rotate", "rotate": 90.0, "stopping": true, "switchedOn": true}
+    )"));
+
+    const auto vortex = RunGlissade("simulate wormhole");
+    ASSERT_EQ(vortex.status, 0) << vortex.out;
+    EXPECT_EQ(Json(vortex.out)["pads"][0], nlohmann::json::parse(R"(
+        {"x": 3, "y": 1, "kind": "vortex", "switchedOn": true, "pair": {"x": 6, "y": 3}}
+    )"));
+
+    // The target is wired to the switch: covered but dead until the switch is pressed.
+    const auto wired = RunGlissade("simulate wired --flick 5,3,-1,0");
+    ASSERT_EQ(wired.status, 0) << wired.out;
+    const nlohmann::json dead = Json(wired.out);
+    EXPECT_FALSE(dead["complete"]);
+    EXPECT_EQ(dead["pads"], nlohmann::json::parse(R"([
+        {"x": 6, "y": 1, "kind": "switch", "pressed": false},
+        {"x": 1, "y": 3, "kind": "target", "lit": false, "switchedOn": false}
+    ])"));
+}
+
+TEST(Simulate, ReportsEveryBotInItsOrder) {
+    const auto r = RunGlissade("simulate clockwork --flick 1,1,0,1");
+    ASSERT_EQ(r.status, 0) << r.out;
+    const nlohmann::json state = Json(r.out);
+    EXPECT_EQ(state["bots"], nlohmann::json::parse(R"([
+        {"x": 5, "y": 3, "order": 0, "direction": 0, "rotateAmount": 90}
+    ])"));
 }
 
 TEST(Simulate, BadInputExitsWithAClearMessage) {
@@ -82,7 +128,7 @@ TEST(Simulate, BadInputExitsWithAClearMessage) {
         {"simulate no-such-level", 1, "no-such-level.toml: no such file"},
     };
     for (const Case& c : cases) {
-        const Result r = RunGlissade(c.arguments);
+        const auto r = RunGlissade(c.arguments);
         EXPECT_EQ(r.status, c.status) << c.arguments << "\n" << r.out;
         EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
     }

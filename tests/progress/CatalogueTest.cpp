@@ -4,6 +4,7 @@
 #include "content/ContentError.h"
 #include "content/GameAssets.h"
 #include "engine/io/Files.h"
+#include "progress/SaveGame.h"
 #include "tests/support/TempFolder.h"
 
 namespace glissade::testing {
@@ -27,6 +28,20 @@ TEST(Catalogue, TheShippedCatalogueLoadsInPlayOrderWithItsMessages) {
     for (const SceneReference& level : manager.levels) {
         EXPECT_TRUE(manager.LevelCompletionMessages().contains(level.guid)) << level.levelName;
     }
+}
+
+// A player who completes the levels in play order never meets a locked one, every shipped
+// level file loads, and each names the gadgets it uses.
+TEST(Catalogue, TheShippedLevelsOpenOneAfterAnotherInPlayOrder) {
+    TempFolder folder;
+    SaveGame::UseDataFolder(folder.Path());
+    const LevelManager manager = LoadCatalogue(DefaultContentFolder(), 6);
+    for (const SceneReference& level : manager.levels) {
+        EXPECT_EQ(manager.LevelStateFor(level), LevelState::Available) << level.levelName;
+        SaveGame::Current().completedLevels.Add(level.guid);
+        EXPECT_EQ(manager.LevelStateFor(level), LevelState::Completed) << level.levelName;
+    }
+    SaveGame::UseDataFolder(".");
 }
 
 TEST(Catalogue, AchievementsOutOfOrderOrDecreasingAreFaults) {

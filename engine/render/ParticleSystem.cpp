@@ -1,0 +1,95 @@
+#include "engine/render/ParticleSystem.h"
+
+#include <algorithm>
+#include <random>
+
+#include "engine/core/Entity.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+namespace {
+
+float Uniform(float from, float to) {
+    if (to <= from)
+        return from;
+    return std::uniform_real_distribution<float>(from, to)(RandomGenerator());
+}
+
+}  // namespace
+
+void ParticleSystem::OnStart() {
+    if (playOnStart && !emitted_)
+        Emit();
+}
+
+void ParticleSystem::Emit() {
+    emitted_ = true;
+    Scene& scene = GetScene();
+    const int lifeLow = std::max(1, lifetimeMin);
+    const int lifeHigh = std::max(lifeLow, lifetimeMax);
+    for (int i = 0; i < count; ++i) {
+        Entity& entity = scene.CreateEntity("Particle", &GetEntity());
+        const float t = Uniform(0, 1);
+        const Color color = Lerp(startColorMin, startColorMax, t);
+        auto& sprite = entity.AddComponent<SpriteRenderer>(picture, color, sortingOrder,
+                                                           Vec2{sizeStart, sizeStart});
+        const float angle = Uniform(0, 360);
+        Particle p;
+        p.sprite = HandleTo(&sprite);
+        p.velocity = Rotate(Vec2{1, 0}, angle) * Uniform(speedMin, speedMax);
+        p.color = color;
+        p.lifetime = std::uniform_int_distribution<int>(lifeLow, lifeHigh)(RandomGenerator());
+        particles_.push_back(p);
+    }
+}
+
+std::size_t ParticleSystem::AliveCount() const {
+    return static_cast<std::size_t>(std::count_if(particles_.begin(), particles_.end(),
+                                                  [](const Particle& p) { return p.sprite; }));
+}
+
+std::vector<SpriteRenderer*> ParticleSystem::Particles() const {
+    std::vector<SpriteRenderer*> out;
+    for (const Particle& p : particles_) {
+        if (auto* sprite = p.sprite.Get())
+            out.push_back(sprite);
+    }
+    return out;
+}
+
+void ParticleSystem::OnFrameTick() {
+    for (Particle& p : particles_) {
+        SpriteRenderer* sprite = p.sprite.Get();
+        if (!sprite || sprite->GetEntity().IsMarkedForDestruction())
+            continue;
+        ++p.age;
+        Entity& entity = sprite->GetEntity();
+        if (p.age >= p.lifetime) {
+            GetScene().Destroy(entity);
+            continue;
+        }
+        entity.SetLocalPosition(entity.LocalPosition() + Vec3{p.velocity.x, p.velocity.y, 0});
+        p.velocity = p.velocity * slowdown;
+        const float t = static_cast<float>(p.age) / static_cast<float>(p.lifetime);
+        const float size = sizeStart + (sizeEnd - sizeStart) * t;
+        sprite->SetSize({size, size});
+        Color c = p.color;
+        c.a = p.color.a * (1 - t * t);  // holds its strength, then fades quickly
+        sprite->SetColor(c);
+    }
+    std::erase_if(particles_, [](const Particle& p) {
+        const SpriteRenderer* sprite = p.sprite.Get();
+        return !sprite || sprite->GetEntity().IsMarkedForDestruction();
+    });
+    if (emitted_ && destroyWhenDone && particles_.empty() && !GetEntity().IsMarkedForDestruction())
+        GetScene().Destroy(GetEntity());
+}
+
+void ParticleSystem::RemapReferences(ReferenceRemap& remap) {
+    for (Particle& p : particles_)
+        remap(p.sprite);
+}
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#include "gadgets/BlockZapper.h"
+
+#include "core/Block.h"
+#include "engine/core/Entity.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/SpriteRenderer.h"
+#include "flow/SceneManager.h"
+#include "theme/ColorScheme.h"
+
+namespace glissade {
+
+void BlockZapper::OnCreate() {
+    const ColorScheme* scheme = LevelColorScheme(GetScene());
+    auto* sprite = GetComponent<engine::SpriteRenderer>();
+    if (scheme && sprite)
+        sprite->SetColor(scheme->zapper);
+}
+
+void BlockZapper::OnTriggerEnter(engine::Collider& other) {
+    engine::Entity& entity = other.GetEntity();
+    auto* block = entity.GetComponent<Block>();
+    // A block grazing two zappers at once is destroyed, and its turn ended, only once.
+    if (!block || entity.IsMarkedForDestruction())
+        return;
+    if (destructionEffect)
+        GetScene().Instantiate(destructionEffect, "Zap", nullptr, entity.Position());
+    block->Destroy();
+}
+
+}  // namespace glissade

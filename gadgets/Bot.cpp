@@ -1,0 +1,103 @@
+#include "gadgets/Bot.h"
+
+#include <cmath>
+
+#include "core/Block.h"
+#include "core/GridHelper.h"
+#include "engine/core/Entity.h"
+#include "engine/core/Scene.h"
+#include "flow/SceneManager.h"
+#include "theme/ColorScheme.h"
+
+namespace glissade {
+
+namespace {
+
+constexpr float kDiagonalLength = 1.4142135f;
+
+int Normalised(int degrees) {
+    const int d = degrees % 360;
+    return d < 0 ? d + 360 : d;
+}
+
+}  // namespace
+
+void Bot::OnCreate() {
+    block_ = engine::HandleTo(GetComponent<Block>());
+    const ColorScheme* scheme = LevelColorScheme(GetScene());
+    if (Block* block = block_.Get(); block && scheme)
+        block->SetDefaultBlockColor(RotateAmount <= 0 ? scheme->botClockwise
+                                                      : scheme->botAntiClockwise);
+    ShowRotation();
+}
+
+void Bot::RemapReferences(engine::ReferenceRemap& remap) {
+    remap(TopPanel);
+    remap(RotationPanelCover);
+    remap(OrderIndicator);
+    remap(block_);
+}
+
+void Bot::OnFrameTick() {
+    ShowRotation();
+    const Block* block = block_.Get();
+    const engine::SpriteRenderer* body = block ? block->BlockBody() : nullptr;
+    if (auto* cover = RotationPanelCover.Get(); cover && body)
+        cover->SetColor(body->GetColor());
+}
+
+void Bot::ShowRotation() {
+    if (auto* panel = TopPanel.Get())
+        panel->GetEntity().SetLocalRotation(static_cast<float>(Direction));
+}
+
+bool Bot::DirectionDiagonal(int d) {
+    return Normalised(d) % 90 != 0;
+}
+
+engine::Vec3 Bot::MovementVector(int d) {
+    const engine::Vec2 v = engine::Rotate({1, 0}, static_cast<float>(d));
+    // Exact axis steps: no rounding noise on the way to a neighbouring square.
+    const engine::Vec2 snapped{std::round(v.x * kDiagonalLength),
+                               std::round(v.y * kDiagonalLength)};
+    return {snapped.x, snapped.y, 0};
+}
+
+engine::Vec3 Bot::MovementSquare(int d) const {
+    // The heading is the bot's own: a bot turned on a rotation pad looks where it will go.
+    const engine::Vec3 step = MovementVector(d);
+    const engine::Vec2 world = GetEntity().TransformDirection({step.x, step.y});
+    const engine::Vec3 here = GetEntity().Position();
+    return {here.x + std::round(world.x), here.y + std::round(world.y), 0};
+}
+
+bool Bot::CanMove(int attemptDirection) const {
+    const engine::Scene& scene = GetScene();
+    if (!DirectionDiagonal(attemptDirection))
+        return !GridHelper::Occupied(scene, MovementSquare(attemptDirection));
+    // Never squeeze diagonally past a corner.
+    for (int d : {attemptDirection, attemptDirection - 45, attemptDirection + 45}) {
+        if (GridHelper::Occupied(scene, MovementSquare(d)))
+            return false;
+    }
+    return true;
+}
+
+void Bot::PerformMove() {
+    Block* block = block_.Get();
+    if (!block)
+        return;
+    for (int k = 0; k < kAttempts; ++k) {
+        const int heading = Direction + k * RotateAmount;
+        if (!CanMove(heading))
+            continue;
+        Direction = Normalised(heading);
+        ShowRotation();
+        block->StartMove(MovementVector(Direction));
+        return;
+    }
+    // Boxed in: the bot's part of the round ends at once, as a move that did not move.
+    block->StopFinishedDefault();
+}
+
+}  // namespace glissade

@@ -1,0 +1,17 @@
+#include "gadgets/FloorStop.h"
+
+#include "engine/core/Entity.h"
+#include "engine/render/SpriteRenderer.h"
+#include "flow/SceneManager.h"
+#include "theme/ColorScheme.h"
+
+namespace glissade {
+
+void FloorStop::OnCreate() {
+    const ColorScheme* scheme = LevelColorScheme(GetScene());
+    auto* sprite = GetComponent<engine::SpriteRenderer>();
+    if (scheme && sprite)
+        sprite->SetColor(scheme->stop);
+}
+
+}  // namespace glissade

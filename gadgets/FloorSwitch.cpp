@@ -1,0 +1,131 @@
+#include "gadgets/FloorSwitch.h"
+
+#include "core/Block.h"
+#include "core/GridHelper.h"
+#include "core/TilemapHelper.h"
+#include "engine/core/Entity.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/SpriteRenderer.h"
+#include "flow/SceneManager.h"
+#include "theme/ColorScheme.h"
+
+namespace glissade {
+
+void FloorSwitch::OnCreate() {
+    colorScheme_ = LevelColorScheme(GetScene());
+    circuit_ = engine::HandleTo(TilemapHelper::GetTilemapNamed(GetScene(), "Circuit"));
+    std::vector<engine::Entity*> pool;
+    GetScene().VisitEntities([&](engine::Entity& e) {
+        if (e.ActiveInHierarchy() && e.GetComponent<ISwitchable>())
+            pool.push_back(&e);
+        return true;
+    });
+    circuitTilePositions_.clear();
+    circuitSwitchableObjects_.clear();
+    Trace(GetEntity().Position(), pool);
+    // Every circuit starts dead.
+    DeactivateCircuit();
+}
+
+void FloorSwitch::OnStart() {
+    // Resting bodies never report overlaps, so a block that a level places on a switch
+    // from the start would go unseen until it moved: press the switch now.
+    if (Block* block = GridHelper::OccupiedBy<Block>(GetScene(), GetEntity().Position()))
+        TriggerWith(*block);
+}
+
+void FloorSwitch::RemapReferences(engine::ReferenceRemap& remap) {
+    remap(activatingBlock);
+    remap(circuit_);
+    for (auto& gadget : circuitSwitchableObjects_)
+        remap(gadget);
+}
+
+void FloorSwitch::Trace(engine::Vec3 p, const std::vector<engine::Entity*>& pool) {
+    const engine::Tilemap* circuit = circuit_.Get();
+    const Position key{p.x, p.y, p.z};
+    if (!circuit || circuitTilePositions_.contains(key) ||
+        !TilemapHelper::TilemapOccupied(*circuit, p)) {
+        return;
+    }
+    circuitTilePositions_.insert(key);
+    for (engine::Entity* candidate : pool) {
+        if (GridHelper::OnSameSquare(candidate->Position(), p))
+            circuitSwitchableObjects_.push_back(
+                engine::HandleTo(candidate->GetComponent<ISwitchable>()));
+    }
+    // Edge neighbours only: up, left, down, right.
+    Trace(p + engine::Vec3{0, 1, 0}, pool);
+    Trace(p + engine::Vec3{-1, 0, 0}, pool);
+    Trace(p + engine::Vec3{0, -1, 0}, pool);
+    Trace(p + engine::Vec3{1, 0, 0}, pool);
+}
+
+void FloorSwitch::SetCircuitColor(engine::Color color) {
+    if (auto* sprite = GetComponent<engine::SpriteRenderer>())
+        sprite->SetColor(color);
+    if (engine::Tilemap* circuit = circuit_.Get()) {
+        for (const auto& [x, y, z] : circuitTilePositions_)
+            circuit->SetTileColor(TilemapHelper::TilePosition(*circuit, {x, y, z}), color);
+    }
+}
+
+void FloorSwitch::ActivateCircuit() {
+    if (colorScheme_)
+        SetCircuitColor(colorScheme_->switchOn);
+    for (const auto& gadget : circuitSwitchableObjects_) {
+        if (ISwitchable* g = gadget.Get())
+            g->Switch(true);
+    }
+}
+
+void FloorSwitch::DeactivateCircuit() {
+    if (colorScheme_)
+        SetCircuitColor(colorScheme_->switchOff);
+    for (const auto& gadget : circuitSwitchableObjects_) {
+        if (ISwitchable* g = gadget.Get())
+            g->Switch(false);
+    }
+}
+
+void FloorSwitch::TriggerWith(Block& block) {
+    activatingBlock = engine::HandleTo(&block);
+    ActivateCircuit();
+}
+
+void FloorSwitch::OnTriggerEnter(engine::Collider& other) {
+    auto* block = other.GetEntity().GetComponent<Block>();
+    if (!block || !GridHelper::WillPassThroughCentre(*block, GetEntity()))
+        return;
+    block->ThisMovementFinishedSubscribe(
+        [pad = engine::HandleTo(this)](Block& b) {
+            if (FloorSwitch* p = pad.Get())
+                p->MovementFinished(b);
+            else
+                b.StopFinishedDefault();
+        },
+        true);
+}
+
+void FloorSwitch::MovementFinished(Block& block) {
+    // The turn manager tests the goal only at the end of the frame, so the circuit that
+    // this press brings to life still counts for this move.
+    block.StopFinishedDefault();
+    if (GridHelper::OnSameSquare(block.GetEntity(), GetEntity()))
+        TriggerWith(block);
+}
+
+void FloorSwitch::OnTriggerExit(engine::Collider& other) {
+    auto* block = other.GetEntity().GetComponent<Block>();
+    if (!block || block != activatingBlock.Get())
+        return;
+    // The overlap that ends as the pressing block comes to rest and turns static is
+    // not a release.
+    if (!block->Moving())
+        return;
+    activatingBlock.Reset();
+    DeactivateCircuit();
+}
+
+}  // namespace glissade

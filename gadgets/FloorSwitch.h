@@ -1,0 +1,55 @@
+#pragma once
+
+#include <set>
+#include <tuple>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/tilemap/Tilemap.h"
+#include "gadgets/IFloorPad.h"
+#include "gadgets/ISwitchable.h"
+
+namespace glissade {
+
+class Block;
+struct ColorScheme;
+
+// A switch, pressed while a block rests on it. It is wired through the cells of the
+// level's "Circuit" layer that connect to it edge to edge; while it is pressed the
+// gadgets on those cells are switched on, otherwise off.
+class FloorSwitch : public engine::ComponentBase<FloorSwitch>, public IFloorPad {
+  public:
+    engine::Handle<Block> activatingBlock;
+
+    // Presses the switch with the block (also for a block put down on it).
+    void TriggerWith(Block& block);
+    void MovementFinished(Block& block);
+    bool Pressed() const { return static_cast<bool>(activatingBlock); }
+    const std::vector<engine::Handle<ISwitchable>>& CircuitSwitchableObjects() const {
+        return circuitSwitchableObjects_;
+    }
+    std::size_t CircuitSize() const { return circuitTilePositions_.size(); }
+
+    void OnCreate() override;
+    void OnStart() override;
+    void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerExit(engine::Collider& other) override;
+    void RemapReferences(engine::ReferenceRemap& remap) override;
+
+  private:
+    using Position = std::tuple<float, float, float>;
+
+    void Trace(engine::Vec3 p, const std::vector<engine::Entity*>& pool);
+    void ActivateCircuit();
+    void DeactivateCircuit();
+    void SetCircuitColor(engine::Color color);
+
+    const ColorScheme* colorScheme_ = nullptr;
+    engine::Handle<engine::Tilemap> circuit_;
+    std::set<Position> circuitTilePositions_;
+    std::vector<engine::Handle<ISwitchable>> circuitSwitchableObjects_;
+};
+
+}  // namespace glissade

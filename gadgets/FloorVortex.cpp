@@ -1,0 +1,63 @@
+#include "gadgets/FloorVortex.h"
+
+#include "core/Block.h"
+#include "engine/core/Entity.h"
+#include "engine/core/Scene.h"
+#include "engine/render/SpriteRenderer.h"
+#include "flow/SceneManager.h"
+#include "input/DraggableBlockLimitedCount.h"
+#include "theme/ColorScheme.h"
+
+namespace glissade {
+
+const ColorScheme* FloorVortex::ColorScheme() const {
+    return LevelColorScheme(GetScene());
+}
+
+void FloorVortex::OnCreate() {
+    ShowSwitchState();
+}
+
+void FloorVortex::RemapReferences(engine::ReferenceRemap& remap) {
+    FloorPair::RemapReferences(remap);
+    remap(padAnimation);
+}
+
+void FloorVortex::ShowSwitchState() {
+    const glissade::ColorScheme* scheme = ColorScheme();
+    auto* visual = GetEntity().GetComponentInChildren<engine::SpriteRenderer>(true);
+    if (scheme && visual)
+        visual->SetColor(switchedOn ? scheme->vortex : scheme->switchOff);
+    if (auto* animation = padAnimation.Get()) {
+        if (switchedOn)
+            animation->Play();
+        else
+            animation->Stop();
+    }
+}
+
+void FloorVortex::Switch(bool state) {
+    switchedOn = state;
+    ShowSwitchState();
+}
+
+void FloorVortex::MovementInStarted(Block& block) {
+    if (!switchedOn)
+        return;
+    blockMovementDirection = block.MovementDirectionTransformed();
+    // The stop on this vortex is not a move of its own: the passage counts once.
+    if (auto* limited = block.GetComponent<DraggableBlockLimitedCount>())
+        limited->SkipNextDecrement();
+}
+
+void FloorVortex::MovementInAction(Block& block) {
+    const FloorPair* paired = PairedObject.Get();
+    if (!switchedOn || !paired) {
+        block.StopFinishedDefault();
+        return;
+    }
+    block.GetEntity().SetPosition(paired->GetEntity().Position());
+    block.StartMove(blockMovementDirection);
+}
+
+}  // namespace glissade
