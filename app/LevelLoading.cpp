@@ -9,10 +9,15 @@ namespace glissade {
 
 LevelData LoadNamedLevel(const GameAssets& assets, const std::string& levelOrFile) {
     const std::filesystem::path asGiven(levelOrFile);
+    const bool isFile = std::filesystem::is_regular_file(asGiven);
     const std::filesystem::path file =
-        std::filesystem::is_regular_file(asGiven)
-            ? asGiven
-            : assets.contentFolder / "levels" / (levelOrFile + ".toml");
+        isFile ? asGiven : assets.contentFolder / "levels" / (levelOrFile + ".toml");
+    if (!isFile && !std::filesystem::is_regular_file(file)) {
+        throw ContentError(file,
+                           fmt::format("no level named '{}': give a level file, or the name of "
+                                       "one in {}",
+                                       levelOrFile, (assets.contentFolder / "levels").string()));
+    }
     return LoadLevelFile(file, static_cast<int>(assets.colorSchemeManager->colorSchemes.size()));
 }
 

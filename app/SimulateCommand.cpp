@@ -15,6 +15,7 @@
 #include "core/GridHelper.h"
 #include "core/ItemMoveManager.h"
 #include "engine/core/Engine.h"
+#include "gadgets/BlockPainter.h"
 #include "gadgets/BlockStopper.h"
 #include "gadgets/BlockZapper.h"
 #include "gadgets/Bot.h"
@@ -25,6 +26,9 @@
 #include "gadgets/FloorSwitch.h"
 #include "gadgets/FloorTarget.h"
 #include "gadgets/FloorVortex.h"
+#include "gadgets/MergeableBlock.h"
+#include "input/DragConstrainer.h"
+#include "input/DraggableBlockLimitedCount.h"
 #include "platform/headless/HeadlessRunner.h"
 
 namespace glissade {
@@ -65,9 +69,24 @@ float NormalisedDegrees(float degrees) {
     return std::fabs(d - 360.0f) < 0.001f ? 0.0f : d;
 }
 
-// Which kind of block the level file placed.
+// Which kind of block the level file placed, or "trail" for one a painter laid.
 std::string KindOf(const Block& block) {
+    if (BlockPainter::IsTrailBlock(block))
+        return "trail";
     return block.GetComponent<Bot>() ? "bot" : "draggable";
+}
+
+// The directions a block may be flicked in, relative to the block, named as in level files.
+nlohmann::ordered_json AllowedDirections(const DragConstrainer& constrainer) {
+    static constexpr const char* kNames[] = {"up",   "up-left",    "left",  "down-left",
+                                             "down", "down-right", "right", "up-right"};
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    const auto flags = constrainer.GetAllowedAngleList();
+    for (std::size_t i = 0; i < flags.size(); ++i) {
+        if (flags[i])
+            list.push_back(kNames[i]);
+    }
+    return list;
 }
 
 void AddPair(nlohmann::ordered_json& pad, const FloorPair& pair, const LevelData& level) {
@@ -121,10 +140,19 @@ nlohmann::ordered_json Report(engine::Scene& scene, const LevelData& level,
     out["blocks"] = nlohmann::ordered_json::array();
     for (const Block* block : scene.FindObjectsOfType<Block>()) {
         const Square s = level.SquareAt(block->GetEntity().Position());
-        out["blocks"].push_back({{"x", s.column},
-                                 {"y", s.row},
-                                 {"rotation", NormalisedDegrees(block->GetEntity().Rotation())},
-                                 {"kind", KindOf(*block)}});
+        nlohmann::ordered_json entry{{"x", s.column},
+                                     {"y", s.row},
+                                     {"rotation", NormalisedDegrees(block->GetEntity().Rotation())},
+                                     {"kind", KindOf(*block)}};
+        if (block->GetComponent<BlockPainter>())
+            entry["painter"] = true;
+        if (const auto* mergeable = block->GetComponent<MergeableBlock>())
+            entry["polarity"] = mergeable->PolarityPositive ? "+" : "-";
+        if (const auto* constrainer = block->GetComponent<DragConstrainer>())
+            entry["allow"] = AllowedDirections(*constrainer);
+        if (const auto* limited = block->GetComponent<DraggableBlockLimitedCount>())
+            entry["count"] = limited->Count;
+        out["blocks"].push_back(entry);
     }
     // Every bot in the order the bots move.
     out["bots"] = nlohmann::ordered_json::array();

@@ -39,6 +39,8 @@ struct LegendEntry {
     int turn = 0;
     int order = 0;
     char pair = 0;
+    bool painter = false;
+    int polarity = 0;
 };
 
 constexpr int kLargestCount = 9;  // one digit on the block
@@ -245,6 +247,35 @@ void ReadBotSettings(const std::filesystem::path& file, const SceneReference& re
     }
 }
 
+// The special-block settings of a legend entry: `painter` and `polarity`.
+void ReadSpecialBlockSettings(const std::filesystem::path& file, const SceneReference& ref,
+                              std::string_view symbol, const toml::table& entry, LegendEntry& e) {
+    if (const toml::node* painter = entry.get("painter")) {
+        if (!painter->is_boolean())
+            Fail(file, *painter, "'painter' must be true or false");
+        if (e.block.empty()) {
+            Fail(file, *painter,
+                 fmt::format("'painter' is for blocks; legend '{}' places none", symbol));
+        }
+        e.painter = painter->as_boolean()->get();
+        if (e.painter && !HasGadget(ref, PuzzleGadget::BlockPainter))
+            Fail(file, *painter, "a painter block needs \"BlockPainter\" in 'gadgets'");
+    }
+    if (const toml::node* polarity = entry.get("polarity")) {
+        const auto* text = polarity->as_string();
+        if (!text || (text->get() != "+" && text->get() != "-"))
+            Fail(file, *polarity, "'polarity' must be \"+\" or \"-\"");
+        if (e.block != "draggable") {
+            Fail(file, *polarity,
+                 fmt::format("'polarity' is for blocks the player flicks; legend '{}' places {}",
+                             symbol, e.block.empty() ? "none" : "a bot"));
+        }
+        if (!HasGadget(ref, PuzzleGadget::BlockMergeable))
+            Fail(file, *polarity, "a block with a polarity needs \"BlockMergeable\" in 'gadgets'");
+        e.polarity = text->get() == "+" ? 1 : -1;
+    }
+}
+
 }  // namespace
 
 Square LevelData::SquareAt(engine::Vec3 world) const {
@@ -327,13 +358,14 @@ LevelData ParseLevel(std::string_view text, const std::filesystem::path& file, i
                 Fail(file, value, fmt::format("legend '{}' must be a table", symbol));
             CheckKeys(file, *entry,
                       {"block", "pad", "allow", "count", "rotate", "stopping", "heading", "turn",
-                       "order", "pair"},
+                       "order", "pair", "painter", "polarity"},
                       fmt::format("legend '{}'", symbol));
             LegendEntry e;
             e.block = CheckedKind(file, *entry, "block", kBlockKinds);
             e.pad = CheckedKind(file, *entry, "pad", kPadKinds);
             ReadPadSettings(file, ref, symbol, *entry, e);
             ReadBotSettings(file, ref, symbol, *entry, e);
+            ReadSpecialBlockSettings(file, ref, symbol, *entry, e);
             for (std::string_view blockKey : {"allow", "count"}) {
                 if (entry->contains(blockKey) && e.block == "bot") {
                     Fail(file, *entry->get(blockKey),
@@ -479,7 +511,7 @@ LevelData ParseLevel(std::string_view text, const std::filesystem::path& file, i
             if (!it->second.block.empty()) {
                 level.blocks.push_back({it->second.block, square, it->second.allow,
                                         it->second.count, it->second.heading, it->second.turn,
-                                        it->second.order});
+                                        it->second.order, it->second.painter, it->second.polarity});
             }
         }
     }

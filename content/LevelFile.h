@@ -36,10 +36,12 @@ struct LevelBlockEntry {
     std::string kind;  // "draggable", "bot"
     Square square;
     AllowedDirections allow;
-    int count = 0;    // moves the block may make; 0 for no limit
-    int heading = 0;  // bots: degrees, 0 right, 90 up; a multiple of 45
-    int turn = 0;     // bots: degrees turned when the way ahead is taken
-    int order = 0;    // bots: place in the bot order (lower moves first; ties in map order)
+    int count = 0;         // moves the block may make; 0 for no limit
+    int heading = 0;       // bots: degrees, 0 right, 90 up; a multiple of 45
+    int turn = 0;          // bots: degrees turned when the way ahead is taken
+    int order = 0;         // bots: place in the bot order (lower moves first; ties in map order)
+    bool painter = false;  // leaves a trail block on every square it slides off
+    int polarity = 0;      // mergeable blocks: +1 or -1; 0 for a block that never merges
 };
 
 struct LevelPadEntry {

@@ -33,6 +33,9 @@ class Block : public engine::ComponentBase<Block> {
     engine::Handle<engine::SpriteRenderer> blockBody;
     engine::Handle<engine::SpriteRenderer> Glow;
     engine::Handle<engine::BoxCollider> collisionWarning;
+    // False for a block that lies flat on the floor, such as a painter's trail: it has no
+    // solid body, other blocks slide over it, and it holds no square for the grid queries.
+    bool holdsSquare = true;
 
     engine::Event<Block&> EveryMovementBeforeStarted;
     engine::Event<const engine::Collision&> EveryMovementCollided;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <type_traits>
+
 #include "engine/core/Entity.h"
 #include "engine/core/Math.h"
 #include "engine/core/Scene.h"
@@ -23,13 +25,19 @@ class GridHelper {
     static bool WillPassThroughCentre(const Block& block, const engine::Entity& pad);
 
     // The first T on an active entity standing on the square of `position`, in scene order.
+    // Blocks that lie flat on the floor (trails) hold no square and are never found.
     template <class T>
     static T* OccupiedBy(const engine::Scene& scene, engine::Vec3 position) {
         T* found = nullptr;
         scene.VisitEntities([&](engine::Entity& e) {
             if (!e.ActiveInHierarchy() || e.IsMarkedForDestruction())
                 return true;
-            if (T* t = e.GetComponent<T>(); t && OnSameSquare(e.Position(), position))
+            T* t = e.GetComponent<T>();
+            if constexpr (std::is_same_v<T, Block>) {
+                if (t && !t->holdsSquare)
+                    return true;
+            }
+            if (t && OnSameSquare(e.Position(), position))
                 found = t;
             return found == nullptr;
         });

@@ -124,6 +124,15 @@ void FloorSwitch::OnTriggerExit(engine::Collider& other) {
     // not a release.
     if (!block->Moving())
         return;
+    // Another block left resting on the switch (a painter's trail under the one that
+    // slid away) keeps it pressed.
+    for (Block* other : GetScene().FindObjectsOfType<Block>()) {
+        if (other != block && !other->Moving() && !other->IsMarkedForDestruction() &&
+            GridHelper::OnSameSquare(other->GetEntity(), GetEntity())) {
+            activatingBlock = engine::HandleTo(other);
+            return;
+        }
+    }
     activatingBlock.Reset();
     DeactivateCircuit();
 }

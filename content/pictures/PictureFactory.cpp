@@ -299,6 +299,66 @@ std::shared_ptr<const engine::Image> Digit(int digit) {
     return canvas.Finish();
 }
 
+// A painter's trail: a flat tile pressed into the floor, with a darker rim and soft
+// diagonal brush strokes, so that it reads as paint rather than as a piece to move.
+std::shared_ptr<const engine::Image> TrailBlock() {
+    PictureCanvas canvas(1, 1);
+    const float pixel = canvas.PixelSize();
+    const float half = 0.44f;
+    canvas.Paint([&](Vec2 p) {
+        const float d = sdf::RoundedBox(p, {half, half}, 0.06f);
+        const float stroke = std::sin((p.x + p.y) * 2 * kPi / 0.14f);
+        float shade = 0.82f + 0.12f * SmoothStep(-0.3f, 0.9f, stroke);
+        shade -= 0.3f * Gaussian(d + 0.03f, 0.018f);
+        return Grey(shade, Coverage(d, pixel));
+    });
+    return canvas.Finish();
+}
+
+// The mark on a painter block: a brush stroke across its middle with a drip running off.
+std::shared_ptr<const engine::Image> PainterMark() {
+    PictureCanvas canvas(kBlockSide, kBlockSide);
+    const float pixel = canvas.PixelSize();
+    canvas.Paint([&](Vec2 p) {
+        const float wave = 0.018f * std::sin(p.x * 2 * kPi / 0.2f);
+        const float band =
+            sdf::Segment({p.x, p.y - wave}, {-0.12f, 0.05f}, {0.12f, 0.05f}) - 0.045f;
+        const float drip = std::min(sdf::Segment(p, {0.05f, 0.05f}, {0.05f, -0.08f}) - 0.022f,
+                                    sdf::Circle(p - Vec2{0.05f, -0.1f}, 0.038f));
+        return Grey(1, Coverage(std::min(band, drip), pixel));
+    });
+    return canvas.Finish();
+}
+
+// The round plate behind a mergeable block's polarity symbol, lit from the top.
+std::shared_ptr<const engine::Image> PolarityBadge() {
+    PictureCanvas canvas(0.4f, 0.4f);
+    const float pixel = canvas.PixelSize();
+    const float radius = canvas.HalfSize().x - 1.5f * pixel;
+    canvas.Paint([&](Vec2 p) {
+        const float d = sdf::Circle(p, radius);
+        float shade = 0.9f + 0.1f * SmoothStep(-radius, radius, p.y);
+        shade -= 0.2f * Gaussian(d + 0.012f, 0.01f);
+        return Grey(shade, Coverage(d, pixel));
+    });
+    return canvas.Finish();
+}
+
+// A polarity symbol: "+" or, without its upright, "-".
+std::shared_ptr<const engine::Image> PolaritySymbol(bool positive) {
+    PictureCanvas canvas(0.4f, 0.4f);
+    const float pixel = canvas.PixelSize();
+    const float arm = 0.095f;
+    const float half = 0.024f;
+    canvas.Paint([&](Vec2 p) {
+        float d = sdf::Segment(p, {-arm, 0}, {arm, 0}) - half;
+        if (positive)
+            d = std::min(d, sdf::Segment(p, {0, -arm}, {0, arm}) - half);
+        return Grey(1, Coverage(d, pixel));
+    });
+    return canvas.Finish();
+}
+
 std::shared_ptr<const engine::Image> Target() {
     PictureCanvas canvas(1, 1);
     const float pixel = canvas.PixelSize();
@@ -474,6 +534,11 @@ void AddGamePictures(engine::PictureRegistry& registry) {
     for (int digit = 0; digit <= 9; ++digit)
         registry.Add("digit-" + std::to_string(digit), Digit(digit));
     registry.Add("target", Target());
+    registry.Add("trail-block", TrailBlock());
+    registry.Add("painter-mark", PainterMark());
+    registry.Add("polarity-badge", PolarityBadge());
+    registry.Add("polarity-plus", PolaritySymbol(true));
+    registry.Add("polarity-minus", PolaritySymbol(false));
     registry.Add("wall", Wall());
     registry.Add("floor", Floor());
     registry.Add("pad", Pad());

@@ -7,7 +7,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/SpriteRenderer.h"
+#include "gadgets/BlockPainter.h"
 #include "gadgets/Bot.h"
+#include "gadgets/MergeableBlock.h"
 #include "input/CrossPlatformTouch.h"
 #include "input/DragConstrainer.h"
 #include "input/DragTouchListener.h"
@@ -32,6 +34,56 @@ constexpr int kDragArrowOrder = 40;
 constexpr int kBotPanelOrder = 21;
 constexpr int kBotCoverOrder = 22;
 constexpr int kBotOrderOrder = 23;
+// Over the floor and the circuit, under the pads: a pad on a painted square stays in sight.
+constexpr int kTrailOrder = 3;
+constexpr int kPainterMarkOrder = 21;
+
+// The painter's trail: the block colour washed towards the floor, so that it reads as paint
+// on the board rather than as a piece.
+engine::Color TrailColor(const ColorScheme& scheme) {
+    engine::Color c = engine::Lerp(scheme.block, scheme.floor, 0.35f);
+    c.a = 1;
+    return c;
+}
+
+constexpr int kBadgeOrder = 24;  // over the count plate and its digit
+constexpr int kBadgeSymbolOrder = 25;
+
+// The polarity badge in the middle of a mergeable block: a round plate with "+" or "-".
+// On a block with a move count it sits smaller in the top left, clear of the count plate.
+void AddMergeable(engine::Entity& root, const ColorScheme& scheme, const LevelBlockEntry& entry) {
+    engine::Scene& scene = root.GetScene();
+    const bool beside = entry.count > 0;
+    const engine::Vec2 size = beside ? engine::Vec2{0.24f, 0.24f} : engine::Vec2{0.34f, 0.34f};
+    const engine::Vec3 at = beside ? engine::Vec3{-0.19f, 0.19f, 0} : engine::Vec3{};
+    engine::Entity& badge = scene.CreateEntity("Polarity Badge", &root);
+    badge.SetLocalPosition(at);
+    auto& badgeSprite = badge.AddComponent<engine::SpriteRenderer>(
+        "polarity-badge", scheme.blockNumberBackground, kBadgeOrder, size);
+    engine::Entity& symbol = scene.CreateEntity("Polarity Symbol", &root);
+    symbol.SetLocalPosition(at);
+    const bool positive = entry.polarity > 0;
+    auto& symbolSprite = symbol.AddComponent<engine::SpriteRenderer>(
+        positive ? "polarity-plus" : "polarity-minus", scheme.blockNumberForeground,
+        kBadgeSymbolOrder, size);
+    auto& mergeable = root.AddComponent<MergeableBlock>();
+    mergeable.PolarityPositive = positive;
+    mergeable.polarityBadgeBackground = engine::HandleTo(&badgeSprite);
+    mergeable.polaritySymbol = engine::HandleTo(&symbolSprite);
+    mergeable.PolarityPositiveSprite = "polarity-plus";
+    mergeable.PolarityNegativeSprite = "polarity-minus";
+}
+
+// The brush-stroke mark on a painter block, in a light tint of the block colour.
+void AddPainter(engine::Entity& root, const GameAssets& assets, const ColorScheme& scheme) {
+    engine::Entity& mark = root.GetScene().CreateEntity("Painter Mark", &root);
+    engine::Color tint = engine::Lerp(scheme.block, engine::Color::White(), 0.6f);
+    tint.a = 1;
+    mark.AddComponent<engine::SpriteRenderer>("painter-mark", tint, kPainterMarkOrder,
+                                              engine::Vec2{kBlockSize, kBlockSize});
+    auto& painter = root.AddComponent<BlockPainter>();
+    painter.trailBlockTemplate = TrailBlockTemplate(assets, scheme);
+}
 
 // The bot's heading marker on top of its body, a cover in the body's colour over its
 // middle and the order indicator on the cover.
@@ -116,7 +168,7 @@ void AddDragging(engine::Entity& root, Block& block, engine::SpriteRenderer& bod
 engine::Template BlockTemplate(const GameAssets& assets, const ColorScheme& scheme,
                                const LevelBlockEntry& entry,
                                engine::Handle<CrossPlatformTouch> touch) {
-    return [assets, blockColor = scheme.block, entry, touch](engine::Entity& root) {
+    return [assets, scheme, blockColor = scheme.block, entry, touch](engine::Entity& root) {
         engine::Scene& scene = root.GetScene();
         auto& body = root.AddComponent<engine::Rigidbody>();
         body.SetType(engine::BodyType::Static);
@@ -151,7 +203,25 @@ engine::Template BlockTemplate(const GameAssets& assets, const ColorScheme& sche
             AddDragging(root, block, bodySprite, entry, assets, touch);
         else if (entry.kind == "bot")
             AddBot(root, entry);
+        if (entry.painter)
+            AddPainter(root, assets, scheme);
+        if (entry.polarity != 0)
+            AddMergeable(root, scheme, entry);
     };
+}
+
+engine::Template TrailBlockTemplate(const GameAssets& assets, const ColorScheme& scheme) {
+    return
+        [settings = assets.interactionSettings, color = TrailColor(scheme)](engine::Entity& root) {
+            engine::Entity& bodyEntity = root.GetScene().CreateEntity("Block Body", &root);
+            auto& bodySprite = bodyEntity.AddComponent<engine::SpriteRenderer>(
+                "trail-block", color, kTrailOrder, engine::Vec2{1, 1});
+            auto& block = root.AddComponent<Block>();
+            block.interactionSettings = settings;
+            block.blockBody = engine::HandleTo(&bodySprite);
+            block.holdsSquare = false;
+            block.SetDefaultBlockColor(color);
+        };
 }
 
 engine::Template DragArrowTemplate() {

@@ -20,6 +20,7 @@ TEST(Simulate, PlaysTheExampleLevelsToTheirSolutions) {
         int moves;
         std::vector<std::pair<int, int>> squares;  // every block, the bots last
         std::size_t bots = 0;
+        std::size_t trails = 0;  // trail blocks painters laid, listed after the blocks
     };
     const Case cases[] = {
         {"first-flick --flick 1,1,1,0", 1, {{7, 1}}},
@@ -36,6 +37,8 @@ TEST(Simulate, PlaysTheExampleLevelsToTheirSolutions) {
         {"double-take --flick 1,1,1,0 3,1,1,0 3,3,1,0", 3, {{5, 1}, {5, 3}}},
         {"countdown --flick 1,1,1,0 5,1,0,1 5,3,-1,0", 3, {{3, 3}}},
         {"slant --flick 1,2,1,1 3,4,1,-1 5,2,-1,-1", 3, {{4, 1}}},
+        {"wet-paint --flick 1,1,1,0 8,1,0,1 8,3,-1,0", 3, {{1, 3}}, 0, 16},
+        {"opposites --flick 3,3,-1,0 1,1,0,1 1,3,0,1 1,5,1,0", 4, {{6, 5}}},
     };
     for (const Case& c : cases) {
         const auto r = RunGlissade(std::string("simulate ") + c.arguments);
@@ -44,7 +47,9 @@ TEST(Simulate, PlaysTheExampleLevelsToTheirSolutions) {
         EXPECT_TRUE(state["complete"]) << c.arguments;
         EXPECT_FALSE(state["busy"]);
         EXPECT_EQ(state["moves"], c.moves);
-        ASSERT_EQ(state["blocks"].size(), c.squares.size());
+        ASSERT_EQ(state["blocks"].size(), c.squares.size() + c.trails) << c.arguments;
+        for (std::size_t i = c.squares.size(); i < state["blocks"].size(); ++i)
+            EXPECT_EQ(state["blocks"][i]["kind"], "trail") << c.arguments;
         for (std::size_t i = 0; i < c.squares.size(); ++i) {
             EXPECT_EQ(state["blocks"][i]["x"], c.squares[i].first) << c.arguments;
             EXPECT_EQ(state["blocks"][i]["y"], c.squares[i].second) << c.arguments;
@@ -53,6 +58,21 @@ TEST(Simulate, PlaysTheExampleLevelsToTheirSolutions) {
         }
         EXPECT_EQ(state["bots"].size(), c.bots) << c.arguments;
     }
+}
+
+TEST(Simulate, ShowsAMergedBlockWithItsDirections) {
+    const auto r = RunGlissade("simulate opposites --flick 3,3,-1,0 1,1,0,1");
+    ASSERT_EQ(r.status, 0) << r.out;
+    const nlohmann::json state = Json(r.out);
+    ASSERT_EQ(state["blocks"].size(), 1u);
+    EXPECT_EQ(state["blocks"][0]["x"], 1);
+    EXPECT_EQ(state["blocks"][0]["y"], 3);
+    EXPECT_FALSE(state["blocks"][0].contains("polarity"));
+    EXPECT_EQ(state["blocks"][0]["allow"],
+              nlohmann::json::parse(R"(["up", "left", "down", "right"])"));
+    const auto before = Json(RunGlissade("simulate opposites").out);
+    EXPECT_EQ(before["blocks"][0]["polarity"], "+");
+    EXPECT_EQ(before["blocks"][1]["polarity"], "-");
 }
 
 TEST(Simulate, AnUnfinishedLevelReportsWhereTheBlocksStand) {
@@ -64,6 +84,11 @@ TEST(Simulate, AnUnfinishedLevelReportsWhereTheBlocksStand) {
     EXPECT_EQ(state["blocks"][1]["x"], 6);
     EXPECT_EQ(state["blocks"][1]["y"], 3);
     EXPECT_EQ(state["targets"][0]["lit"], false);
+    EXPECT_FALSE(state["blocks"][0].contains("count"));
+
+    // A limited-count block shows the moves it has left.
+    const nlohmann::json counted = Json(RunGlissade("simulate countdown --flick 1,1,1,0").out);
+    EXPECT_EQ(counted["blocks"][0]["count"], 2);
 }
 
 TEST(Simulate, ReportsEveryPadWithItsState) {
@@ -125,7 +150,7 @@ TEST(Simulate, BadInputExitsWithAClearMessage) {
         {"simulate first-flick --flick 1,1", 2, "bad flick '1,1'"},
         {"simulate first-flick --flick 1,1,0,0", 2, "bad flick"},
         {"simulate first-flick --flick 40,1,1,0", 1, "outside the 9x3 map"},
-        {"simulate no-such-level", 1, "no-such-level.toml: no such file"},
+        {"simulate no-such-level", 1, "no level named 'no-such-level'"},
     };
     for (const Case& c : cases) {
         const auto r = RunGlissade(c.arguments);

@@ -1,0 +1,222 @@
+#include "gadgets/MergeableBlock.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/Block.h"
+#include "core/GridHelper.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Entity.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider.h"
+#include "gadgets/BlockPainter.h"
+#include "gadgets/BlockStopper.h"
+#include "input/DragConstrainer.h"
+#include "input/DraggableBlock.h"
+
+namespace glissade {
+
+namespace {
+
+// A block that has left its square by more than this is on its way somewhere.
+constexpr float kLeftItsSquare = 0.5f;
+
+// The block's arrow decals in the order of the allowed-direction list, or none where the
+// block has no arrow for a direction.
+std::array<engine::Handle<engine::Entity>, 8> ArrowList(const Block& block) {
+    std::array<engine::Handle<engine::Entity>, 8> arrows;
+    std::size_t i = 0;
+    for (const auto& [angle, suffix] : DraggableBlock::BlockArrowSuffixes()) {
+        (void)angle;
+        arrows[i++] = engine::HandleTo(
+            block.GetEntity().FindChild(std::string(DraggableBlock::BlockArrowPrefix) + suffix));
+    }
+    return arrows;
+}
+
+std::array<bool, 8> AllowedList(const Block& block) {
+    const auto* constrainer = block.GetComponent<DragConstrainer>();
+    return constrainer ? constrainer->GetAllowedAngleList() : std::array<bool, 8>{};
+}
+
+}  // namespace
+
+void MergeableBlock::OnCreate() {
+    block_ = engine::HandleTo(GetComponent<Block>());
+    otherMergeableBlock.Reset();
+    if (Block* block = block_.Get()) {
+        collidedToken_ = block->EveryMovementCollided.Subscribe(
+            [this](const engine::Collision& collision) { Collided(collision); });
+    }
+}
+
+void MergeableBlock::OnDestroy() {
+    Unsubscribe();
+}
+
+void MergeableBlock::RemapReferences(engine::ReferenceRemap& remap) {
+    remap(polarityBadgeBackground);
+    remap(polaritySymbol);
+}
+
+void MergeableBlock::Unsubscribe() {
+    if (Block* block = block_.Get(); block && collidedToken_ != 0)
+        block->EveryMovementCollided.Unsubscribe(collidedToken_);
+    collidedToken_ = 0;
+}
+
+void MergeableBlock::OnFrameTick() {
+    if (auto* symbol = polaritySymbol.Get())
+        symbol->SetPicture(PolarityPositive ? PolarityPositiveSprite : PolarityNegativeSprite);
+    // The badge stays upright on a turned block, so that a "+" never reads as an "x".
+    for (auto* sprite : {polarityBadgeBackground.Get(), polaritySymbol.Get()}) {
+        if (sprite)
+            sprite->GetEntity().SetRotation(0);
+    }
+}
+
+int MergeableBlock::RotationSteps(const Block& block) {
+    int degrees = static_cast<int>(block.GetEntity().LocalRotation()) % 360;
+    if (degrees < 0)
+        degrees += 360;
+    return degrees / 45;
+}
+
+bool MergeableBlock::WillBeStoppedByBlockStopper(const Block& block) const {
+    const engine::Entity& entity = block.GetEntity();
+    const bool moved =
+        (entity.LocalPosition() - block.PreviousPosition()).Length() > kLeftItsSquare;
+    return moved && GridHelper::OccupiedBy<BlockStopper>(GetScene(), entity.Position()) != nullptr;
+}
+
+void MergeableBlock::Collided(const engine::Collision& collision) {
+    Block* block = block_.Get();
+    if (!block || otherMergeableBlock || !collision.otherCollider)
+        return;
+    if (WillBeStoppedByBlockStopper(*block))
+        return;
+    engine::Entity& touched = collision.OtherEntity();
+    if (!GridHelper::WillPassThroughCentre(*block, touched))
+        return;
+    auto* other = touched.GetComponent<MergeableBlock>();
+    if (!other || other == this || other->PolarityPositive == PolarityPositive ||
+        !touched.GetComponent<Block>()) {
+        return;
+    }
+    otherMergeableBlock = engine::HandleTo(other);
+    // Called even for a block that had not moved before the contact: it still glides into
+    // its neighbour.
+    block->ThisMovementFinishedSubscribe(
+        [self = engine::HandleTo(this)](Block& b) {
+            if (MergeableBlock* m = self.Get())
+                m->MovementFinished(b);
+            else
+                b.StopFinishedDefault();
+        },
+        false);
+}
+
+void MergeableBlock::MovementFinished(Block& block) {
+    if (!otherMergeableBlock) {
+        block.StopFinishedDefault();
+        return;
+    }
+    StartSequence(Merge());
+}
+
+engine::Sequence MergeableBlock::Merge() {
+    engine::Handle<Block> self = block_;
+    MergeableBlock* other = otherMergeableBlock.Get();
+    Block* me = self.Get();
+    engine::Handle<Block> target = engine::HandleTo(other ? other->GetComponent<Block>() : nullptr);
+    if (!me || !target) {
+        if (me)
+            me->StopFinishedDefault();
+        co_return;
+    }
+    const engine::Vec3 start = me->GetEntity().Position();
+    engine::Handle<engine::SpriteRenderer> myBody = engine::HandleTo(me->BlockBody());
+    engine::Handle<engine::SpriteRenderer> otherBody = engine::HandleTo(target->BlockBody());
+    const int otherOrder = otherBody ? otherBody->SortingOrder() : 0;
+    // The block nearer the viewer's top left goes under, so the glide reads the same way
+    // whichever way it runs.
+    const engine::Vec3 offset = target->GetEntity().Position() - start;
+    if (offset.x < 0 || offset.y > 0) {
+        if (auto* body = myBody.Get())
+            body->SetSortingOrder(body->SortingOrder() + 1);
+    } else if (auto* body = otherBody.Get()) {
+        body->SetSortingOrder(otherOrder + 1);
+    }
+    const double startTime = GetEngine().GetTime().now;
+    co_await engine::EndOfFrame();
+
+    for (;;) {
+        me = self.Get();
+        Block* hit = target.Get();
+        if (!me)
+            co_return;
+        if (!hit) {
+            // The block it was gliding into is gone: stay a block of its own, back on the
+            // square it glided from.
+            me->GetEntity().SetPosition(start);
+            me->GetEntity().SetLocalScale({1, 1, 1});
+            me->StopFinishedDefault();
+            co_return;
+        }
+        const float t =
+            std::clamp(static_cast<float>((GetEngine().GetTime().now - startTime) / kMergeSeconds),
+                       0.0f, 1.0f);
+        engine::Entity& entity = me->GetEntity();
+        entity.SetPosition(start + (hit->GetEntity().Position() - start) * t);
+        entity.SetLocalScale(hit->GetEntity().LocalScale());
+        if (auto* body = myBody.Get(); body && otherBody)
+            body->SetColor(otherBody->GetColor());
+        if (t >= 1)
+            break;
+        co_await engine::EndOfFrame();
+    }
+
+    TransferArrows();
+    if (auto* body = otherBody.Get())
+        body->SetSortingOrder(otherOrder);
+    me->StopFinishedDefault();
+    if (auto* painter = GetComponent<BlockPainter>())
+        painter->ManuallyPlaceTrailBlock(start);
+    GetScene().Destroy(me->GetEntity());
+}
+
+void MergeableBlock::TransferArrows() {
+    Block* me = block_.Get();
+    MergeableBlock* other = otherMergeableBlock.Get();
+    Block* hit = other ? other->GetComponent<Block>() : nullptr;
+    if (!me || !hit)
+        return;
+    const int tM = RotationSteps(*me);
+    const int tO = RotationSteps(*hit);
+    // Both lists indexed by the same world direction.
+    const auto a = RotateList(AllowedList(*me), tO);
+    const auto b = RotateList(AllowedList(*hit), tM);
+    const auto myArrows = RotateList(ArrowList(*me), tO);
+    const auto otherArrows = RotateList(ArrowList(*hit), tM);
+    std::array<bool, 8> both{};
+    for (std::size_t i = 0; i < 8; ++i)
+        both[i] = a[i] || b[i];
+    if (auto* constrainer = hit->GetComponent<DragConstrainer>())
+        constrainer->SetAllowedAnglesFromList(RotateList(both, 8 - tM));
+    for (std::size_t i = 0; i < 8; ++i) {
+        if (engine::Entity* arrow = myArrows[i].Get(); arrow && !otherArrows[i])
+            arrow->SetParent(&hit->GetEntity(), true);
+    }
+    other->RemoveMergeableBlockComponent();
+}
+
+void MergeableBlock::RemoveMergeableBlockComponent() {
+    Unsubscribe();
+    for (auto* sprite : {polarityBadgeBackground.Get(), polaritySymbol.Get()}) {
+        if (sprite)
+            GetScene().Destroy(sprite->GetEntity());
+    }
+    GetScene().Destroy(static_cast<engine::Component&>(*this));
+}
+
+}  // namespace glissade
