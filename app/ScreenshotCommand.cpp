@@ -4,8 +4,10 @@
 
 #include <cstdlib>
 
+#include "app/Flicks.h"
 #include "app/LevelLoading.h"
 #include "content/pictures/PictureFactory.h"
+#include "core/ItemMoveManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "platform/sdl/SdlFrontEnd.h"
@@ -22,6 +24,15 @@ int RunScreenshot(const CommonOptions& common, const ScreenshotOptions& options)
         fmt::print(stderr, "glissade: unknown scene '{}': scenes are written level:NAME\n",
                    options.scene);
         return 2;
+    }
+    std::vector<Flick> flicks;
+    for (const std::string& text : options.flicks) {
+        const auto flick = ParseFlick(text);
+        if (!flick) {
+            fmt::print(stderr, "glissade: {}\n", BadFlickMessage(text));
+            return 2;
+        }
+        flicks.push_back(*flick);
     }
     engine::Engine engine;
     engine.SetDataFolder(ApplyCommonOptions(common));
@@ -41,6 +52,19 @@ int RunScreenshot(const CommonOptions& common, const ScreenshotOptions& options)
     window.fixedFrameSeconds = engine::Time::kHeadlessFrame;
     platform::SdlFrontEnd frontEnd(engine, window);
     StartLevelScene(engine, assets, level);
+    frontEnd.RunFrame();  // the level starts
+    const auto* moves = engine.CurrentScene().FindObjectOfType<ItemMoveManager>();
+    for (std::size_t i = 0; i < flicks.size(); ++i) {
+        if (const auto fault = StartFlick(engine.CurrentScene(), level, flicks[i])) {
+            fmt::print(stderr, "glissade: flick {} ({}): {}\n", i + 1, flicks[i].text, *fault);
+            return 1;
+        }
+        if (i + 1 == flicks.size())
+            break;
+        // A turn that has not ended after half a minute of game time never will.
+        for (int frame = 0; frame < 30 * 60 && moves && moves->Busy(); ++frame)
+            frontEnd.RunFrame();
+    }
     for (int i = 0; i < options.frames; ++i)
         frontEnd.RunFrame();
     platform::SdlFrontEnd::SavePng(frontEnd.Capture(), options.out);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/Options.h"
 
@@ -12,6 +13,8 @@ struct ScreenshotOptions {
     std::filesystem::path out;
     std::string size = "1280x720";
     int frames = 30;
+    // Moves played first; the picture is taken `frames` frames after the last one starts.
+    std::vector<std::string> flicks;
 };
 
 // Renders a scene through SDL's offscreen driver into a PNG file.

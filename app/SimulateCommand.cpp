@@ -1,5 +1,6 @@
 #include "app/SimulateCommand.h"
 
+#include "app/Flicks.h"
 #include "app/LevelLoading.h"
 
 #include <fmt/format.h>
@@ -37,30 +38,6 @@ namespace {
 
 // A turn that has not ended after this much game time never will.
 constexpr int kTurnTimeoutFrames = 30 * 60;
-
-struct Flick {
-    Square square;
-    int dx = 0;
-    int dy = 0;
-    std::string text;
-};
-
-std::optional<Flick> ParseFlick(const std::string& text) {
-    Flick flick;
-    flick.text = text;
-    std::istringstream in(text);
-    char c1 = 0, c2 = 0, c3 = 0;
-    if (!(in >> flick.square.column >> c1 >> flick.square.row >> c2 >> flick.dx >> c3 >>
-          flick.dy)) {
-        return std::nullopt;
-    }
-    std::string rest;
-    if (c1 != ',' || c2 != ',' || c3 != ',' || (in >> rest))
-        return std::nullopt;
-    if (flick.dx == 0 && flick.dy == 0)
-        return std::nullopt;
-    return flick;
-}
 
 float NormalisedDegrees(float degrees) {
     float d = std::fmod(degrees, 360.0f);
@@ -200,10 +177,7 @@ int RunSimulate(const CommonOptions& common, const SimulateOptions& options) {
     for (const std::string& text : options.flicks) {
         auto flick = ParseFlick(text);
         if (!flick) {
-            fmt::print(stderr,
-                       "glissade: bad flick '{}': write X,Y,DX,DY with whole numbers, for "
-                       "example 1,1,1,0, and a direction other than 0,0\n",
-                       text);
+            fmt::print(stderr, "glissade: {}\n", BadFlickMessage(text));
             return 2;
         }
         flicks.push_back(*flick);
@@ -233,24 +207,10 @@ int RunSimulate(const CommonOptions& common, const SimulateOptions& options) {
             break;
         }
         const Flick& flick = flicks[i];
-        if (flick.square.column < 0 || flick.square.row < 0 || flick.square.column >= level.width ||
-            flick.square.row >= level.height) {
-            fmt::print(stderr,
-                       "glissade: flick {} ({}): square ({}, {}) is outside the {}x{} map\n", i + 1,
-                       flick.text, flick.square.column, flick.square.row, level.width,
-                       level.height);
+        if (const auto fault = StartFlick(scene, level, flick)) {
+            fmt::print(stderr, "glissade: flick {} ({}): {}\n", i + 1, flick.text, *fault);
             return 1;
         }
-        Block* block = GridHelper::OccupiedBy<Block>(scene, level.CentreOf(flick.square));
-        if (!block) {
-            fmt::print(stderr, "glissade: flick {} ({}): no block on square ({}, {})\n", i + 1,
-                       flick.text, flick.square.column, flick.square.row);
-            return 1;
-        }
-        // Map rows grow downwards; the world's y grows upwards.
-        const engine::Vec2 world{static_cast<float>(flick.dx), static_cast<float>(-flick.dy)};
-        const engine::Vec2 local = block->GetEntity().InverseTransformDirection(world);
-        block->StartMove({local.x, local.y, 0});
         if (!runner.RunUntil(turnOver, kTurnTimeoutFrames)) {
             timedOut = true;
             ignored = flicks.size() - i - 1;

@@ -52,7 +52,12 @@ int main(int argc, char** argv) {
         ->required();
     screenshotCommand->add_option("--out", shot.out, "PNG file to write")->required();
     screenshotCommand->add_option("--size", shot.size, "WIDTHxHEIGHT in pixels (default 1280x720)");
-    screenshotCommand->add_option("--frames", shot.frames, "Frames to run first (default 30)")
+    screenshotCommand->add_option(
+        "--flick", shot.flicks,
+        "X,Y,DX,DY moves to play first, as simulate takes them (repeatable)");
+    screenshotCommand
+        ->add_option("--frames", shot.frames,
+                     "Frames to run before the picture, after the last flick starts (default 30)")
         ->check(CLI::Range(1, 100000));
 
     bool resetProgress = false;

@@ -18,6 +18,8 @@
 #include "flow/SceneManager.h"
 #include "gadgets/Goal.h"
 #include "platform/sdl/SdlFrontEnd.h"
+#include "tests/support/RunGlissade.h"
+#include "tests/support/TempFolder.h"
 
 namespace glissade {
 namespace {
@@ -161,6 +163,27 @@ TEST(WindowPlay, TheScreenshotShowsTheLevelInItsSchemeColours) {
     const engine::Color wall = pixel(centre(4, 0, 0.0f));
     EXPECT_LT(distance(wall, scheme->wall), 0.25f) << wall.r << " " << wall.g << " " << wall.b;
     EXPECT_GT(distance(block, floor), 0.5f);
+}
+
+TEST(WindowPlay, TheScreenshotCommandPlaysFlicksFirstAndRefusesBadOnes) {
+    testing::TempFolder folder;
+    const auto shot = folder.Path() / "moved.png";
+    const auto made = testing::RunGlissade(
+        "screenshot level:first-flick --flick 1,1,1,0 --frames 5 "
+        "--size 320x240 --out '" +
+        shot.string() + "'");
+    EXPECT_EQ(made.status, 0) << made.out;
+    EXPECT_TRUE(std::filesystem::exists(shot));
+
+    const auto bad = testing::RunGlissade("screenshot level:first-flick --flick 1,1,0,0 --out '" +
+                                          (folder.Path() / "bad.png").string() + "'");
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.out.find("bad flick '1,1,0,0'"), std::string::npos) << bad.out;
+    const auto empty = testing::RunGlissade("screenshot level:first-flick --flick 3,1,1,0 --out '" +
+                                            (folder.Path() / "empty.png").string() + "'");
+    EXPECT_EQ(empty.status, 1);
+    EXPECT_NE(empty.out.find("no block on square (3, 1)"), std::string::npos) << empty.out;
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "empty.png"));
 }
 
 }  // namespace

@@ -1,0 +1,54 @@
+#include "app/Flicks.h"
+
+#include <fmt/format.h>
+
+#include <sstream>
+
+#include "core/Block.h"
+#include "core/GridHelper.h"
+#include "engine/core/Entity.h"
+
+namespace glissade {
+
+std::optional<Flick> ParseFlick(const std::string& text) {
+    Flick flick;
+    flick.text = text;
+    std::istringstream in(text);
+    char c1 = 0, c2 = 0, c3 = 0;
+    if (!(in >> flick.square.column >> c1 >> flick.square.row >> c2 >> flick.dx >> c3 >>
+          flick.dy)) {
+        return std::nullopt;
+    }
+    std::string rest;
+    if (c1 != ',' || c2 != ',' || c3 != ',' || (in >> rest))
+        return std::nullopt;
+    if (flick.dx == 0 && flick.dy == 0)
+        return std::nullopt;
+    return flick;
+}
+
+std::string BadFlickMessage(const std::string& text) {
+    return fmt::format(
+        "bad flick '{}': write X,Y,DX,DY with whole numbers, for example 1,1,1,0, "
+        "and a direction other than 0,0",
+        text);
+}
+
+std::optional<std::string> StartFlick(engine::Scene& scene, const LevelData& level,
+                                      const Flick& flick) {
+    if (flick.square.column < 0 || flick.square.row < 0 || flick.square.column >= level.width ||
+        flick.square.row >= level.height) {
+        return fmt::format("square ({}, {}) is outside the {}x{} map", flick.square.column,
+                           flick.square.row, level.width, level.height);
+    }
+    Block* block = GridHelper::OccupiedBy<Block>(scene, level.CentreOf(flick.square));
+    if (!block)
+        return fmt::format("no block on square ({}, {})", flick.square.column, flick.square.row);
+    // Map rows grow downwards; the world's y grows upwards.
+    const engine::Vec2 world{static_cast<float>(flick.dx), static_cast<float>(-flick.dy)};
+    const engine::Vec2 local = block->GetEntity().InverseTransformDirection(world);
+    block->StartMove({local.x, local.y, 0});
+    return std::nullopt;
+}
+
+}  // namespace glissade

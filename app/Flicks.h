@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "content/LevelFile.h"
+#include "engine/core/Scene.h"
+
+namespace glissade {
+
+// One move as the command line names it: X,Y,DX,DY, the block on square (X, Y) of the
+// level's map flicked in direction (DX, DY), where DY > 0 is down the map.
+struct Flick {
+    Square square;
+    int dx = 0;
+    int dy = 0;
+    std::string text;
+};
+
+// Nothing when the text is not four whole numbers with a direction other than 0,0.
+std::optional<Flick> ParseFlick(const std::string& text);
+// The message for a flick that does not parse.
+std::string BadFlickMessage(const std::string& text);
+
+// Starts the flick's move, as the replay tester does: straight on the block, without the
+// drag rules. Gives what is wrong when it cannot (a square off the map, no block there).
+std::optional<std::string> StartFlick(engine::Scene& scene, const LevelData& level,
+                                      const Flick& flick);
+
+}  // namespace glissade
