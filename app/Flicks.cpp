@@ -27,11 +27,20 @@ std::optional<Flick> ParseFlick(const std::string& text) {
     return flick;
 }
 
-std::string BadFlickMessage(const std::string& text) {
-    return fmt::format(
-        "bad flick '{}': write X,Y,DX,DY with whole numbers, for example 1,1,1,0, "
-        "and a direction other than 0,0",
-        text);
+std::optional<std::vector<Flick>> ParseFlickOptions(const std::vector<std::string>& texts) {
+    std::vector<Flick> flicks;
+    for (const std::string& text : texts) {
+        const auto flick = ParseFlick(text);
+        if (!flick) {
+            fmt::print(stderr,
+                       "glissade: bad flick '{}': write X,Y,DX,DY with whole numbers, for example "
+                       "1,1,1,0, and a direction other than 0,0\n",
+                       text);
+            return std::nullopt;
+        }
+        flicks.push_back(*flick);
+    }
+    return flicks;
 }
 
 std::optional<std::string> StartFlick(engine::Scene& scene, const LevelData& level,

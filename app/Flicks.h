@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "content/LevelFile.h"
 #include "engine/core/Scene.h"
@@ -19,8 +20,8 @@ struct Flick {
 
 // Nothing when the text is not four whole numbers with a direction other than 0,0.
 std::optional<Flick> ParseFlick(const std::string& text);
-// The message for a flick that does not parse.
-std::string BadFlickMessage(const std::string& text);
+// Every --flick of a command; on a bad one prints what is wrong and gives nothing.
+std::optional<std::vector<Flick>> ParseFlickOptions(const std::vector<std::string>& texts);
 
 // Starts the flick's move, as the replay tester does: straight on the block, without the
 // drag rules. Gives what is wrong when it cannot (a square off the map, no block there).

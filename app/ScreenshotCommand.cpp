@@ -2,8 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <cstdlib>
-
 #include "app/Flicks.h"
 #include "app/LevelLoading.h"
 #include "content/pictures/PictureFactory.h"
@@ -25,15 +23,10 @@ int RunScreenshot(const CommonOptions& common, const ScreenshotOptions& options)
                    options.scene);
         return 2;
     }
-    std::vector<Flick> flicks;
-    for (const std::string& text : options.flicks) {
-        const auto flick = ParseFlick(text);
-        if (!flick) {
-            fmt::print(stderr, "glissade: {}\n", BadFlickMessage(text));
-            return 2;
-        }
-        flicks.push_back(*flick);
-    }
+    const std::optional<std::vector<Flick>> parsed = ParseFlickOptions(options.flicks);
+    if (!parsed)
+        return 2;
+    const std::vector<Flick>& flicks = *parsed;
     engine::Engine engine;
     engine.SetDataFolder(ApplyCommonOptions(common));
     std::optional<CommandLevel> loaded =
@@ -44,7 +37,6 @@ int RunScreenshot(const CommonOptions& common, const ScreenshotOptions& options)
     const LevelData& level = loaded->level;
     AddGamePictures(engine.Pictures());
 
-    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
     platform::WindowOptions window;
     window.width = width;
     window.height = height;

@@ -173,15 +173,10 @@ nlohmann::ordered_json Report(engine::Scene& scene, const LevelData& level,
 }  // namespace
 
 int RunSimulate(const CommonOptions& common, const SimulateOptions& options) {
-    std::vector<Flick> flicks;
-    for (const std::string& text : options.flicks) {
-        auto flick = ParseFlick(text);
-        if (!flick) {
-            fmt::print(stderr, "glissade: {}\n", BadFlickMessage(text));
-            return 2;
-        }
-        flicks.push_back(*flick);
-    }
+    const std::optional<std::vector<Flick>> parsed = ParseFlickOptions(options.flicks);
+    if (!parsed)
+        return 2;
+    const std::vector<Flick>& flicks = *parsed;
 
     engine::Engine engine;
     engine.SetDataFolder(ApplyCommonOptions(common));

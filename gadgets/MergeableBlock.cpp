@@ -47,7 +47,9 @@ void MergeableBlock::OnCreate() {
     if (Block* block = block_.Get()) {
         collidedToken_ = block->EveryMovementCollided.Subscribe(
             [this](const engine::Collision& collision) { Collided(collision); });
+        rotatedToken_ = block->BlockRotated.Subscribe([this](Block&) { KeepBadgeUpright(); });
     }
+    KeepBadgeUpright();
 }
 
 void MergeableBlock::OnDestroy() {
@@ -60,15 +62,23 @@ void MergeableBlock::RemapReferences(engine::ReferenceRemap& remap) {
 }
 
 void MergeableBlock::Unsubscribe() {
-    if (Block* block = block_.Get(); block && collidedToken_ != 0)
-        block->EveryMovementCollided.Unsubscribe(collidedToken_);
+    if (Block* block = block_.Get()) {
+        if (collidedToken_ != 0)
+            block->EveryMovementCollided.Unsubscribe(collidedToken_);
+        if (rotatedToken_ != 0)
+            block->BlockRotated.Unsubscribe(rotatedToken_);
+    }
     collidedToken_ = 0;
+    rotatedToken_ = 0;
 }
 
 void MergeableBlock::OnFrameTick() {
     if (auto* symbol = polaritySymbol.Get())
         symbol->SetPicture(PolarityPositive ? PolarityPositiveSprite : PolarityNegativeSprite);
-    // The badge stays upright on a turned block, so that a "+" never reads as an "x".
+}
+
+// The badge stays upright on a turned block, so that a "+" never reads as an "x".
+void MergeableBlock::KeepBadgeUpright() {
     for (auto* sprite : {polarityBadgeBackground.Get(), polaritySymbol.Get()}) {
         if (sprite)
             sprite->GetEntity().SetRotation(0);

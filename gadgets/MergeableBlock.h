@@ -63,9 +63,11 @@ class MergeableBlock : public engine::ComponentBase<MergeableBlock> {
     void MovementFinished(Block& block);
     engine::Sequence Merge();
     void Unsubscribe();
+    void KeepBadgeUpright();
 
     engine::Handle<Block> block_;
     engine::Event<const engine::Collision&>::Token collidedToken_ = 0;
+    engine::Event<Block&>::Token rotatedToken_ = 0;
 };
 
 }  // namespace glissade

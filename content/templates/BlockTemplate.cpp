@@ -37,6 +37,8 @@ constexpr int kBotOrderOrder = 23;
 // Over the floor and the circuit, under the pads: a pad on a painted square stays in sight.
 constexpr int kTrailOrder = 3;
 constexpr int kPainterMarkOrder = 21;
+constexpr int kBadgeOrder = 24;  // over the count plate and its digit
+constexpr int kBadgeSymbolOrder = 25;
 
 // The painter's trail: the block colour washed towards the floor, so that it reads as paint
 // on the board rather than as a piece.
@@ -45,9 +47,6 @@ engine::Color TrailColor(const ColorScheme& scheme) {
     c.a = 1;
     return c;
 }
-
-constexpr int kBadgeOrder = 24;  // over the count plate and its digit
-constexpr int kBadgeSymbolOrder = 25;
 
 // The polarity badge in the middle of a mergeable block: a round plate with "+" or "-".
 // On a block with a move count it sits smaller in the top left, clear of the count plate.

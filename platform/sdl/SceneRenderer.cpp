@@ -37,6 +37,17 @@ void Clear(SDL_Renderer& renderer, engine::Color color) {
     SDL_RenderClear(&renderer);
 }
 
+// SDL's software renderer draws a quad whose sides run along the pixel axes as a plain
+// upright copy of the picture, whatever its corners say. That is right only when the
+// picture's bottom-left corner is drawn bottom left and its x runs right: a quad turned by
+// quarter turns, or mirrored, must be drawn as triangles instead.
+bool NeedsTilt(const SDL_FPoint (&at)[4]) {
+    const bool axisAligned =
+        (at[0].y == at[1].y && at[0].x == at[3].x) || (at[0].x == at[1].x && at[0].y == at[3].y);
+    const bool upright = at[1].x > at[0].x && at[3].y < at[0].y;
+    return axisAligned && !upright;
+}
+
 }  // namespace
 
 // An entity's world placement, read once for all the corners drawn on it; the same
@@ -165,19 +176,21 @@ void SceneRenderer::AddQuad(const Placement& placement, engine::Vec2 low, engine
                             engine::Color color, const View& view) {
     const int first = static_cast<int>(vertices_.size());
     const SDL_Color tint = ToSdl(color);
-    Placement turned = placement;
-    if (software_) {
-        // Tilting a quarter-turned quad by a hundredth of a degree (a fiftieth of a pixel
-        // on a whole screen) keeps it off the software renderer's upright shortcut.
-        const float quarterTurns = placement.rotation / 90.0f;
-        if (quarterTurns != std::round(quarterTurns / 4) * 4 &&
-            quarterTurns == std::round(quarterTurns))
-            turned.rotation += 0.01f;
-    }
     const engine::Vec2 corners[4] = {low, {high.x, low.y}, high, {low.x, high.y}};
     const SDL_FPoint uv[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};  // image rows run downwards
+    SDL_FPoint at[4];
     for (int i = 0; i < 4; ++i)
-        vertices_.push_back({view.ToPixels(turned.ToWorld(corners[i])), tint, uv[i]});
+        at[i] = view.ToPixels(placement.ToWorld(corners[i]));
+    if (software_ && NeedsTilt(at)) {
+        // Tilting the quad by a hundredth of a degree (a fiftieth of a pixel on a whole
+        // screen) keeps it off the software renderer's upright shortcut.
+        Placement tilted = placement;
+        tilted.rotation += 0.01f;
+        for (int i = 0; i < 4; ++i)
+            at[i] = view.ToPixels(tilted.ToWorld(corners[i]));
+    }
+    for (int i = 0; i < 4; ++i)
+        vertices_.push_back({at[i], tint, uv[i]});
     for (int i : {0, 1, 2, 0, 2, 3})
         indices_.push_back(first + i);
 }

@@ -26,7 +26,6 @@ namespace {
 
 struct Window {
     explicit Window(const std::string& levelName, int width, int height) {
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
         assets = LoadGameAssets(DefaultContentFolder());
         level = LoadNamedLevel(assets, levelName);
         AddGamePictures(engine.Pictures());

@@ -58,15 +58,8 @@ TEST(LevelFile, FaultsNameTheFileLineAndFault) {
          "bad.toml:11:5: legend 'a' is not used in the map"},
         {head + "gadgets = [\"Laser\"]\nmap = \"#\"\n", "bad.toml:5:12: unknown gadget 'Laser'"},
     };
-    for (const Case& c : cases) {
-        try {
-            ParseLevel(c.text, "bad.toml", 6);
-            ADD_FAILURE() << "accepted:\n" << c.text;
-        } catch (const ContentError& e) {
-            EXPECT_EQ(std::string(e.what()).rfind(c.expected, 0), 0u)
-                << "got: " << e.what() << "\nwanted: " << c.expected;
-        }
-    }
+    for (const Case& c : cases)
+        EXPECT_TRUE(RefusedWith(c.text, c.expected));
 }
 
 TEST(LevelFile, EveryShippedLevelLoads) {

@@ -63,14 +63,6 @@ struct Flick {
     int column, row, dx, dy;
 };
 
-template <class T>
-T& At(LevelHarness& level, int column, int row) {
-    T* found = GridHelper::OccupiedBy<T>(level.Scene(), level.level.CentreOf({column, row}));
-    if (!found)
-        throw std::runtime_error(fmt::format("nothing of that kind on ({}, {})", column, row));
-    return *found;
-}
-
 TEST(BlockPainter, LaysOneTrailBlockOnEverySquareItSlidesOff) {
     struct Case {
         const char* name;
@@ -282,15 +274,8 @@ TEST(BlockPainter, LevelFileFaultsNameTheFileLineAndColumn) {
         {text("\"BlockPainter\"", "P = { pad = \"target\", painter = true }\n"),
          "bad.toml:12:33: 'painter' is for blocks; legend 'P' places none"},
     };
-    for (const Case& c : cases) {
-        try {
-            ParseLevel(c.text, "bad.toml", 6);
-            ADD_FAILURE() << "accepted:\n" << c.text;
-        } catch (const ContentError& e) {
-            EXPECT_EQ(std::string(e.what()).rfind(c.expected, 0), 0u)
-                << "got: " << e.what() << "\nwanted: " << c.expected;
-        }
-    }
+    for (const Case& c : cases)
+        EXPECT_TRUE(RefusedWith(c.text, c.expected));
     const LevelData level =
         ParseLevel(text("\"BlockPainter\"", "P = { block = \"draggable\", painter = true }\n"),
                    "good.toml", 6);

@@ -34,14 +34,6 @@ std::string Text(std::string_view map) {
                      "\"FloorVortex\", \"FloorCloner\", \"BlockLimited\", \"BlockBot\"");
 }
 
-template <class T>
-T& At(LevelHarness& level, int column, int row) {
-    T* found = GridHelper::OccupiedBy<T>(level.Scene(), level.level.CentreOf({column, row}));
-    if (!found)
-        throw std::runtime_error(fmt::format("nothing of that kind on ({}, {})", column, row));
-    return *found;
-}
-
 TEST(FloorVortex, SendsABlockThroughToSlideOnFromThePairedVortexAsOneMove) {
     struct Case {
         const char* name;

@@ -37,14 +37,6 @@ std::string Text(std::string_view map, std::string_view circuit) {
         map, circuit, UsedLegend(map, kLegend));
 }
 
-template <class T>
-T& At(LevelHarness& level, int column, int row) {
-    T* found = GridHelper::OccupiedBy<T>(level.Scene(), level.level.CentreOf({column, row}));
-    if (!found)
-        throw std::runtime_error(fmt::format("nothing of that kind on ({}, {})", column, row));
-    return *found;
-}
-
 engine::Color CircuitColorAt(LevelHarness& level, int column, int row) {
     engine::Tilemap& circuit = *TilemapHelper::GetTilemapNamed(level.Scene(), "Circuit");
     return circuit.TileColor(

@@ -2,6 +2,7 @@
 
 #include "content/ContentError.h"
 #include "content/LevelFile.h"
+#include "tests/support/LevelHarness.h"
 
 namespace glissade::testing {
 namespace {
@@ -131,15 +132,8 @@ TEST(GadgetLevelFile, FaultsNameTheFileLineAndFault) {
          "bad.toml:11:11: the circuit has 2 rows; it must have as many as the map (3)"},
         {Circuit("####\n#+.#+\n####\n"), "bad.toml:13:5: this circuit row is longer than the map"},
     };
-    for (const Case& c : cases) {
-        try {
-            ParseLevel(c.text, "bad.toml", 6);
-            ADD_FAILURE() << "accepted:\n" << c.text;
-        } catch (const ContentError& e) {
-            EXPECT_EQ(std::string(e.what()).rfind(c.expected, 0), 0u)
-                << "got: " << e.what() << "\nwanted: " << c.expected;
-        }
-    }
+    for (const Case& c : cases)
+        EXPECT_TRUE(RefusedWith(c.text, c.expected));
 }
 
 }  // namespace

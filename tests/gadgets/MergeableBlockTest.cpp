@@ -219,15 +219,8 @@ TEST(MergeableBlock, LevelFileFaultsNameTheFileLineAndColumn) {
               "a = { block = \"bot\", heading = 0, polarity = \"-\" }\n"),
          "bad.toml:12:46: 'polarity' is for blocks the player flicks; legend 'a' places a bot"},
     };
-    for (const Case& c : cases) {
-        try {
-            ParseLevel(c.text, "bad.toml", 6);
-            ADD_FAILURE() << "accepted:\n" << c.text;
-        } catch (const ContentError& e) {
-            EXPECT_EQ(std::string(e.what()).rfind(c.expected, 0), 0u)
-                << "got: " << e.what() << "\nwanted: " << c.expected;
-        }
-    }
+    for (const Case& c : cases)
+        EXPECT_TRUE(RefusedWith(c.text, c.expected));
     const LevelData level =
         ParseLevel(text("\"BlockMergeable\"", "a = { block = \"draggable\", polarity = \"-\" }\n"),
                    "good.toml", 6);

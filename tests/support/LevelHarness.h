@@ -1,11 +1,17 @@
 #pragma once
 
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "content/ContentError.h"
 #include "content/GameAssets.h"
 #include "content/LevelFile.h"
 #include "core/Block.h"
+#include "core/GridHelper.h"
 #include "core/ItemMoveManager.h"
 #include "engine/core/Engine.h"
 
@@ -42,5 +48,28 @@ class LevelHarness {
     // Exactly one physics step per frame.
     void Step() { engine.RunFrame(engine::Time::kPhysicsStep); }
 };
+
+// The one component of type T on a square of the level's map.
+template <class T>
+T& At(LevelHarness& level, int column, int row) {
+    T* found = GridHelper::OccupiedBy<T>(level.Scene(), level.level.CentreOf({column, row}));
+    if (!found)
+        throw std::runtime_error(fmt::format("nothing of that kind on ({}, {})", column, row));
+    return *found;
+}
+
+// Success when the level text is refused with a message that starts with `expected`
+// ("bad.toml:LINE:COLUMN: what is wrong").
+inline ::testing::AssertionResult RefusedWith(const std::string& text,
+                                              const std::string& expected) {
+    try {
+        ParseLevel(text, "bad.toml", 6);
+    } catch (const ContentError& e) {
+        if (std::string(e.what()).rfind(expected, 0) == 0)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "got: " << e.what() << "\nwanted: " << expected;
+    }
+    return ::testing::AssertionFailure() << "accepted:\n" << text;
+}
 
 }  // namespace glissade::testing
