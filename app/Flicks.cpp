@@ -6,6 +6,7 @@
 
 #include "core/Block.h"
 #include "core/GridHelper.h"
+#include "core/ItemMoveManager.h"
 #include "engine/core/Entity.h"
 
 namespace glissade {
@@ -43,21 +44,56 @@ std::optional<std::vector<Flick>> ParseFlickOptions(const std::vector<std::strin
     return flicks;
 }
 
-std::optional<std::string> StartFlick(engine::Scene& scene, const LevelData& level,
-                                      const Flick& flick) {
+namespace {
+
+// The block a flick names and the flick's direction in the world, or what is wrong.
+struct FlickTarget {
+    Block* block = nullptr;
+    engine::Vec3 direction{};
+    std::optional<std::string> fault;
+};
+
+FlickTarget FindFlickTarget(engine::Scene& scene, const LevelData& level, const Flick& flick) {
     if (flick.square.column < 0 || flick.square.row < 0 || flick.square.column >= level.width ||
         flick.square.row >= level.height) {
-        return fmt::format("square ({}, {}) is outside the {}x{} map", flick.square.column,
-                           flick.square.row, level.width, level.height);
+        return {nullptr, {},
+                fmt::format("square ({}, {}) is outside the {}x{} map", flick.square.column,
+                            flick.square.row, level.width, level.height)};
     }
     Block* block = GridHelper::OccupiedBy<Block>(scene, level.CentreOf(flick.square));
-    if (!block)
-        return fmt::format("no block on square ({}, {})", flick.square.column, flick.square.row);
+    if (!block) {
+        return {nullptr, {},
+                fmt::format("no block on square ({}, {})", flick.square.column,
+                            flick.square.row)};
+    }
     // Map rows grow downwards; the world's y grows upwards.
-    const engine::Vec2 world{static_cast<float>(flick.dx), static_cast<float>(-flick.dy)};
-    const engine::Vec2 local = block->GetEntity().InverseTransformDirection(world);
-    block->StartMove({local.x, local.y, 0});
+    return {block, {static_cast<float>(flick.dx), static_cast<float>(-flick.dy), 0}, {}};
+}
+
+}  // namespace
+
+std::optional<std::string> StartFlick(engine::Scene& scene, const LevelData& level,
+                                      const Flick& flick) {
+    const FlickTarget target = FindFlickTarget(scene, level, flick);
+    if (!target.block)
+        return target.fault;
+    const engine::Vec2 local = target.block->GetEntity().InverseTransformDirection(
+        target.direction.XY());
+    target.block->StartMove({local.x, local.y, 0});
     return std::nullopt;
+}
+
+PlayerFlick StartPlayerFlick(engine::Scene& scene, const LevelData& level, const Flick& flick) {
+    const FlickTarget target = FindFlickTarget(scene, level, flick);
+    if (!target.block)
+        return {target.fault, MoveRefusal::None};
+    const auto* moves = scene.FindObjectOfType<ItemMoveManager>();
+    if (!moves)
+        return {"the level has no turn manager", MoveRefusal::None};
+    const MoveDecision decision = CheckPlayerMove(*moves, *target.block, target.direction);
+    if (decision.Allowed())
+        target.block->StartMove(decision.movement);
+    return {std::nullopt, decision.refusal};
 }
 
 }  // namespace glissade

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/LevelFile.h"
+#include "core/MoveRules.h"
 #include "engine/core/Scene.h"
 
 namespace glissade {
@@ -27,5 +28,14 @@ std::optional<std::vector<Flick>> ParseFlickOptions(const std::vector<std::strin
 // drag rules. Gives what is wrong when it cannot (a square off the map, no block there).
 std::optional<std::string> StartFlick(engine::Scene& scene, const LevelData& level,
                                       const Flick& flick);
+
+// A flick that names no block is a fault of the command line; one that the rules refuse
+// is an answer about the level.
+struct PlayerFlick {
+    std::optional<std::string> fault;
+    MoveRefusal refusal = MoveRefusal::None;
+};
+// Starts the flick as the player's drag would, when the rules allow it.
+PlayerFlick StartPlayerFlick(engine::Scene& scene, const LevelData& level, const Flick& flick);
 
 }  // namespace glissade

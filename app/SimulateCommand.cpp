@@ -28,7 +28,7 @@
 #include "gadgets/FloorTarget.h"
 #include "gadgets/FloorVortex.h"
 #include "gadgets/MergeableBlock.h"
-#include "input/DragConstrainer.h"
+#include "core/DragConstrainer.h"
 #include "input/DraggableBlockLimitedCount.h"
 #include "platform/headless/HeadlessRunner.h"
 
@@ -108,7 +108,7 @@ std::optional<nlohmann::ordered_json> PadState(const engine::Entity& entity,
 
 nlohmann::ordered_json Report(engine::Scene& scene, const LevelData& level,
                               const ItemMoveManager& moves, bool timedOut,
-                              std::size_t ignoredFlicks) {
+                              std::size_t ignoredFlicks, const nlohmann::ordered_json& refused) {
     nlohmann::ordered_json out;
     out["level"] = level.reference.levelName;
     out["complete"] = moves.IsLevelComplete();
@@ -167,6 +167,8 @@ nlohmann::ordered_json Report(engine::Scene& scene, const LevelData& level,
     });
     if (ignoredFlicks > 0)
         out["ignoredFlicks"] = ignoredFlicks;
+    if (!refused.empty())
+        out["refused"] = refused;
     return out;
 }
 
@@ -196,15 +198,30 @@ int RunSimulate(const CommonOptions& common, const SimulateOptions& options) {
 
     bool timedOut = false;
     std::size_t ignored = 0;
+    nlohmann::ordered_json refused = nlohmann::ordered_json::array();
     for (std::size_t i = 0; i < flicks.size(); ++i) {
         if (moves->IsLevelComplete()) {
             ignored = flicks.size() - i;
             break;
         }
         const Flick& flick = flicks[i];
-        if (const auto fault = StartFlick(scene, level, flick)) {
-            fmt::print(stderr, "glissade: flick {} ({}): {}\n", i + 1, flick.text, *fault);
-            return 1;
+        if (options.direct) {
+            if (const auto fault = StartFlick(scene, level, flick)) {
+                fmt::print(stderr, "glissade: flick {} ({}): {}\n", i + 1, flick.text, *fault);
+                return 1;
+            }
+        } else {
+            const PlayerFlick started = StartPlayerFlick(scene, level, flick);
+            if (started.fault) {
+                fmt::print(stderr, "glissade: flick {} ({}): {}\n", i + 1, flick.text,
+                           *started.fault);
+                return 1;
+            }
+            if (started.refusal != MoveRefusal::None) {
+                // The block stays where it is; the next flick is played as usual.
+                refused.push_back({{"flick", flick.text}, {"reason", ReasonText(started.refusal)}});
+                continue;
+            }
         }
         if (!runner.RunUntil(turnOver, kTurnTimeoutFrames)) {
             timedOut = true;
@@ -212,7 +229,7 @@ int RunSimulate(const CommonOptions& common, const SimulateOptions& options) {
             break;
         }
     }
-    fmt::print("{}\n", Report(scene, level, *moves, timedOut, ignored).dump(2));
+    fmt::print("{}\n", Report(scene, level, *moves, timedOut, ignored, refused).dump(2));
     return 0;
 }
 

@@ -10,6 +10,7 @@ namespace glissade {
 struct SimulateOptions {
     std::string level;                // a level file, or the name of one in the content folder
     std::vector<std::string> flicks;  // "X,Y,DX,DY"
+    bool direct = false;  // start each move straight on the block, bypassing the player's rules
 };
 
 // Plays the flicks on the level headless and prints the final state as JSON. Squares

@@ -44,6 +44,9 @@ int main(int argc, char** argv) {
         ->add_option("LEVEL", simulate.level, "Level file, or the name of a shipped level")
         ->required();
     simulateCommand->add_option("--flick", simulate.flicks, "X,Y,DX,DY (repeatable)");
+    simulateCommand->add_flag("--direct", simulate.direct,
+                              "Start each move straight on the block, as the testers do, "
+                              "without the player's rules");
 
     ScreenshotOptions shot;
     CLI::App* screenshotCommand = app.add_subcommand(

@@ -5,7 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/SpriteRenderer.h"
 #include "flow/SceneManager.h"
-#include "input/DraggableBlockLimitedCount.h"
+#include "core/IMoveLimit.h"
 #include "theme/ColorScheme.h"
 
 namespace glissade {
@@ -46,7 +46,7 @@ void FloorVortex::MovementInStarted(Block& block) {
         return;
     blockMovementDirection = block.MovementDirectionTransformed();
     // The stop on this vortex is not a move of its own: the passage counts once.
-    if (auto* limited = block.GetComponent<DraggableBlockLimitedCount>())
+    if (auto* limited = block.GetComponent<IMoveLimit>())
         limited->SkipNextDecrement();
 }
 

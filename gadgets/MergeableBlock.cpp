@@ -11,7 +11,7 @@
 #include "engine/physics/Collider.h"
 #include "gadgets/BlockPainter.h"
 #include "gadgets/BlockStopper.h"
-#include "input/DragConstrainer.h"
+#include "core/DragConstrainer.h"
 #include "input/DraggableBlock.h"
 
 namespace glissade {

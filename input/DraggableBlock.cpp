@@ -2,9 +2,10 @@
 
 #include "core/Block.h"
 #include "core/ItemMoveManager.h"
+#include "core/MoveRules.h"
 #include "engine/core/Entity.h"
 #include "flow/SceneManager.h"
-#include "input/DragConstrainer.h"
+#include "core/DragConstrainer.h"
 #include "input/DragTouchListener.h"
 #include "input/DraggableBlockDragArrow.h"
 
@@ -98,12 +99,14 @@ void DraggableBlock::OnDragEnd(engine::Vec3 displacement) {
     draggingActive_ = false;
     if (auto* arrow = dragArrow_.Get())
         arrow->DragComplete();
-    const engine::Vec3 w = Constrained(displacement);
     const ItemMoveManager* moves = itemMoveManager_.Get();
     Block* block = block_.Get();
-    if (block && moves && !moves->Busy() && interactionSettings &&
-        w.Length() > interactionSettings->minimumDragDistance) {
-        block->StartMove(w);
+    if (block && moves && interactionSettings) {
+        const MoveDecision decision = CheckPlayerMove(*moves, *block, displacement);
+        // A short drag is a tap or a shaky finger, not a flick.
+        if (decision.Allowed() &&
+            decision.movement.Length() > interactionSettings->minimumDragDistance)
+            block->StartMove(decision.movement);
     }
     if (block) {
         if (auto* body = block->BlockBody())

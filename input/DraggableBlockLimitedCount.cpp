@@ -60,6 +60,7 @@ void DraggableBlockLimitedCount::EveryMovementBeforeFinished(Block&) {
     --Count;
     ShowCount();
     if (Count == 0) {
+        countedDown_ = true;
         if (auto* listener = GetComponent<DragTouchListener>())
             GetScene().Destroy(*listener);
     }

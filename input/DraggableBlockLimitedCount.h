@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/IMoveLimit.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/render/SpriteRenderer.h"
@@ -13,14 +14,17 @@ class Block;
 
 // A block that may move only so many times: shows the moves left on a plate and, at 0,
 // stops being draggable.
-class DraggableBlockLimitedCount : public engine::ComponentBase<DraggableBlockLimitedCount> {
+class DraggableBlockLimitedCount : public engine::ComponentBase<DraggableBlockLimitedCount>,
+                                   public IMoveLimit {
   public:
     int Count = 1;
     std::vector<std::string> CountSprites;  // CountSprites[n] is the picture of n
     engine::Handle<engine::SpriteRenderer> plateSprite;
     engine::Handle<engine::SpriteRenderer> digitSprite;
 
-    void SkipNextDecrement() { skipNextDecrement_ = true; }
+    int MovesLeft() const override { return Count; }
+    bool MayMove() const override { return !countedDown_; }
+    void SkipNextDecrement() override { skipNextDecrement_ = true; }
     bool SkipsNextDecrement() const { return skipNextDecrement_; }
 
     void OnCreate() override;
@@ -34,6 +38,7 @@ class DraggableBlockLimitedCount : public engine::ComponentBase<DraggableBlockLi
     void ShowCount();
 
     bool skipNextDecrement_ = false;
+    bool countedDown_ = false;  // the countdown reached zero
     engine::Handle<Block> draggableBlock_;
     std::uint64_t finishedToken_ = 0;
     std::uint64_t rotatedToken_ = 0;

@@ -11,7 +11,7 @@
 #include "gadgets/Bot.h"
 #include "gadgets/MergeableBlock.h"
 #include "input/CrossPlatformTouch.h"
-#include "input/DragConstrainer.h"
+#include "core/DragConstrainer.h"
 #include "input/DragTouchListener.h"
 #include "input/DraggableBlock.h"
 #include "input/DraggableBlockArrow.h"

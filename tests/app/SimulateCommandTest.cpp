@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "tests/support/RunGlissade.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -160,3 +162,63 @@ TEST(Simulate, BadInputExitsWithAClearMessage) {
 }
 
 }  // namespace
+
+// A block that may only go right, once; the target lies the other way.
+constexpr const char* kOneWayLevel = R"(guid = "7d0c2a52-3f7e-4a9a-9b1e-5c1f0e2d9a11"
+name = "one-way"
+title = "One Way"
+scheme = 0
+gadgets = ["BlockLimited"]
+map = """
+#########
+#...a...#
+#.......#
+#x......#
+#########
+"""
+
+[legend]
+a = { block = "draggable", allow = ["right"], count = 1 }
+x = { pad = "target" }
+)";
+
+TEST(Simulate, RefusesWhatThePlayerCannotDoUnlessDirect) {
+    glissade::testing::TempFolder folder;
+    const auto file = folder.Path() / "one-way.toml";
+    std::ofstream(file) << kOneWayLevel;
+    const std::string level =
+        "simulate " + file.string() + " --data-dir " + folder.Path().string();
+
+    // Left is not allowed and down is 90 degrees from right; up-right snaps onto right and
+    // spends the one move; after it even right is refused. Each refused block stays.
+    auto r = RunGlissade(level + " --flick 4,1,-1,0 --flick 4,1,0,1 --flick 4,1,1,-1" +
+                         " --flick 7,1,-1,0 --flick 7,1,1,0");
+    ASSERT_EQ(r.status, 0) << r.out;
+    nlohmann::json state = Json(r.out);
+    const std::pair<const char*, const char*> refused[] = {
+        {"4,1,-1,0", "the block may not move in this direction"},
+        {"4,1,0,1", "the block may not move in this direction"},
+        {"7,1,-1,0", "the block may not move in this direction"},
+        {"7,1,1,0", "the block has no moves left"},
+    };
+    ASSERT_EQ(state["refused"].size(), std::size(refused)) << r.out;
+    for (std::size_t i = 0; i < std::size(refused); ++i) {
+        EXPECT_EQ(state["refused"][i]["flick"], refused[i].first);
+        EXPECT_EQ(state["refused"][i]["reason"], refused[i].second);
+    }
+    EXPECT_EQ(state["moves"], 1);
+    EXPECT_EQ(state["blocks"][0]["x"], 7);
+    EXPECT_EQ(state["blocks"][0]["y"], 1);
+    EXPECT_EQ(state["blocks"][0]["count"], 0);
+    EXPECT_FALSE(state["complete"]);
+
+    // The testers start moves straight on the block: left, then down past the count.
+    r = RunGlissade(level + " --direct --flick 4,1,-1,0 --flick 1,1,0,1");
+    ASSERT_EQ(r.status, 0) << r.out;
+    state = Json(r.out);
+    EXPECT_FALSE(state.contains("refused")) << r.out;
+    EXPECT_EQ(state["blocks"][0]["x"], 1);
+    EXPECT_EQ(state["blocks"][0]["y"], 3);
+    EXPECT_EQ(state["moves"], 2);
+    EXPECT_TRUE(state["complete"]);
+}

@@ -10,7 +10,7 @@
 #include "content/ContentError.h"
 #include "gadgets/BlockPainter.h"
 #include "gadgets/MergeableBlock.h"
-#include "input/DragConstrainer.h"
+#include "core/DragConstrainer.h"
 #include "input/DraggableBlock.h"
 #include "tests/gadgets/GadgetTestSupport.h"
 #include "tests/support/LevelHarness.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Engine.h"
-#include "input/DragConstrainer.h"
+#include "core/DragConstrainer.h"
 
 namespace glissade {
 namespace {

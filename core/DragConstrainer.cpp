@@ -1,4 +1,4 @@
-#include "input/DragConstrainer.h"
+#include "core/DragConstrainer.h"
 
 #include <cassert>
 #include <cmath>

@@ -1,0 +1,18 @@
+#pragma once
+
+namespace glissade {
+
+// A block that may only be moved by the player a limited number of times. The rulebook
+// asks it before a flick; a vortex asks it not to count the stop on the vortex itself.
+class IMoveLimit {
+  public:
+    virtual ~IMoveLimit() = default;
+    // Moves the player may still make with the block.
+    virtual int MovesLeft() const = 0;
+    // False once the countdown has reached zero; a block whose limit was set to zero or
+    // less from the start never counts down and stays movable.
+    virtual bool MayMove() const = 0;
+    virtual void SkipNextDecrement() = 0;
+};
+
+}  // namespace glissade
