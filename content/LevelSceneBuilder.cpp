@@ -33,8 +33,7 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level, const GameAss
     controller.colorSchemeManager = assets.colorSchemeManager;
     auto& goal = root.AddComponent<Goal>();
     auto& moves = root.AddComponent<ItemMoveManager>();
-    moves.Goal = engine::HandleTo(&goal);
-    moves.SceneManager = engine::HandleTo(&controller);
+    moves.Goal = engine::HandleTo<IGoal>(&goal);
     moves.LevelRecorder = assets.levelRecorder;
 
     auto cells = [&](const std::vector<Square>& squares) {

@@ -6,8 +6,6 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "flow/SceneManager.h"
-#include "theme/ColorScheme.h"
 
 namespace glissade {
 
@@ -29,7 +27,6 @@ void Block::OnCreate() {
     rigidBody_ = engine::HandleTo(GetComponent<engine::Rigidbody>());
     movementMode_ = MovementMode::Rest;
     previousPosition_ = GetEntity().LocalPosition();
-    colorScheme_ = LevelColorScheme(GetScene());
     // A copied block starts with fades of its own, not the original's.
     bodyFade_ = {};
     glowFade_ = {};
@@ -244,8 +241,7 @@ void Block::ChangeOverTargetCount(int delta) {
         GetEntity().SetLocalScale({1, 1, 1});
     } else if (overTargetCount_ == 1) {
         overTargetAnimationFrame_ = 0;
-        const engine::Color target = colorScheme_ ? colorScheme_->target : ColorScheme{}.target;
-        FadeColorTo(target, target);
+        FadeColorTo(targetColor, targetColor);
     }
 }
 

@@ -17,7 +17,6 @@
 namespace glissade {
 
 class ItemMoveManager;
-struct ColorScheme;
 
 // A movable puzzle piece. StartMove makes its body dynamic and pushes it along one
 // direction, one physics step at a time: it accelerates, coasts, and brakes once its
@@ -33,6 +32,9 @@ class Block : public engine::ComponentBase<Block> {
     engine::Handle<engine::SpriteRenderer> blockBody;
     engine::Handle<engine::SpriteRenderer> Glow;
     engine::Handle<engine::BoxCollider> collisionWarning;
+    // The body's and glow's colour while the block covers a target: the level's target
+    // colour.
+    engine::Color targetColor{1, 0, 0, 1};
     // False for a block that lies flat on the floor, such as a painter's trail: it has no
     // solid body, other blocks slide over it, and it holds no square for the grid queries.
     bool holdsSquare = true;
@@ -104,7 +106,6 @@ class Block : public engine::ComponentBase<Block> {
     int movementFixedFrames_ = 0;
     engine::SequenceHandle bodyFade_;
     engine::SequenceHandle glowFade_;
-    const ColorScheme* colorScheme_ = nullptr;
     MovementEventDelegate thisMovementFinished_;
     HandlerToken thisMovementFinishedToken_ = 0;
     HandlerToken lastHandlerToken_ = 0;

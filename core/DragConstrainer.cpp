@@ -5,6 +5,14 @@
 
 namespace glissade {
 
+const std::map<int, std::string>& DragConstrainer::BlockArrowSuffixes() {
+    static const std::map<int, std::string> suffixes = {
+        {0, "Up"},     {45, "UpLeft"},     {90, "Left"},   {135, "DownLeft"},
+        {180, "Down"}, {225, "DownRight"}, {270, "Right"}, {315, "UpRight"},
+    };
+    return suffixes;
+}
+
 float AngleOf(engine::Vec2 v) {
     const float length = v.Length();
     if (length == 0)

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <map>
+#include <string>
 #include <span>
 #include <vector>
 
@@ -13,6 +15,12 @@ namespace glissade {
 // a drag to the nearest of them.
 class DragConstrainer : public engine::ComponentBase<DragConstrainer> {
   public:
+    // A block's arrow decal for a direction is its child named the prefix and the
+    // direction's name.
+    static constexpr const char* BlockArrowPrefix = "Block-Arrow-";
+    // Angle counter-clockwise from up -> direction name; in key order, the arrow order.
+    static const std::map<int, std::string>& BlockArrowSuffixes();
+
     bool allowUp = true;
     bool allowRight = true;
     bool allowDown = true;

@@ -6,8 +6,6 @@
 #include "core/Block.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Scene.h"
-#include "flow/SceneManager.h"
-#include "gadgets/Goal.h"
 
 namespace glissade {
 
@@ -22,7 +20,6 @@ void ItemMoveManager::OnEnable() {
 
 void ItemMoveManager::RemapReferences(engine::ReferenceRemap& remap) {
     remap(Goal);
-    remap(SceneManager);
 }
 
 int ItemMoveManager::SecondsBetween(Clock::time_point from, Clock::time_point to) {
@@ -59,8 +56,7 @@ void ItemMoveManager::LevelComplete() {
     levelComplete_ = true;
     if (LevelRecorder)
         LevelRecorder->LevelComplete();
-    if (auto* controller = SceneManager.Get())
-        controller->LevelCompleted(true);
+    LevelCompleted.Raise();
 }
 
 engine::Sequence ItemMoveManager::MoveFinishSequence(bool isBot, bool triggerAITurn) {

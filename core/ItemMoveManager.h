@@ -6,7 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "core/IGoal.h"
 #include "core/MoveRecorder.h"
+#include "engine/core/Event.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
@@ -15,8 +17,6 @@
 namespace glissade {
 
 class Block;
-class Goal;
-class SceneManager;
 struct SceneReference;
 
 // The turn manager of a level scene. A player move makes the level busy until the block
@@ -28,10 +28,13 @@ class ItemMoveManager : public engine::ComponentBase<ItemMoveManager> {
     using Clock = std::chrono::system_clock;
 
     // Set by the level's builder.
-    engine::Handle<glissade::Goal> Goal;
-    engine::Handle<glissade::SceneManager> SceneManager;
+    engine::Handle<IGoal> Goal;
     // The shared recorder of played moves; empty when moves are not recorded.
     std::shared_ptr<MoveRecorder> LevelRecorder;
+
+    // Raised once when the goal is reached, after the level is marked complete; the level
+    // scene controller saves the completion and shows the dialog.
+    engine::Event<> LevelCompleted;
 
     std::vector<AIMoveDelegate> AIMovers;
     int AIMoveIndex = 0;

@@ -14,22 +14,27 @@ const ColorScheme& SceneManager::ColorScheme() const {
         static_cast<std::size_t>(sceneReference->colorSchemeIndex));
 }
 
+void SceneManager::OnCreate() {
+    moves_ = engine::HandleTo(GetScene().FindObjectOfType<ItemMoveManager>());
+    if (auto* moves = moves_.Get())
+        completedToken_ = moves->LevelCompleted.Subscribe([this] { LevelCompleted(true); });
+}
+
 void SceneManager::OnStart() {
-    if (auto* moves = GetScene().FindObjectOfType<ItemMoveManager>(); moves && sceneReference) {
+    if (auto* moves = moves_.Get(); moves && sceneReference)
         moves->Reset(*sceneReference);
-    }
+}
+
+void SceneManager::OnDestroy() {
+    if (auto* moves = moves_.Get())
+        moves->LevelCompleted.Unsubscribe(completedToken_);
 }
 
 void SceneManager::LevelCompleted(bool completed) {
-    auto* moves = GetScene().FindObjectOfType<ItemMoveManager>();
+    const ItemMoveManager* moves = moves_.Get();
     engine::log::Info("level {} {} after {} moves",
                       sceneReference ? sceneReference->levelName : "?",
                       completed ? "completed" : "left", moves ? moves->MoveCount() : 0);
-}
-
-const ColorScheme* LevelColorScheme(const engine::Scene& scene) {
-    const auto* controller = scene.FindObjectOfType<SceneManager>();
-    return controller ? &controller->ColorScheme() : nullptr;
 }
 
 }  // namespace glissade

@@ -6,7 +6,7 @@
 #include "core/GridHelper.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Scene.h"
-#include "flow/SceneManager.h"
+#include "theme/IColorSchemeSource.h"
 #include "theme/ColorScheme.h"
 
 namespace glissade {

@@ -3,7 +3,7 @@
 #include "core/Block.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Scene.h"
-#include "flow/SceneManager.h"
+#include "theme/IColorSchemeSource.h"
 #include "gadgets/BotManager.h"
 #include "theme/ColorScheme.h"
 

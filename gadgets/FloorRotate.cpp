@@ -9,7 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/SpriteRenderer.h"
-#include "flow/SceneManager.h"
+#include "theme/IColorSchemeSource.h"
 #include "theme/ColorScheme.h"
 
 namespace glissade {

@@ -2,7 +2,7 @@
 
 #include "engine/core/Entity.h"
 #include "engine/render/SpriteRenderer.h"
-#include "flow/SceneManager.h"
+#include "theme/IColorSchemeSource.h"
 #include "theme/ColorScheme.h"
 
 namespace glissade {

@@ -6,7 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/SpriteRenderer.h"
-#include "flow/SceneManager.h"
+#include "theme/IColorSchemeSource.h"
 
 namespace glissade {
 

@@ -4,7 +4,7 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Scene.h"
 #include "engine/render/SpriteRenderer.h"
-#include "flow/SceneManager.h"
+#include "theme/IColorSchemeSource.h"
 #include "core/IMoveLimit.h"
 #include "theme/ColorScheme.h"
 

@@ -12,7 +12,6 @@
 #include "gadgets/BlockPainter.h"
 #include "gadgets/BlockStopper.h"
 #include "core/DragConstrainer.h"
-#include "input/DraggableBlock.h"
 
 namespace glissade {
 
@@ -26,10 +25,10 @@ constexpr float kLeftItsSquare = 0.5f;
 std::array<engine::Handle<engine::Entity>, 8> ArrowList(const Block& block) {
     std::array<engine::Handle<engine::Entity>, 8> arrows;
     std::size_t i = 0;
-    for (const auto& [angle, suffix] : DraggableBlock::BlockArrowSuffixes()) {
+    for (const auto& [angle, suffix] : DragConstrainer::BlockArrowSuffixes()) {
         (void)angle;
         arrows[i++] = engine::HandleTo(
-            block.GetEntity().FindChild(std::string(DraggableBlock::BlockArrowPrefix) + suffix));
+            block.GetEntity().FindChild(std::string(DragConstrainer::BlockArrowPrefix) + suffix));
     }
     return arrows;
 }

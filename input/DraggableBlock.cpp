@@ -4,7 +4,7 @@
 #include "core/ItemMoveManager.h"
 #include "core/MoveRules.h"
 #include "engine/core/Entity.h"
-#include "flow/SceneManager.h"
+#include "theme/IColorSchemeSource.h"
 #include "core/DragConstrainer.h"
 #include "input/DragTouchListener.h"
 #include "input/DraggableBlockDragArrow.h"
@@ -13,14 +13,6 @@ namespace glissade {
 
 namespace {
 constexpr float kArrowLengthFactor = 0.8f;
-}
-
-const std::map<int, std::string>& DraggableBlock::BlockArrowSuffixes() {
-    static const std::map<int, std::string> suffixes = {
-        {0, "Up"},     {45, "UpLeft"},     {90, "Left"},   {135, "DownLeft"},
-        {180, "Down"}, {225, "DownRight"}, {270, "Right"}, {315, "UpRight"},
-    };
-    return suffixes;
 }
 
 void DraggableBlock::OnCreate() {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "core/DragConstrainer.h"
 #include "core/InteractionSettings.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
@@ -13,7 +14,6 @@
 namespace glissade {
 
 class Block;
-class DragConstrainer;
 class DragTouchListener;
 class DraggableBlockDragArrow;
 class ItemMoveManager;
@@ -24,9 +24,11 @@ struct ColorScheme;
 // enough and no turn is running.
 class DraggableBlock : public engine::ComponentBase<DraggableBlock> {
   public:
-    static constexpr const char* BlockArrowPrefix = "Block-Arrow-";
-    // Angle counter-clockwise from up -> direction name; in key order, the arrow order.
-    static const std::map<int, std::string>& BlockArrowSuffixes();
+    // The names of a block's arrow decals, which pads that change directions look up too.
+    static constexpr const char* BlockArrowPrefix = DragConstrainer::BlockArrowPrefix;
+    static const std::map<int, std::string>& BlockArrowSuffixes() {
+        return DragConstrainer::BlockArrowSuffixes();
+    }
 
     std::shared_ptr<const InteractionSettings> interactionSettings;
     engine::Handle<DragTouchListener> dragTouchListener;

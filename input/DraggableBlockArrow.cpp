@@ -3,7 +3,7 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Scene.h"
 #include "engine/render/SpriteRenderer.h"
-#include "flow/SceneManager.h"
+#include "theme/IColorSchemeSource.h"
 
 namespace glissade {
 

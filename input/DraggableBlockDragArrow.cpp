@@ -2,7 +2,7 @@
 
 #include "engine/core/Entity.h"
 #include "engine/core/Scene.h"
-#include "flow/SceneManager.h"
+#include "theme/IColorSchemeSource.h"
 #include "input/DraggableBlock.h"
 
 namespace glissade {

@@ -4,7 +4,7 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "flow/SceneManager.h"
+#include "theme/IColorSchemeSource.h"
 #include "input/DragTouchListener.h"
 
 namespace glissade {

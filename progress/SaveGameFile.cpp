@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "Version.h"
-#include "core/ItemMoveManager.h"
 #include "engine/core/Log.h"
 #include "engine/io/Device.h"
 #include "engine/io/Files.h"
@@ -41,17 +40,9 @@ void SaveGameFile::LevelStarted(const SceneReference& scene) {
     startsForLevel.Set(scene.guid, startsForLevel.ValueOr(scene.guid, 0) + 1);
 }
 
-void SaveGameFile::LevelExited(const SceneReference& scene, const ItemMoveManager& moves) {
-    LevelExited(scene, moves.SecondsSinceReset());
-}
-
 void SaveGameFile::LevelExited(const SceneReference& scene, int secondsSinceReset) {
     totalSecondsOnLevel.Set(scene.guid,
                             totalSecondsOnLevel.ValueOr(scene.guid, 0) + secondsSinceReset);
-}
-
-void SaveGameFile::LevelCompleted(const SceneReference& scene, const ItemMoveManager& moves) {
-    LevelCompleted(scene, moves.MoveCount(), moves.SecondsSinceReset());
 }
 
 void SaveGameFile::LevelCompleted(const SceneReference& scene, int moveCount,

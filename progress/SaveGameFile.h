@@ -9,7 +9,6 @@
 
 namespace glissade {
 
-class ItemMoveManager;
 
 // The player's progress: completed levels, statistics per level, an anonymous user id
 // and the level menu's scroll position. Kept in "gameSave.save" in the data folder.
@@ -34,10 +33,8 @@ class SaveGameFile {
 
     bool IsLevelCompleted(const SceneReference& scene) const;
     void LevelStarted(const SceneReference& scene);
-    void LevelExited(const SceneReference& scene, const ItemMoveManager& moves);
     void LevelExited(const SceneReference& scene, int secondsSinceReset);
     // Records a first completion and saves.
-    void LevelCompleted(const SceneReference& scene, const ItemMoveManager& moves);
     void LevelCompleted(const SceneReference& scene, int moveCount, int secondsSinceReset);
     // A new game (and a new user id), saved at once.
     void Reset();

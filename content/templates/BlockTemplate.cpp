@@ -196,6 +196,7 @@ engine::Template BlockTemplate(const GameAssets& assets, const ColorScheme& sche
         block.blockBody = engine::HandleTo(&bodySprite);
         block.Glow = engine::HandleTo(&glowSprite);
         block.collisionWarning = engine::HandleTo(&warningArea);
+        block.targetColor = scheme.target;
         warner.Block = engine::HandleTo(&block);
 
         if (entry.kind == "draggable")
@@ -211,7 +212,8 @@ engine::Template BlockTemplate(const GameAssets& assets, const ColorScheme& sche
 
 engine::Template TrailBlockTemplate(const GameAssets& assets, const ColorScheme& scheme) {
     return
-        [settings = assets.interactionSettings, color = TrailColor(scheme)](engine::Entity& root) {
+        [settings = assets.interactionSettings, color = TrailColor(scheme),
+         target = scheme.target](engine::Entity& root) {
             engine::Entity& bodyEntity = root.GetScene().CreateEntity("Block Body", &root);
             auto& bodySprite = bodyEntity.AddComponent<engine::SpriteRenderer>(
                 "trail-block", color, kTrailOrder, engine::Vec2{1, 1});
@@ -219,6 +221,7 @@ engine::Template TrailBlockTemplate(const GameAssets& assets, const ColorScheme&
             block.interactionSettings = settings;
             block.blockBody = engine::HandleTo(&bodySprite);
             block.holdsSquare = false;
+            block.targetColor = target;
             block.SetDefaultBlockColor(color);
         };
 }

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "theme/ColorScheme.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace glissade {
+
+// Whatever knows the colours of the level in its scene (the level scene controller). Pads,
+// blocks and arrows colour themselves from it at creation, without knowing who it is.
+class IColorSchemeSource {
+  public:
+    virtual ~IColorSchemeSource() = default;
+    virtual const glissade::ColorScheme& ColorScheme() const = 0;
+};
+
+// The colours of the level loaded in `scene`, or none when the scene has no source of
+// level colours (a menu scene, or a bare test scene).
+const ColorScheme* LevelColorScheme(const engine::Scene& scene);
+
+}  // namespace glissade
