@@ -1,0 +1,37 @@
+# Layers that point one way. Every game folder is a library of its own, and it compiles
+# against an include folder that holds only the folders it may use (links to them), so
+# an include of a folder above it does not compile, let alone link.
+#
+#   app, content, tests                      everything
+#   flow                                     core progress theme
+#   gadgets, input                           core theme
+#   core                                     (engine only)
+#   progress, theme                          (engine only)
+#   engine, platform                         the engine itself (platform: and platform)
+
+# glissade_include_view(NAME FOLDER...) makes build/include-views/NAME holding a link to
+# each FOLDER of the source tree and gives its path in GLISSADE_VIEW_<NAME>.
+function(glissade_include_view name)
+  set(view "${CMAKE_BINARY_DIR}/include-views/${name}")
+  file(MAKE_DIRECTORY "${view}")
+  foreach(folder IN LISTS ARGN)
+    if(NOT EXISTS "${view}/${folder}")
+      file(CREATE_LINK "${PROJECT_SOURCE_DIR}/${folder}" "${view}/${folder}" SYMBOLIC)
+    endif()
+  endforeach()
+  set(GLISSADE_VIEW_${name} "${view}" PARENT_SCOPE)
+endfunction()
+
+# glissade_subsystem(FOLDER USES folder...) makes the library glissade_FOLDER from
+# FOLDER/CMakeLists.txt's sources, linked to the libraries of the folders it uses.
+function(glissade_subsystem folder)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "USES")
+  glissade_include_view(${folder} engine ${folder} ${arg_USES})
+  add_library(glissade_${folder} STATIC)
+  target_include_directories(glissade_${folder} PUBLIC "${GLISSADE_VIEW_${folder}}")
+  target_link_libraries(glissade_${folder} PUBLIC glissade_engine)
+  foreach(used IN LISTS arg_USES)
+    target_link_libraries(glissade_${folder} PUBLIC glissade_${used})
+  endforeach()
+  add_subdirectory(${folder})
+endfunction()
