@@ -4,8 +4,8 @@
 
 #include <sstream>
 
-#include "engine/core/Random.h"
 #include "engine/io/Files.h"
+#include "progress/GameSession.h"
 
 namespace glissade {
 
@@ -26,10 +26,8 @@ bool ParseSizeOption(const std::string& text, int& width, int& height) {
     return false;
 }
 
-std::filesystem::path ApplyCommonOptions(const CommonOptions& options) {
-    if (options.seed)
-        engine::SeedRandom(*options.seed);
-    return engine::ResolveDataFolder(options.dataDir);
+std::unique_ptr<GameSession> OpenSession(const CommonOptions& options) {
+    return std::make_unique<GameSession>(engine::ResolveDataFolder(options.dataDir), options.seed);
 }
 
 }  // namespace glissade

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -18,8 +19,9 @@ bool ParseSize(const std::string& text, int& width, int& height);
 // The same, printing what is wrong with a bad size.
 bool ParseSizeOption(const std::string& text, int& width, int& height);
 
-// Applies the common options to the program: the random seed and the data folder.
-// Returns the data folder in use.
-std::filesystem::path ApplyCommonOptions(const CommonOptions& options);
+class GameSession;
+
+// The run's session from the common options: the data folder and the random seed.
+std::unique_ptr<GameSession> OpenSession(const CommonOptions& options);
 
 }  // namespace glissade

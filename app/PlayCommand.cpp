@@ -4,6 +4,7 @@
 
 #include "app/LevelLoading.h"
 #include "content/pictures/PictureFactory.h"
+#include "progress/GameSession.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "platform/sdl/SdlFrontEnd.h"
@@ -20,8 +21,10 @@ int RunPlay(const CommonOptions& common, const PlayOptions& options) {
     int height = 0;
     if (!ParseSizeOption(options.size, width, height))
         return 2;
+    const auto session = OpenSession(common);
     engine::Engine engine;
-    engine.SetDataFolder(ApplyCommonOptions(common));
+    engine.SetDataFolder(session->DataFolder());
+    session->Attach(engine);
     std::optional<CommandLevel> loaded = LoadLevelForCommand(options.level.value_or(kFirstLevel));
     if (!loaded)
         return 1;

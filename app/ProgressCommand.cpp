@@ -2,14 +2,13 @@
 
 #include <fmt/format.h>
 
-#include "progress/SaveGame.h"
-#include "progress/SavedSettings.h"
+#include "progress/GameSession.h"
 
 namespace glissade {
 
 int RunProgress(const CommonOptions& common, bool reset) {
-    SaveGame::UseDataFolder(ApplyCommonOptions(common));
-    SaveGameFile& save = SaveGame::Current();
+    const auto session = OpenSession(common);
+    SaveGameFile& save = session->SaveGame();
     if (reset)
         save.Reset();
     fmt::print("{}", save.CSV());
@@ -17,15 +16,15 @@ int RunProgress(const CommonOptions& common, bool reset) {
 }
 
 int RunSettings(const CommonOptions& common, const std::optional<std::string>& sound) {
-    SavedSettings::UseDataFolder(ApplyCommonOptions(common));
-    UserSettings& settings = SavedSettings::Settings();
+    const auto session = OpenSession(common);
+    UserSettings& settings = session->Settings();
     if (sound) {
         if (*sound != "on" && *sound != "off") {
             fmt::print(stderr, "glissade: --sound takes 'on' or 'off', not '{}'\n", *sound);
             return 2;
         }
         settings.SoundOn = *sound == "on";
-        SavedSettings::SaveSettings(settings);
+        session->SaveSettings(settings);
     }
     fmt::print("sound {}\n", settings.SoundOn ? "on" : "off");
     return 0;

@@ -6,6 +6,7 @@
 #include "app/LevelLoading.h"
 #include "content/pictures/PictureFactory.h"
 #include "core/ItemMoveManager.h"
+#include "progress/GameSession.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "platform/sdl/SdlFrontEnd.h"
@@ -27,8 +28,10 @@ int RunScreenshot(const CommonOptions& common, const ScreenshotOptions& options)
     if (!parsed)
         return 2;
     const std::vector<Flick>& flicks = *parsed;
+    const auto session = OpenSession(common);
     engine::Engine engine;
-    engine.SetDataFolder(ApplyCommonOptions(common));
+    engine.SetDataFolder(session->DataFolder());
+    session->Attach(engine);
     std::optional<CommandLevel> loaded =
         LoadLevelForCommand(options.scene.substr(kLevelPrefix.size()));
     if (!loaded)

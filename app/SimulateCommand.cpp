@@ -15,6 +15,7 @@
 #include "core/Block.h"
 #include "core/GridHelper.h"
 #include "core/ItemMoveManager.h"
+#include "progress/GameSession.h"
 #include "engine/core/Engine.h"
 #include "gadgets/BlockPainter.h"
 #include "gadgets/BlockStopper.h"
@@ -180,8 +181,10 @@ int RunSimulate(const CommonOptions& common, const SimulateOptions& options) {
         return 2;
     const std::vector<Flick>& flicks = *parsed;
 
+    const auto session = OpenSession(common);
     engine::Engine engine;
-    engine.SetDataFolder(ApplyCommonOptions(common));
+    engine.SetDataFolder(session->DataFolder());
+    session->Attach(engine);
     std::optional<CommandLevel> loaded = LoadLevelForCommand(options.level);
     if (!loaded)
         return 1;

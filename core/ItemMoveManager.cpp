@@ -4,13 +4,14 @@
 
 #include "core/AutomaticMover.h"
 #include "core/Block.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Scene.h"
 
 namespace glissade {
 
 void ItemMoveManager::OnCreate() {
-    resetTime_ = Clock::now();
+    resetTime_ = Now();
     AIMovers.clear();
 }
 
@@ -22,13 +23,17 @@ void ItemMoveManager::RemapReferences(engine::ReferenceRemap& remap) {
     remap(Goal);
 }
 
+ItemMoveManager::Clock::time_point ItemMoveManager::Now() const {
+    return GetScene().GetEngine().WallClock().Now();
+}
+
 int ItemMoveManager::SecondsBetween(Clock::time_point from, Clock::time_point to) {
     const std::chrono::duration<float> elapsed = to - from;
     return static_cast<int>(std::ceil(elapsed.count()));
 }
 
 int ItemMoveManager::SecondsSinceReset() const {
-    return SecondsBetween(resetTime_, Clock::now());
+    return SecondsBetween(resetTime_, Now());
 }
 
 void ItemMoveManager::MoveStart(Block& block, engine::Vec3 movement) {
@@ -46,7 +51,7 @@ void ItemMoveManager::Reset(const SceneReference& sceneReference) {
     moveCount_ = 0;
     busy_ = false;
     levelComplete_ = false;
-    resetTime_ = Clock::now();
+    resetTime_ = Now();
     if (LevelRecorder)
         LevelRecorder->LevelStart(sceneReference);
 }

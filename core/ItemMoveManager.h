@@ -60,6 +60,7 @@ class ItemMoveManager : public engine::ComponentBase<ItemMoveManager> {
     void RemapReferences(engine::ReferenceRemap& remap) override;
 
   private:
+    Clock::time_point Now() const;
     engine::Sequence MoveFinishSequence(bool isBot, bool triggerAITurn);
     bool ContinueAIRound();
 

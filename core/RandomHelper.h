@@ -8,20 +8,21 @@
 
 namespace glissade {
 
-// Random choices, all drawn from the one program-wide generator.
+// Random choices, drawn from the run's generator (the engine's, which its session owns:
+// GetScene().GetEngine().GetRandom()), so a seeded run makes the same choices again.
 class RandomHelper {
   public:
-    static std::mt19937& generator() { return engine::RandomGenerator(); }
+    static std::mt19937& generator(engine::Random& random) { return random.Generator(); }
 
     // A uniformly chosen element; the array must not be empty.
     template <class T>
-    static const T& RandomElementOf(std::span<const T> elements) {
+    static const T& RandomElementOf(engine::Random& random, std::span<const T> elements) {
         assert(!elements.empty());
-        return elements[engine::RandomIndex(elements.size())];
+        return elements[random.Index(elements.size())];
     }
     template <class Container>
-    static const auto& RandomElementOf(const Container& elements) {
-        return RandomElementOf(std::span(std::data(elements), std::size(elements)));
+    static const auto& RandomElementOf(engine::Random& random, const Container& elements) {
+        return RandomElementOf(random, std::span(std::data(elements), std::size(elements)));
     }
 };
 

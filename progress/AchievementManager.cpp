@@ -1,16 +1,6 @@
 #include "progress/AchievementManager.h"
 
-#include "progress/SaveGame.h"
-
 namespace glissade {
-
-bool AchievementManager::AchievementUnlocked(PuzzleGadget gadget) const {
-    return AchievementUnlocked(gadget, SaveGame::Current().LevelsCompleted());
-}
-
-UnlockProgress AchievementManager::UnlockProgressCurrent() const {
-    return UnlockProgressFor(SaveGame::Current().LevelsCompleted());
-}
 
 bool AchievementManager::AchievementUnlocked(PuzzleGadget gadget, int stars) const {
     for (const Achievement& a : Achievements) {

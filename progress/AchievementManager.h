@@ -19,9 +19,7 @@ struct UnlockProgress {
 struct AchievementManager {
     std::vector<Achievement> Achievements;
 
-    bool AchievementUnlocked(PuzzleGadget gadget) const;
-    UnlockProgress UnlockProgressCurrent() const;
-    // The same, for a given number of stars.
+    // For a player holding `stars` (the session's save game knows how many).
     bool AchievementUnlocked(PuzzleGadget gadget, int stars) const;
     UnlockProgress UnlockProgressFor(int stars) const;
 };

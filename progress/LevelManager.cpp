@@ -3,7 +3,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "progress/SaveGame.h"
+#include "progress/SaveGameFile.h"
 
 namespace glissade {
 
@@ -80,48 +80,50 @@ int LevelManager::StageNumberFor(const SceneReference& level) const {
     return IndexOf(level) / levelsPerStage + 1;
 }
 
-int LevelManager::LevelsCompleteForStage(int stageNumber) const {
+int LevelManager::LevelsCompleteForStage(int stageNumber, const SaveGameFile& save) const {
     int count = 0;
     for (int k = 0; k < levelsPerStage; ++k) {
         const int index = (stageNumber - 1) * levelsPerStage + k;
         if (index < 0 || index >= static_cast<int>(levels.size()))
             continue;
-        if (LevelStateFor(levels[static_cast<std::size_t>(index)]) == LevelState::Completed)
+        if (LevelStateFor(levels[static_cast<std::size_t>(index)], save) == LevelState::Completed)
             ++count;
     }
     return count;
 }
 
-bool LevelManager::PlayerMeetsAchievementRequirements(const SceneReference& level) const {
+bool LevelManager::PlayerMeetsAchievementRequirements(const SceneReference& level,
+                                                       int stars) const {
     for (const PuzzleGadget gadget : level.puzzleGadgets) {
-        if (!achievementManager || !achievementManager->AchievementUnlocked(gadget))
+        if (!achievementManager || !achievementManager->AchievementUnlocked(gadget, stars))
             return false;
     }
     return true;
 }
 
-LevelState LevelManager::LevelStateFor(const SceneReference& level) const {
+LevelState LevelManager::LevelStateFor(const SceneReference& level,
+                                       const SaveGameFile& save) const {
     const int i = IndexOf(level);
-    const SaveGameFile& save = SaveGame::Current();
     if (save.IsLevelCompleted(level))
         return LevelState::Completed;
-    if (!PlayerMeetsAchievementRequirements(level))
+    if (!PlayerMeetsAchievementRequirements(level, save.LevelsCompleted()))
         return LevelState::Locked;
     if (i >= 1 && save.LevelsCompleted() == 0)
         return LevelState::Locked;
     return LevelState::Available;
 }
 
-const SceneReference* LevelManager::GetNextUnlockedLevel(const SceneReference& current) const {
+const SceneReference* LevelManager::GetNextUnlockedLevel(const SceneReference& current,
+                                                          const SaveGameFile& save) const {
     const int i = IndexOf(current);
     const int count = static_cast<int>(levels.size());
     for (int k = i + 1; k < count; ++k) {
-        if (LevelStateFor(levels[static_cast<std::size_t>(k)]) == LevelState::Available) {
+        if (LevelStateFor(levels[static_cast<std::size_t>(k)], save) == LevelState::Available) {
             return &levels[static_cast<std::size_t>(k)];
         }
     }
     for (int k = 0; k < i; ++k) {
-        if (LevelStateFor(levels[static_cast<std::size_t>(k)]) == LevelState::Available) {
+        if (LevelStateFor(levels[static_cast<std::size_t>(k)], save) == LevelState::Available) {
             return &levels[static_cast<std::size_t>(k)];
         }
     }

@@ -23,29 +23,8 @@ bool BoolMember(const nrbf::ClassObject& stored, std::string_view name, bool fal
 
 }  // namespace
 
-std::unique_ptr<UserSettings> SavedSettings::settings_;
-std::filesystem::path SavedSettings::SettingsFilename = SavedSettings::kFileName;
-
-UserSettings& SavedSettings::Settings() {
-    if (!settings_)
-        settings_ = std::make_unique<UserSettings>(LoadSettings());
-    return *settings_;
-}
-
-void SavedSettings::SaveSettings(const UserSettings& settings) {
-    // `settings` may be the shared instance itself; take the values before touching it.
-    const UserSettings saved = settings;
-    engine::WriteFileAtomic(SettingsFilename, Encode(saved));
-    if (settings_) {
-        *settings_ = saved;  // keeps references to the shared settings valid
-    } else {
-        settings_ = std::make_unique<UserSettings>(saved);
-    }
-}
-
-void SavedSettings::UseDataFolder(const std::filesystem::path& folder) {
-    SettingsFilename = folder / kFileName;
-    settings_.reset();
+void SavedSettings::Write(const std::filesystem::path& file, const UserSettings& settings) {
+    engine::WriteFileAtomic(file, Encode(settings));
 }
 
 std::string SavedSettings::Encode(const UserSettings& settings) {
@@ -73,8 +52,8 @@ UserSettings SavedSettings::Decode(std::string_view bytes) {
     return settings;
 }
 
-UserSettings SavedSettings::LoadSettings() {
-    const auto bytes = engine::ReadFile(SettingsFilename);
+UserSettings SavedSettings::Load(const std::filesystem::path& file) {
+    const auto bytes = engine::ReadFile(file);
     if (!bytes)
         return {};
     try {
@@ -83,7 +62,7 @@ UserSettings SavedSettings::LoadSettings() {
         // Play on with the defaults; the file stays as it is until the next change
         // replaces it.
         engine::log::Warning("{} is unreadable ({}); using the default settings",
-                             SettingsFilename.string(), e.what());
+                             file.string(), e.what());
         return {};
     }
 }

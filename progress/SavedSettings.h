@@ -9,26 +9,19 @@
 
 namespace glissade {
 
-// The one settings record of the run, kept in "settings.save" in the data folder.
+// The settings file, "settings.save" in the data folder. The settings of a run belong to
+// its GameSession, which reads and writes them through here.
 class SavedSettings {
   public:
     static constexpr const char* kFileName = "settings.save";
 
-    // Loaded on first read; the defaults when the file is missing or damaged.
-    static UserSettings& Settings();
-    // Writes the settings and makes them the shared ones. Throws when writing fails; the
-    // shared settings then stay as they were.
-    static void SaveSettings(const UserSettings& settings);
-    // Where the settings live; forgets settings already loaded from elsewhere.
-    static void UseDataFolder(const std::filesystem::path& folder);
+    // The defaults when the file is missing or damaged (the file is then left alone).
+    static UserSettings Load(const std::filesystem::path& file);
+    // Replaces the file atomically. Throws when writing fails.
+    static void Write(const std::filesystem::path& file, const UserSettings& settings);
 
     static std::string Encode(const UserSettings& settings);
     static UserSettings Decode(std::string_view bytes);  // throws on anything damaged
-
-  private:
-    static UserSettings LoadSettings();
-    static std::unique_ptr<UserSettings> settings_;
-    static std::filesystem::path SettingsFilename;
 };
 
 }  // namespace glissade

@@ -11,6 +11,16 @@ Engine::~Engine() {
     scene_.reset();
 }
 
+void Engine::UseRandom(std::shared_ptr<Random> random) {
+    if (random)
+        random_ = std::move(random);
+}
+
+void Engine::UseClock(std::shared_ptr<const Clock> clock) {
+    if (clock)
+        clock_ = std::move(clock);
+}
+
 void Engine::RegisterScene(int buildIndex, std::string name, SceneBuilder builder) {
     registry_[buildIndex] = {std::move(name), std::move(builder)};
 }

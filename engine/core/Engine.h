@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/core/Clock.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputState.h"
@@ -65,6 +67,13 @@ class Engine {
 
     void SetDrawHook(std::function<void()> draw) { draw_ = std::move(draw); }
 
+    // The random numbers and the wall clock of the run: the engine's own unless its session
+    // hands it the session's (UseRandom, UseClock), shared so neither outlives the other.
+    Random& GetRandom() { return *random_; }
+    const Clock& WallClock() const { return *clock_; }
+    void UseRandom(std::shared_ptr<Random> random);
+    void UseClock(std::shared_ptr<const Clock> clock);
+
     std::filesystem::path DataFolder() const { return dataFolder_; }
     void SetDataFolder(std::filesystem::path folder) { dataFolder_ = std::move(folder); }
 
@@ -87,6 +96,8 @@ class Engine {
     std::optional<int> pendingLoad_;
     std::function<void()> draw_;
     std::filesystem::path dataFolder_;
+    std::shared_ptr<Random> random_ = std::make_shared<Random>();
+    std::shared_ptr<const Clock> clock_ = std::make_shared<Clock>();
     std::unique_ptr<Scene> scene_;
     bool inFrame_ = false;
 };

@@ -5,20 +5,22 @@
 
 namespace engine {
 
-std::mt19937& RandomGenerator() {
-    static std::mt19937 generator(
-        static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count()));
-    return generator;
-}
+Random::Random(std::optional<std::uint32_t> seed)
+    : generator_(seed ? *seed
+                      : static_cast<std::uint32_t>(
+                            std::chrono::system_clock::now().time_since_epoch().count())) {}
 
-void SeedRandom(std::uint32_t seed) {
-    RandomGenerator().seed(seed);
-}
-
-std::size_t RandomIndex(std::size_t count) {
+std::size_t Random::Index(std::size_t count) {
     assert(count > 0);
-    std::uniform_int_distribution<std::size_t> pick(0, count - 1);
-    return pick(RandomGenerator());
+    return std::uniform_int_distribution<std::size_t>(0, count - 1)(generator_);
+}
+
+float Random::Range(float from, float to) {
+    return std::uniform_real_distribution<float>(from, to)(generator_);
+}
+
+int Random::Range(int from, int to) {
+    return std::uniform_int_distribution<int>(from, to)(generator_);
 }
 
 }  // namespace engine

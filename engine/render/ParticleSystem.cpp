@@ -4,6 +4,7 @@
 #include <random>
 
 #include "engine/core/Entity.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 
@@ -11,10 +12,10 @@ namespace engine {
 
 namespace {
 
-float Uniform(float from, float to) {
+float Uniform(Random& random, float from, float to) {
     if (to <= from)
         return from;
-    return std::uniform_real_distribution<float>(from, to)(RandomGenerator());
+    return random.Range(from, to);
 }
 
 }  // namespace
@@ -27,20 +28,21 @@ void ParticleSystem::OnStart() {
 void ParticleSystem::Emit() {
     emitted_ = true;
     Scene& scene = GetScene();
+    Random& random = scene.GetEngine().GetRandom();
     const int lifeLow = std::max(1, lifetimeMin);
     const int lifeHigh = std::max(lifeLow, lifetimeMax);
     for (int i = 0; i < count; ++i) {
         Entity& entity = scene.CreateEntity("Particle", &GetEntity());
-        const float t = Uniform(0, 1);
+        const float t = Uniform(random, 0, 1);
         const Color color = Lerp(startColorMin, startColorMax, t);
         auto& sprite = entity.AddComponent<SpriteRenderer>(picture, color, sortingOrder,
                                                            Vec2{sizeStart, sizeStart});
-        const float angle = Uniform(0, 360);
+        const float angle = Uniform(random, 0, 360);
         Particle p;
         p.sprite = HandleTo(&sprite);
-        p.velocity = Rotate(Vec2{1, 0}, angle) * Uniform(speedMin, speedMax);
+        p.velocity = Rotate(Vec2{1, 0}, angle) * Uniform(random, speedMin, speedMax);
         p.color = color;
-        p.lifetime = std::uniform_int_distribution<int>(lifeLow, lifeHigh)(RandomGenerator());
+        p.lifetime = random.Range(lifeLow, lifeHigh);
         particles_.push_back(p);
     }
 }

@@ -4,7 +4,7 @@
 #include "content/ContentError.h"
 #include "content/GameAssets.h"
 #include "engine/io/Files.h"
-#include "progress/SaveGame.h"
+#include "progress/GameSession.h"
 #include "tests/support/TempFolder.h"
 
 namespace glissade::testing {
@@ -34,14 +34,14 @@ TEST(Catalogue, TheShippedCatalogueLoadsInPlayOrderWithItsMessages) {
 // level file loads, and each names the gadgets it uses.
 TEST(Catalogue, TheShippedLevelsOpenOneAfterAnotherInPlayOrder) {
     TempFolder folder;
-    SaveGame::UseDataFolder(folder.Path());
-    const LevelManager manager = LoadCatalogue(DefaultContentFolder(), 6);
-    for (const SceneReference& level : manager.levels) {
-        EXPECT_EQ(manager.LevelStateFor(level), LevelState::Available) << level.levelName;
-        SaveGame::Current().completedLevels.Add(level.guid);
-        EXPECT_EQ(manager.LevelStateFor(level), LevelState::Completed) << level.levelName;
+    GameSession session(folder.Path());
+    session.SetCatalogue(
+        std::make_shared<const LevelManager>(LoadCatalogue(DefaultContentFolder(), 6)));
+    for (const SceneReference& level : session.Catalogue().levels) {
+        EXPECT_EQ(session.LevelStateFor(level), LevelState::Available) << level.levelName;
+        session.SaveGame().completedLevels.Add(level.guid);
+        EXPECT_EQ(session.LevelStateFor(level), LevelState::Completed) << level.levelName;
     }
-    SaveGame::UseDataFolder(".");
 }
 
 TEST(Catalogue, AchievementsOutOfOrderOrDecreasingAreFaults) {

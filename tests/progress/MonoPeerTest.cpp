@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
 #include "progress/SaveGameFileFormat.h"
+#include "progress/GameSession.h"
 #include "progress/SavedSettings.h"
 #include "tests/support/MonoPeer.h"
 #include "tests/support/TempFolder.h"
@@ -108,7 +109,6 @@ class MonoPeerTest : public ::testing::Test {
         }
         ASSERT_TRUE(peers_->error.empty()) << peers_->error;
     }
-    void TearDown() override { SavedSettings::UseDataFolder("."); }
 
     std::filesystem::path File(const std::string& name) const { return folder.Path() / name; }
 
@@ -285,8 +285,7 @@ TEST_F(MonoPeerTest, ForeignAndDamagedFilesAreRefused) {
     {
         engine::log::Capture capture(
             [&](engine::log::Level, std::string_view line) { lines.emplace_back(line); });
-        SavedSettings::UseDataFolder(folder.Path());
-        EXPECT_EQ(SavedSettings::Settings(), UserSettings{});
+        EXPECT_EQ(GameSession(folder.Path()).Settings(), UserSettings{});
     }
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("settings.save"), std::string::npos) << lines[0];

@@ -3,7 +3,7 @@
 #include <regex>
 
 #include "engine/io/Files.h"
-#include "progress/SaveGame.h"
+#include "progress/GameSession.h"
 #include "tests/support/TempFolder.h"
 
 namespace glissade::testing {
@@ -29,13 +29,12 @@ std::vector<std::string> Lines(const std::string& text) {
 struct SaveGameTest : ::testing::Test {
     TempFolder folder;
     std::filesystem::path file = folder.Path() / "gameSave.save";
-    void SetUp() override { SaveGame::UseDataFolder(folder.Path()); }
-    void TearDown() override { SaveGame::UseDataFolder("."); }
+    std::unique_ptr<GameSession> session = std::make_unique<GameSession>(folder.Path());
 };
 
 TEST_F(SaveGameTest, AFirstRunIsANewGameWithAFreshUserId) {
-    SaveGameFile& save = SaveGame::Current();
-    EXPECT_EQ(&save, &SaveGame::Current());  // one instance for the run
+    SaveGameFile& save = session->SaveGame();
+    EXPECT_EQ(&save, &session->SaveGame());  // one instance for the run
     EXPECT_EQ(save.LevelsCompleted(), 0);
     EXPECT_FALSE(save.LevelMenuScrollPosition());
     EXPECT_TRUE(std::regex_match(
@@ -52,7 +51,7 @@ TEST_F(SaveGameTest, AFirstRunIsANewGameWithAFreshUserId) {
 }
 
 TEST_F(SaveGameTest, StatisticsKeepTheFirstCompletionAndSurviveARestart) {
-    SaveGameFile& save = SaveGame::Current();
+    SaveGameFile& save = session->SaveGame();
     const SceneReference a = Named("g-a", "A");
     const SceneReference b = Named("g-b", "B");
     save.LevelStarted(b);
@@ -81,7 +80,7 @@ TEST_F(SaveGameTest, StatisticsKeepTheFirstCompletionAndSurviveARestart) {
 }
 
 TEST_F(SaveGameTest, ResetStartsANewGameOnDiskAtOnce) {
-    SaveGameFile& save = SaveGame::Current();
+    SaveGameFile& save = session->SaveGame();
     save.LevelStarted(Named("g", "L"));
     save.LevelCompleted(Named("g", "L"), 3, 4);
     const std::string oldUser = save.userID;
@@ -97,8 +96,8 @@ TEST_F(SaveGameTest, ADamagedFileLoadsAsANewGameAndStaysUntilTheNextSave) {
     for (const std::string& damage :
          {std::string("\x00\x01\x00\x00", 4), std::string("not a save game"), std::string()}) {
         engine::WriteFileAtomic(file, damage);
-        SaveGame::UseDataFolder(folder.Path());
-        SaveGameFile& save = SaveGame::Current();
+        session = std::make_unique<GameSession>(folder.Path());
+        SaveGameFile& save = session->SaveGame();
         EXPECT_EQ(save.LevelsCompleted(), 0);
         EXPECT_EQ(engine::ReadFile(file), damage);
         save.LevelCompleted(Named("g", "L"), 1, 1);

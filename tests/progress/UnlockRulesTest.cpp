@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "progress/LevelManager.h"
-#include "progress/SaveGame.h"
+#include "progress/GameSession.h"
 #include "tests/support/TempFolder.h"
 
 namespace glissade::testing {
@@ -17,11 +17,11 @@ SceneReference Level(int i, std::vector<PuzzleGadget> gadgets = {}) {
 
 struct UnlockRules : ::testing::Test {
     TempFolder folder;
+    GameSession session{folder.Path()};
     LevelManager manager;
     std::shared_ptr<AchievementManager> achievements = std::make_shared<AchievementManager>();
 
     void SetUp() override {
-        SaveGame::UseDataFolder(folder.Path());
         // Thresholds 0, 3 and 6 for the first three gadgets.
         achievements->Achievements = {{PuzzleGadget::FloorRotateStopping, 0, "", ""},
                                       {PuzzleGadget::BlockZapper, 3, "", ""},
@@ -29,15 +29,16 @@ struct UnlockRules : ::testing::Test {
         manager.achievementManager = achievements;
         for (int i = 0; i < 30; ++i)
             manager.levels.push_back(Level(i));
+        // The session reads the fixture's catalogue as it is changed by each test.
+        session.SetCatalogue(std::shared_ptr<const LevelManager>(std::shared_ptr<void>(), &manager));
     }
-    void TearDown() override { SaveGame::UseDataFolder("."); }
 
     void Complete(int index) {
-        SaveGame::Current().completedLevels.Add(
+        session.SaveGame().completedLevels.Add(
             manager.levels[static_cast<std::size_t>(index)].guid);
     }
     LevelState State(int index) {
-        return manager.LevelStateFor(manager.levels[static_cast<std::size_t>(index)]);
+        return session.LevelStateFor(manager.levels[static_cast<std::size_t>(index)]);
     }
 };
 
@@ -68,9 +69,9 @@ TEST_F(UnlockRules, StagesOfTwelve) {
     EXPECT_EQ(manager.StageCount(), 3);
     for (int i : {3, 23, 24, 29})
         Complete(i);
-    EXPECT_EQ(manager.LevelsCompleteForStage(1), 1);
-    EXPECT_EQ(manager.LevelsCompleteForStage(2), 1);
-    EXPECT_EQ(manager.LevelsCompleteForStage(3), 2);  // only indexes 24 to 29 exist
+    EXPECT_EQ(manager.LevelsCompleteForStage(1, session.SaveGame()), 1);
+    EXPECT_EQ(manager.LevelsCompleteForStage(2, session.SaveGame()), 1);
+    EXPECT_EQ(manager.LevelsCompleteForStage(3, session.SaveGame()), 2);  // 24 to 29 exist
     EXPECT_THROW(manager.StageNumberFor(Level(99)), std::out_of_range);
 }
 
@@ -94,15 +95,15 @@ TEST_F(UnlockRules, UnlockProgressFollowsTheThresholds) {
     }
     for (int i = 0; i < 4; ++i)
         Complete(i);
-    EXPECT_EQ(achievements->UnlockProgressCurrent().current->gadget, PuzzleGadget::BlockLimited);
-    EXPECT_TRUE(achievements->AchievementUnlocked(PuzzleGadget::BlockZapper));
-    EXPECT_FALSE(achievements->AchievementUnlocked(PuzzleGadget::BlockLimited));
+    EXPECT_EQ(session.UnlockProgressCurrent().current->gadget, PuzzleGadget::BlockLimited);
+    EXPECT_TRUE(session.AchievementUnlocked(PuzzleGadget::BlockZapper));
+    EXPECT_FALSE(session.AchievementUnlocked(PuzzleGadget::BlockLimited));
 }
 
 TEST_F(UnlockRules, TheNextUnlockedLevel) {
     auto next = [&](int from) {
         const SceneReference* r =
-            manager.GetNextUnlockedLevel(manager.levels[static_cast<std::size_t>(from)]);
+            session.NextUnlockedLevel(manager.levels[static_cast<std::size_t>(from)]);
         return r ? manager.LevelIndexes().at(r->guid) : -1;
     };
     // Nothing completed: nothing is available but level 0.

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/io/Files.h"
-#include "progress/SaveGame.h"
+#include "progress/GameSession.h"
 #include "progress/SavedSettings.h"
 #include "tests/support/TempFolder.h"
 
@@ -11,45 +11,64 @@ namespace {
 struct Settings : ::testing::Test {
     TempFolder folder;
     std::filesystem::path file = folder.Path() / "settings.save";
-    void SetUp() override {
-        SavedSettings::UseDataFolder(folder.Path());
-        SaveGame::UseDataFolder(folder.Path());
-    }
-    void TearDown() override {
-        SavedSettings::UseDataFolder(".");
-        SaveGame::UseDataFolder(".");
-    }
+    std::unique_ptr<GameSession> session = std::make_unique<GameSession>(folder.Path());
 };
 
 TEST_F(Settings, SoundIsOnUntilTurnedOffAndStaysOffNextRun) {
-    EXPECT_TRUE(SavedSettings::Settings().SoundOn);
-    EXPECT_FALSE(SavedSettings::Settings().ReviewRequested);
+    EXPECT_TRUE(session->Settings().SoundOn);
+    EXPECT_FALSE(session->Settings().ReviewRequested);
     EXPECT_FALSE(std::filesystem::exists(file));
-    SavedSettings::Settings().SoundOn = false;
-    SavedSettings::SaveSettings(SavedSettings::Settings());
+    session->Settings().SoundOn = false;
+    session->SaveSettings(session->Settings());
     EXPECT_TRUE(std::filesystem::exists(file));
-    SavedSettings::UseDataFolder(folder.Path());  // the next run
-    EXPECT_FALSE(SavedSettings::Settings().SoundOn);
-    SaveGame::Current().Reset();  // a new game keeps the settings
-    SavedSettings::UseDataFolder(folder.Path());
-    EXPECT_FALSE(SavedSettings::Settings().SoundOn);
+    session = std::make_unique<GameSession>(folder.Path());  // the next run
+    EXPECT_FALSE(session->Settings().SoundOn);
+    session->SaveGame().Reset();  // a new game keeps the settings
+    session = std::make_unique<GameSession>(folder.Path());
+    EXPECT_FALSE(session->Settings().SoundOn);
 }
 
 TEST_F(Settings, ADamagedFileGivesTheDefaultsAndIsReplacedAtTheNextChange) {
     engine::WriteFileAtomic(file, "\x00\x01\x00\x00\x00\xff\xff\xff\xff");
-    EXPECT_TRUE(SavedSettings::Settings().SoundOn);
+    EXPECT_TRUE(session->Settings().SoundOn);
     UserSettings quiet;
     quiet.SoundOn = false;
-    SavedSettings::SaveSettings(quiet);
+    session->SaveSettings(quiet);
     EXPECT_EQ(SavedSettings::Decode(*engine::ReadFile(file)), quiet);
 }
 
-TEST_F(Settings, AFailedSaveLeavesTheSharedSettingsAsTheyWere) {
-    SavedSettings::UseDataFolder(folder.Path() / "missing");
+TEST_F(Settings, AFailedSaveLeavesTheSessionsSettingsAsTheyWere) {
+    session = std::make_unique<GameSession>(folder.Path() / "missing");
     UserSettings quiet;
     quiet.SoundOn = false;
-    EXPECT_THROW(SavedSettings::SaveSettings(quiet), std::system_error);
-    EXPECT_TRUE(SavedSettings::Settings().SoundOn);
+    EXPECT_THROW(session->SaveSettings(quiet), std::system_error);
+    EXPECT_TRUE(session->Settings().SoundOn);
+}
+
+// Two players in one process: each session has its own files and its own random numbers.
+TEST(GameSessions, SideBySideShareNothing) {
+    TempFolder a;
+    TempFolder b;
+    GameSession first(a.Path(), 7);
+    GameSession second(b.Path(), 7);
+    SceneReference level;
+    level.guid = "g";
+    level.levelName = "L";
+    first.SaveGame().LevelCompleted(level, 3, 4);
+    UserSettings quiet;
+    quiet.SoundOn = false;
+    first.SaveSettings(quiet);
+    EXPECT_EQ(second.SaveGame().LevelsCompleted(), 0);
+    EXPECT_TRUE(second.Settings().SoundOn);
+    EXPECT_NE(first.SaveGame().userID, second.SaveGame().userID);
+    EXPECT_FALSE(std::filesystem::exists(b.Path() / "gameSave.save"));
+    EXPECT_EQ(GameSession(a.Path()).SaveGame().LevelsCompleted(), 1);
+
+    // The same seed gives the same sequence, whatever the other session draws.
+    const std::size_t one = first.Random().Index(1000);
+    for (int i = 0; i < 5; ++i)
+        first.Random().Index(1000);
+    EXPECT_EQ(second.Random().Index(1000), one);
 }
 
 }  // namespace

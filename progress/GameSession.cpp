@@ -1,0 +1,70 @@
+#include "progress/GameSession.h"
+
+#include <stdexcept>
+
+#include "engine/core/Engine.h"
+#include "progress/SavedSettings.h"
+
+namespace glissade {
+
+namespace {
+constexpr const char* kSaveGameFileName = "gameSave.save";
+}
+
+GameSession::GameSession(std::filesystem::path dataFolder, std::optional<std::uint32_t> seed)
+    : dataFolder_(std::move(dataFolder)), random_(std::make_shared<engine::Random>(seed)) {}
+
+SaveGameFile& GameSession::SaveGame() {
+    if (!saveGame_)
+        saveGame_.emplace(SaveGameFile::Load(dataFolder_ / kSaveGameFileName));
+    return *saveGame_;
+}
+
+UserSettings& GameSession::Settings() {
+    if (!settings_)
+        settings_ = SavedSettings::Load(dataFolder_ / SavedSettings::kFileName);
+    return *settings_;
+}
+
+void GameSession::SaveSettings(const UserSettings& settings) {
+    // `settings` may be the session's own record; take the values before touching it.
+    const UserSettings saved = settings;
+    SavedSettings::Write(dataFolder_ / SavedSettings::kFileName, saved);
+    settings_ = saved;
+}
+
+void GameSession::SetCatalogue(std::shared_ptr<const LevelManager> catalogue) {
+    catalogue_ = std::move(catalogue);
+}
+
+const LevelManager& GameSession::Catalogue() const {
+    if (!catalogue_)
+        throw std::logic_error("the session has no level catalogue");
+    return *catalogue_;
+}
+
+LevelState GameSession::LevelStateFor(const SceneReference& level) {
+    return Catalogue().LevelStateFor(level, SaveGame());
+}
+
+const SceneReference* GameSession::NextUnlockedLevel(const SceneReference& current) {
+    return Catalogue().GetNextUnlockedLevel(current, SaveGame());
+}
+
+bool GameSession::AchievementUnlocked(PuzzleGadget gadget) {
+    const auto& achievements = Catalogue().achievementManager;
+    return achievements && achievements->AchievementUnlocked(gadget, SaveGame().LevelsCompleted());
+}
+
+UnlockProgress GameSession::UnlockProgressCurrent() {
+    const auto& achievements = Catalogue().achievementManager;
+    return achievements ? achievements->UnlockProgressFor(SaveGame().LevelsCompleted())
+                        : UnlockProgress{};
+}
+
+void GameSession::Attach(engine::Engine& engine) const {
+    engine.UseRandom(random_);
+    engine.UseClock(clock_);
+}
+
+}  // namespace glissade

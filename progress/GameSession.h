@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Random.h"
+#include "progress/AchievementManager.h"
+#include "progress/LevelManager.h"
+#include "progress/LevelState.h"
+#include "progress/PuzzleGadget.h"
+#include "progress/SaveGameFile.h"
+#include "progress/SceneReference.h"
+#include "progress/UserSettings.h"
+
+namespace engine {
+class Engine;
+}
+
+namespace glissade {
+
+// Everything one player's run keeps beside its scenes: the save game and the settings of
+// one data folder, the level catalogue, the random numbers and the wall clock. Made once
+// at start-up and handed to whatever needs it; nothing of it is global, so two sessions
+// (tests, testers in parallel) never touch each other's files or random sequence.
+class GameSession {
+  public:
+    explicit GameSession(std::filesystem::path dataFolder,
+                         std::optional<std::uint32_t> seed = std::nullopt);
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    const std::filesystem::path& DataFolder() const { return dataFolder_; }
+
+    // The save game, read from the data folder on first use and kept for the session
+    // (a fresh game when the file is missing or damaged). Its own methods save it.
+    SaveGameFile& SaveGame();
+    // The settings, read on first use; the defaults when missing or damaged.
+    UserSettings& Settings();
+    // Writes the settings and makes them the session's. Throws when writing fails; the
+    // session's settings then stay as they were.
+    void SaveSettings(const UserSettings& settings);
+
+    void SetCatalogue(std::shared_ptr<const LevelManager> catalogue);
+    bool HasCatalogue() const { return catalogue_ != nullptr; }
+    // Throws std::logic_error when no catalogue was set.
+    const LevelManager& Catalogue() const;
+    // The catalogue's answers for this session's player.
+    LevelState LevelStateFor(const SceneReference& level);
+    const SceneReference* NextUnlockedLevel(const SceneReference& current);
+    bool AchievementUnlocked(PuzzleGadget gadget);
+    UnlockProgress UnlockProgressCurrent();
+
+    engine::Random& Random() { return *random_; }
+    engine::Clock& Clock() { return *clock_; }
+    // Lets an engine that plays in this session draw from its random numbers and clock.
+    void Attach(engine::Engine& engine) const;
+
+  private:
+    std::filesystem::path dataFolder_;
+    std::optional<SaveGameFile> saveGame_;
+    std::optional<UserSettings> settings_;
+    std::shared_ptr<const LevelManager> catalogue_;
+    std::shared_ptr<engine::Random> random_;
+    std::shared_ptr<engine::Clock> clock_ = std::make_shared<engine::Clock>();
+};
+
+}  // namespace glissade
