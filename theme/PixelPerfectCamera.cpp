@@ -5,17 +5,16 @@
 
 namespace glissade {
 
-float PixelPerfectCamera::pixelsToUnits = 1;
-float PixelPerfectCamera::scale = 1;
-
 void PixelPerfectCamera::OnCreate() {
     auto* camera = GetComponent<engine::Camera>();
     if (!camera)
         camera = &GetEntity().AddComponent<engine::Camera>();
     const float screenHeight = static_cast<float>(GetEngine().Input().screenHeight);
-    scale = screenHeight / nativeResolution.y;
-    pixelsToUnits *= scale;
-    camera->orthographicSize = screenHeight * 0.5f / pixelsToUnits;
+    if (!pixelScale)
+        pixelScale = std::make_shared<PixelScale>();
+    pixelScale->scale = screenHeight / nativeResolution.y;
+    pixelScale->pixelsToUnits *= pixelScale->scale;
+    camera->orthographicSize = screenHeight * 0.5f / pixelScale->pixelsToUnits;
 }
 
 }  // namespace glissade
