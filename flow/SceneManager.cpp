@@ -22,9 +22,10 @@ void SceneManager::OnStart() {
 
 void SceneManager::LevelCompleted(bool completed) {
     auto* moves = GetScene().FindObjectOfType<ItemMoveManager>();
-    engine::log::Info("level {} {} after {} moves",
+    const int count = moves ? moves->MoveCount() : 0;
+    engine::log::Info("level {} {} after {} move{}",
                       sceneReference ? sceneReference->levelName : "?",
-                      completed ? "completed" : "left", moves ? moves->MoveCount() : 0);
+                      completed ? "completed" : "left", count, count == 1 ? "" : "s");
 }
 
 const ColorScheme* LevelColorScheme(const engine::Scene& scene) {
