@@ -68,8 +68,13 @@ std::string Quoted(const std::vector<std::string>& names) {
 }
 
 std::string UnknownLevelMessage(const GameAssets& assets, const std::string& levelOrFile) {
-    std::string message = fmt::format("no level named '{}'", levelOrFile);
-    const std::vector<std::string> near = NearNames(levelOrFile, LevelNames(assets));
+    // What looks like a path was meant as a file; a name near it would mislead.
+    const std::filesystem::path asPath(levelOrFile);
+    const bool path = asPath.has_parent_path() || asPath.extension() == ".toml";
+    std::string message = path ? fmt::format("no level file '{}'", levelOrFile)
+                               : fmt::format("no level named '{}'", levelOrFile);
+    const std::vector<std::string> near =
+        path ? std::vector<std::string>() : NearNames(levelOrFile, LevelNames(assets));
     if (!near.empty())
         message += fmt::format("; did you mean {}?", Quoted(near));
     message += "\n'glissade levels' lists the levels; a level file may be given by its path";

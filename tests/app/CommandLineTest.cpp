@@ -168,11 +168,13 @@ TEST(CommandLine, AnUnknownLevelNameSuggestsTheNearOnes) {
         {"screenshot level:twin" + png, "did you mean 'twin-targets'?"},
         {"screenshot quarter" + png, "did you mean 'quarter-turn'?"},
         {"simulate xyzzy", ""},
+        {"simulate levels/wormhol.toml", ""},
     };
     for (const Case& c : cases) {
         const auto r = RunGlissade(c.arguments);
         EXPECT_EQ(r.status, 1) << c.arguments << "\n" << r.out;
-        EXPECT_TRUE(Contains(r.out, "no level named '")) << r.out;
+        EXPECT_TRUE(Contains(r.out, "no level named '") || Contains(r.out, "no level file '"))
+            << r.out;
         EXPECT_TRUE(Contains(r.out, "'glissade levels'")) << r.out;
         if (c.suggestion.empty())
             EXPECT_FALSE(Contains(r.out, "did you mean")) << r.out;
