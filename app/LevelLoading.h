@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "content/GameAssets.h"
 #include "content/LevelFile.h"
@@ -13,8 +14,17 @@ namespace glissade {
 // Build index of the first level scene; levels follow the menu scenes.
 inline constexpr int kFirstLevelBuildIndex = 6;
 
+// The file of a level given as a file, or as the name of a level in the content folder;
+// nothing when there is neither.
+std::optional<std::filesystem::path> FindLevelFile(const GameAssets& assets,
+                                                   const std::string& levelOrFile);
+
 // A level file, or the name of a level in the content folder. Throws ContentError.
 LevelData LoadNamedLevel(const GameAssets& assets, const std::string& levelOrFile);
+
+// Up to five of `names` close to `typed` (a few letters wrong, or sharing its beginning or a
+// part of it), closest first.
+std::vector<std::string> NearNames(const std::string& typed, const std::vector<std::string>& names);
 
 // The game's content and one level for a command; on a fault prints it and gives nothing.
 struct CommandLevel {

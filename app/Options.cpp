@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cctype>
 #include <sstream>
 
 #include "engine/io/Files.h"
@@ -9,21 +11,59 @@
 
 namespace glissade {
 
-bool ParseSize(const std::string& text, int& width, int& height) {
-    std::istringstream in(text);
-    char x = 0;
-    std::string rest;
-    if (!(in >> width >> x >> height) || x != 'x' || (in >> rest))
+namespace {
+
+std::string Lowercase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// Whole numbers only: a stream would also take "+800" or " 800".
+bool ParseSide(const std::string& text, int& value) {
+    if (text.empty() || text.size() > 5 ||
+        !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }))
         return false;
-    return width >= 16 && height >= 16 && width <= 8192 && height <= 8192;
+    value = std::stoi(text);
+    return true;
+}
+
+}  // namespace
+
+bool ParseSize(const std::string& text, int& width, int& height) {
+    const std::string lower = Lowercase(text);
+    const std::size_t x = lower.find('x');
+    if (x == std::string::npos || !ParseSide(lower.substr(0, x), width) ||
+        !ParseSide(lower.substr(x + 1), height))
+        return false;
+    return width >= kMinimumSize && height >= kMinimumSize && width <= kMaximumSize &&
+           height <= kMaximumSize;
+}
+
+std::string SizeProblem(const std::string& text) {
+    int width = 0;
+    int height = 0;
+    if (ParseSize(text, width, height))
+        return {};
+    return fmt::format(
+        "bad size '{}': write WIDTHxHEIGHT, each side {} to {}, for example 1080x1920", text,
+        kMinimumSize, kMaximumSize);
 }
 
 bool ParseSizeOption(const std::string& text, int& width, int& height) {
     if (ParseSize(text, width, height))
         return true;
-    fmt::print(stderr, "glissade: bad size '{}': write WIDTHxHEIGHT, for example 1080x1920\n",
-               text);
+    fmt::print(stderr, "glissade: {}\n", SizeProblem(text));
     return false;
+}
+
+std::optional<bool> ParseOnOff(const std::string& text) {
+    const std::string lower = Lowercase(text);
+    if (lower == "on")
+        return true;
+    if (lower == "off")
+        return false;
+    return std::nullopt;
 }
 
 std::unique_ptr<GameSession> OpenSession(const CommonOptions& options) {

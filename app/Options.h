@@ -14,10 +14,19 @@ struct CommonOptions {
     std::optional<std::uint32_t> seed;
 };
 
-// "WIDTHxHEIGHT" in pixels, for windows and screenshots.
+// Window and screenshot sizes, in pixels, on each side.
+inline constexpr int kMinimumSize = 16;
+inline constexpr int kMaximumSize = 8192;
+
+// "WIDTHxHEIGHT" in pixels (the x in either case), each within the limits above.
 bool ParseSize(const std::string& text, int& width, int& height);
-// The same, printing what is wrong with a bad size.
+// What is wrong with a size, for the command line; empty when it is good.
+std::string SizeProblem(const std::string& text);
+// The same as ParseSize, printing what is wrong with a bad size.
 bool ParseSizeOption(const std::string& text, int& width, int& height);
+
+// "on" or "off" in any case; nothing for anything else.
+std::optional<bool> ParseOnOff(const std::string& text);
 
 class GameSession;
 

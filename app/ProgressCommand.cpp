@@ -6,12 +6,36 @@
 
 namespace glissade {
 
+namespace {
+
+// Names the columns of the per-level rows of the statistics export.
+constexpr const char* kLevelColumns =
+    "level, starts, moves to complete, seconds to complete, seconds played\n";
+
+// The export as the log server receives it, with the level rows' header put in for a
+// reader: the export itself carries none. Its key lines start with '_'; each level row
+// starts with the quoted level name.
+std::string WithLevelHeader(const std::string& csv) {
+    std::size_t at = 0;
+    while (at < csv.size() && csv[at] == '_') {
+        const std::size_t end = csv.find('\n', at);
+        if (end == std::string::npos)
+            return csv;
+        at = end + 1;
+    }
+    if (at == csv.size())
+        return csv;  // no level played yet: no table to head
+    return csv.substr(0, at) + kLevelColumns + csv.substr(at);
+}
+
+}  // namespace
+
 int RunProgress(const CommonOptions& common, bool reset) {
     const auto session = OpenSession(common);
     SaveGameFile& save = session->SaveGame();
     if (reset)
         save.Reset();
-    fmt::print("{}", save.CSV());
+    fmt::print("{}", WithLevelHeader(save.CSV()));
     return 0;
 }
 
@@ -19,11 +43,12 @@ int RunSettings(const CommonOptions& common, const std::optional<std::string>& s
     const auto session = OpenSession(common);
     UserSettings& settings = session->Settings();
     if (sound) {
-        if (*sound != "on" && *sound != "off") {
-            fmt::print(stderr, "glissade: --sound takes 'on' or 'off', not '{}'\n", *sound);
+        const std::optional<bool> on = ParseOnOff(*sound);
+        if (!on) {
+            fmt::print(stderr, "glissade: --sound takes on or off, not '{}'\n", *sound);
             return 2;
         }
-        settings.SoundOn = *sound == "on";
+        settings.SoundOn = *on;
         session->SaveSettings(settings);
     }
     fmt::print("sound {}\n", settings.SoundOn ? "on" : "off");

@@ -7,10 +7,11 @@
 
 namespace glissade {
 
-// Prints the save game's statistics as comma-separated text, or starts a new game.
+// Prints the save game's statistics as comma-separated text, the level rows under a
+// header naming their columns; with `reset`, starts a new game first.
 int RunProgress(const CommonOptions& common, bool reset);
 
-// Prints the sound setting, or changes it ("on" or "off") and saves it.
+// Prints the sound setting, or changes it ("on" or "off", in any case) and saves it.
 int RunSettings(const CommonOptions& common, const std::optional<std::string>& sound);
 
 }  // namespace glissade

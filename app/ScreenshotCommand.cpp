@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cctype>
+
 #include "app/Flicks.h"
 #include "app/LevelLoading.h"
 #include "content/pictures/PictureFactory.h"
@@ -13,15 +16,28 @@
 
 namespace glissade {
 
+bool IsPngFile(const std::filesystem::path& file) {
+    std::string extension = file.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == ".png";
+}
+
+std::string LevelOfScene(const std::string& scene) {
+    constexpr std::string_view kLevelPrefix = "level:";
+    // A file that happens to be called so is still that file.
+    if (scene.starts_with(kLevelPrefix) && !std::filesystem::is_regular_file(scene))
+        return scene.substr(kLevelPrefix.size());
+    return scene;
+}
+
 int RunScreenshot(const CommonOptions& common, const ScreenshotOptions& options) {
     int width = 0;
     int height = 0;
     if (!ParseSizeOption(options.size, width, height))
         return 2;
-    constexpr std::string_view kLevelPrefix = "level:";
-    if (!options.scene.starts_with(kLevelPrefix)) {
-        fmt::print(stderr, "glissade: unknown scene '{}': scenes are written level:NAME\n",
-                   options.scene);
+    if (!IsPngFile(options.out)) {
+        fmt::print(stderr, "glissade: {}\n", kOnlyPng);
         return 2;
     }
     const std::optional<std::vector<Flick>> parsed = ParseFlickOptions(options.flicks);
@@ -32,8 +48,7 @@ int RunScreenshot(const CommonOptions& common, const ScreenshotOptions& options)
     engine::Engine engine;
     engine.SetDataFolder(session->DataFolder());
     session->Attach(engine);
-    std::optional<CommandLevel> loaded =
-        LoadLevelForCommand(options.scene.substr(kLevelPrefix.size()));
+    std::optional<CommandLevel> loaded = LoadLevelForCommand(LevelOfScene(options.scene));
     if (!loaded)
         return 1;
     const GameAssets& assets = loaded->assets;

@@ -9,13 +9,21 @@
 namespace glissade {
 
 struct ScreenshotOptions {
-    std::string scene;  // "level:NAME" or "level:FILE"
+    std::string scene;  // a level's name or file, on its own or after "level:"
     std::filesystem::path out;
     std::string size = "1280x720";
     int frames = 30;
     // Moves played first; the picture is taken `frames` frames after the last one starts.
     std::vector<std::string> flicks;
 };
+
+inline constexpr const char* kOnlyPng = "screenshots are written as PNG only: give a .png file";
+
+// Whether the file name ends in .png, in any case.
+bool IsPngFile(const std::filesystem::path& file);
+
+// The level a scene names: "level:NAME", "level:FILE", or NAME or FILE on its own.
+std::string LevelOfScene(const std::string& scene);
 
 // Renders a scene through SDL's offscreen driver into a PNG file.
 int RunScreenshot(const CommonOptions& common, const ScreenshotOptions& options);

@@ -1,92 +1,206 @@
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <exception>
+#include <limits>
 
 #include "Version.h"
+#include "app/LevelsCommand.h"
 #include "app/Options.h"
 #include "app/PlayCommand.h"
 #include "app/ProgressCommand.h"
 #include "app/ScreenshotCommand.h"
 #include "app/SimulateCommand.h"
 
+namespace {
+
+// Every mistake on the command line exits with this, as command-line tools conventionally
+// do; a failure of the work itself exits with 1.
+constexpr int kUsageError = 2;
+
+// CLI11's own validators describe themselves in its notation ("INT in [1 - 100]"); these
+// say what they take in words, in the help and in the error alike.
+template <typename Number>
+CLI::Validator WholeNumber(Number least, Number most) {
+    return CLI::Validator(
+        [least, most](std::string& text) {
+            Number value = 0;
+            const auto [end, error] =
+                std::from_chars(text.data(), text.data() + text.size(), value);
+            if (error == std::errc() && end == text.data() + text.size() && value >= least &&
+                value <= most)
+                return std::string();
+            return fmt::format("takes a whole number from {} to {}, not '{}'", least, most, text);
+        },
+        "");
+}
+
+CLI::Validator Size() {
+    return CLI::Validator([](std::string& text) { return glissade::SizeProblem(text); }, "");
+}
+
+CLI::Validator OnOff() {
+    return CLI::Validator(
+        [](std::string& text) {
+            const std::optional<bool> on = glissade::ParseOnOff(text);
+            if (!on)
+                return fmt::format("takes on or off, not '{}'", text);
+            text = *on ? "on" : "off";
+            return std::string();
+        },
+        "");
+}
+
+CLI::Validator PngFile() {
+    return CLI::Validator(
+        [](std::string& text) {
+            return glissade::IsPngFile(text) ? std::string() : std::string(glissade::kOnlyPng);
+        },
+        "");
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     using namespace glissade;
     CLI::App app{"Glissade: a sliding-block puzzle game", "glissade"};
+    app.get_formatter()->column_width(28);
     app.set_version_flag("--version", kApplicationVersion);
     app.require_subcommand(0, 1);
     app.fallthrough();
 
     CommonOptions common;
     app.add_option("--data-dir", common.dataDir,
-                   "Folder for save game, settings and recordings "
-                   "(default: $XDG_DATA_HOME/glissade or ~/.local/share/glissade)");
-    app.add_option("--seed", common.seed, "Seed for the random generator, for repeatable runs");
+                   "Folder for the save game, settings and recordings\n"
+                   "(default $XDG_DATA_HOME/glissade,\n"
+                   "or ~/.local/share/glissade)")
+        ->type_name("DIR");
+    app.add_option("--seed", common.seed, "Seed for the random generator, for repeatable runs")
+        ->type_name("N")
+        ->check(WholeNumber(std::numeric_limits<std::uint32_t>::min(),
+                            std::numeric_limits<std::uint32_t>::max()));
 
     PlayOptions play;
-    CLI::App* playCommand = app.add_subcommand("play", "Start the game (the default command)");
-    playCommand->add_option("--level", play.level, "Open this level straight away");
-    playCommand->add_option("--size", play.size, "Window size WIDTHxHEIGHT (default 1280x720)");
+    CLI::App* playCommand =
+        app.add_subcommand("play", "Play the game in a window (the default command)");
+    playCommand->add_option("--level", play.level, "Open this level (a name or a level file)")
+        ->type_name("LEVEL");
+    playCommand->add_option("--size", play.size, "Window size; sides 16 to 8192 (default 1280x720)")
+        ->type_name("WIDTHxHEIGHT")
+        ->check(Size());
     playCommand->add_flag("--fullscreen", play.fullscreen, "Start in full screen (F11 toggles)");
-    playCommand->add_option("--frames", play.frames, "Quit after this many frames (for measuring)")
-        ->check(CLI::Range(1, 100000000));
+    playCommand
+        ->add_option("--frames", play.frames,
+                     "Quit after N frames (1 to 100000000), logging\nthe frame times")
+        ->type_name("N")
+        ->check(WholeNumber(1, 100000000));
+    playCommand->footer(
+        "Drag a block to flick it. R restarts the level, F11 toggles full screen,\n"
+        "Escape quits. Without a display, run it under xvfb-run.");
+
+    CLI::App* levelsCommand =
+        app.add_subcommand("levels", "List the levels in play order, with their gadgets");
 
     SimulateOptions simulate;
-    CLI::App* simulateCommand = app.add_subcommand(
-        "simulate",
-        "Play flicks on a level headless and print the final state as JSON.\n"
-        "Squares are (column, row) of the level file's map: column from the left, row from "
-        "the top, both from 0. A flick X,Y,DX,DY starts a move of the block on square (X, Y) "
-        "in direction (DX, DY) in the same frame: 1,0 is right, 0,1 is down the map, 1,-1 is "
-        "up and right. Each flick waits for the previous turn to end. The output's squares "
-        "use the same frame; rotations are degrees counter-clockwise.");
+    CLI::App* simulateCommand =
+        app.add_subcommand("simulate", "Play flicks headless, print the outcome as JSON");
     simulateCommand
-        ->add_option("LEVEL", simulate.level, "Level file, or the name of a shipped level")
+        ->add_option("LEVEL", simulate.level, "A level's name (see 'glissade levels') or file")
+        ->type_name("")
         ->required();
-    simulateCommand->add_option("--flick", simulate.flicks, "X,Y,DX,DY (repeatable)");
+    simulateCommand->add_option("--flick", simulate.flicks, "A move to play (repeatable)")
+        ->type_name("X,Y,DX,DY");
     simulateCommand->add_flag("--direct", simulate.direct,
-                              "Start each move straight on the block, as the testers do, "
-                              "without the player's rules");
+                              "Skip the player's rules, as the testers do");
+    simulateCommand->footer(
+        "Squares are (column, row) of the level file's map: column from the left, row\n"
+        "from the top, both from 0. A flick X,Y,DX,DY starts a move of the block on\n"
+        "square (X, Y) in direction (DX, DY) in the same frame: 1,0 is right, 0,1 is\n"
+        "down the map, 1,-1 is up and right. Each flick waits for the previous turn to\n"
+        "end. The output's squares use the same frame; rotations are degrees\n"
+        "counter-clockwise.\n"
+        "\n"
+        "Flicks follow the player's rules: a flick in a direction the block does not\n"
+        "allow (none within 90 degrees), on a bot, or on a block with no moves left is\n"
+        "listed under \"refused\" with the reason, and the block stays. --direct starts\n"
+        "every move straight on the block instead.");
 
     ScreenshotOptions shot;
-    CLI::App* screenshotCommand = app.add_subcommand(
-        "screenshot", "Render a scene through SDL's offscreen driver into a PNG file");
-    screenshotCommand->add_option("SCENE", shot.scene, "The scene: level:NAME (or level:FILE)")
+    CLI::App* screenshotCommand =
+        app.add_subcommand("screenshot", "Render a level into a PNG file, with no display");
+    screenshotCommand
+        ->add_option("LEVEL", shot.scene, "A level's name or file, alone or as level:NAME")
+        ->type_name("")
         ->required();
-    screenshotCommand->add_option("--out", shot.out, "PNG file to write")->required();
-    screenshotCommand->add_option("--size", shot.size, "WIDTHxHEIGHT in pixels (default 1280x720)");
-    screenshotCommand->add_option(
-        "--flick", shot.flicks,
-        "X,Y,DX,DY moves to play first, as simulate takes them (repeatable)");
+    screenshotCommand->add_option("--out", shot.out, "The PNG file to write")
+        ->type_name("FILE.png")
+        ->required()
+        ->check(PngFile());
+    screenshotCommand
+        ->add_option("--size", shot.size, "Picture size; sides 16 to 8192 (default 1280x720)")
+        ->type_name("WIDTHxHEIGHT")
+        ->check(Size());
+    screenshotCommand
+        ->add_option("--flick", shot.flicks, "A move to play first, as in simulate (repeatable)")
+        ->type_name("X,Y,DX,DY");
     screenshotCommand
         ->add_option("--frames", shot.frames,
-                     "Frames to run before the picture, after the last flick starts (default 30)")
-        ->check(CLI::Range(1, 100000));
+                     "Frames to run after the last flick starts,\n1 to 100000 (default 30)")
+        ->type_name("N")
+        ->check(WholeNumber(1, 100000));
+    screenshotCommand->footer(
+        "Draws through SDL's offscreen driver, so it needs no display. The picture is\n"
+        "taken N frames after the last flick starts.");
 
     bool resetProgress = false;
     CLI::App* progressCommand =
-        app.add_subcommand("progress", "Print the save game's statistics as comma-separated text");
+        app.add_subcommand("progress", "Print the save game's statistics as CSV text");
     progressCommand->add_flag("--reset", resetProgress,
                               "Start a new game first (keeps the settings)");
 
     std::optional<std::string> sound;
     CLI::App* settingsCommand = app.add_subcommand("settings", "Print or change the settings");
-    settingsCommand->add_option("--sound", sound, "Turn the sound on or off")
-        ->check(CLI::IsMember({"on", "off"}));
+    settingsCommand->add_option("--sound", sound, "Turn the sound on or off (in any case)")
+        ->type_name("on|off")
+        ->check(OnOff());
 
-    app.footer("Without a command, 'play' runs.");
+    app.footer("Without a command, 'play' runs. 'glissade COMMAND --help' tells more.");
 
     try {
         app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return app.exit(e);
     } catch (const CLI::ExtrasError&) {
         fmt::print(stderr, "glissade: unknown command or argument '{}'; see 'glissade --help'\n",
                    app.remaining().empty() ? std::string() : app.remaining().front());
-        return 2;
+        return kUsageError;
     } catch (const CLI::ParseError& e) {
-        return app.exit(e);
+        // The help that lists the option at fault: the program's own options are not in a
+        // command's help.
+        const std::string_view message = e.what();
+        std::string command = "glissade";
+        const auto ownOption = [&](const CLI::Option* option) {
+            return message.starts_with(option->get_name() + ":");
+        };
+        const auto own = app.get_options();
+        if (std::none_of(own.begin(), own.end(), ownOption)) {
+            for (const CLI::App* sub : app.get_subcommands())
+                command += " " + sub->get_name();
+        }
+        fmt::print(stderr, "glissade: {}\nSee '{} --help'.\n", e.what(), command);
+        return kUsageError;
     }
 
     try {
+        if (*levelsCommand)
+            return RunLevels();
         if (*simulateCommand)
             return RunSimulate(common, simulate);
         if (*screenshotCommand)

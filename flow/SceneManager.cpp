@@ -32,9 +32,10 @@ void SceneManager::OnDestroy() {
 
 void SceneManager::LevelCompleted(bool completed) {
     const ItemMoveManager* moves = moves_.Get();
-    engine::log::Info("level {} {} after {} moves",
+    const int count = moves ? moves->MoveCount() : 0;
+    engine::log::Info("level {} {} after {} move{}",
                       sceneReference ? sceneReference->levelName : "?",
-                      completed ? "completed" : "left", moves ? moves->MoveCount() : 0);
+                      completed ? "completed" : "left", count, count == 1 ? "" : "s");
 }
 
 }  // namespace glissade

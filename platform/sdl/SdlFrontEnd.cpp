@@ -4,7 +4,10 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -23,7 +26,46 @@ namespace {
 // A long stall (a breakpoint, the window being dragged) must not become one huge step.
 constexpr double kMaxFrameSeconds = 0.1;
 
+bool EnvironmentSet(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+// A player without a display would otherwise get no window and no word why, or a window
+// SDL quietly keeps in memory.
+[[noreturn]] void ThrowNoDisplay(std::string_view reason) {
+    throw std::runtime_error(
+        "no display found, so the game cannot open its window\n(" + std::string(reason) +
+        ").\n"
+        "Run it under a virtual display:\n"
+        "  xvfb-run glissade play\n"
+        "or use a command that needs no display:\n"
+        "  glissade simulate LEVEL --flick X,Y,DX,DY   plays moves, prints the outcome\n"
+        "  glissade screenshot LEVEL --out FILE.png    draws with SDL's offscreen driver");
+}
+
+SdlLibraries StartLibraries(const WindowOptions& options) {
+    if (options.offscreen)
+        return SdlLibraries(true);
+#if defined(__unix__) && !defined(__ANDROID__)
+    // Asking SDL anyway would only add its complaints about each driver it tries.
+    if (!EnvironmentSet("SDL_VIDEODRIVER") && !EnvironmentSet("DISPLAY") &&
+        !EnvironmentSet("WAYLAND_DISPLAY")) {
+        ThrowNoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
+    }
+#endif
+    try {
+        return SdlLibraries(false);
+    } catch (const std::runtime_error& e) {
+        ThrowNoDisplay(e.what());
+    }
+}
+
 WindowPtr OpenWindow(const WindowOptions& options, bool headless) {
+    // SDL falls back to a driver that draws in memory when no display answers; unless that
+    // was asked for, the player would look at nothing.
+    if (headless && !options.offscreen && !EnvironmentSet("SDL_VIDEODRIVER"))
+        ThrowNoDisplay("no display answered");
     if (options.width <= 0 || options.height <= 0) {
         throw std::invalid_argument("window size must be positive, not " +
                                     std::to_string(options.width) + " x " +
@@ -67,7 +109,7 @@ class SdlFrontEnd::Impl {
   public:
     Impl(engine::Engine& engine, const WindowOptions& options)
         : engine_(engine),
-          libraries_(options.offscreen),
+          libraries_(StartLibraries(options)),
           window_(OpenWindow(options, libraries_.Headless())),
           renderer_(OpenRenderer(*window_, libraries_.Headless())),
           scene_(*renderer_, engine.Pictures()),

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "progress/SaveGameFile.h"
 #include "tests/support/RunGlissade.h"
 #include "tests/support/TempFolder.h"
 
@@ -56,6 +57,38 @@ TEST(ProgressCommand, TheSoundSettingPersistsAndSurvivesAReset) {
     EXPECT_EQ(Output(dir + "settings"), "sound off\n");
     EXPECT_NE(RunGlissade(dir + "settings --sound loud", false).status, 0);
     EXPECT_EQ(Output(dir + "settings"), "sound off\n");
+}
+
+TEST(ProgressCommand, TheLevelRowsHaveAHeaderTheExportDoesNot) {
+    glissade::testing::TempFolder data;
+    glissade::SaveGameFile save(data.Path() / "gameSave.save");
+    glissade::SceneReference level;
+    level.guid = "0b8e7f1c-7d47-4c39-9a3c-2d5c4a0f6e11";
+    level.levelName = "first-flick";
+    save.LevelStarted(level);
+    save.LevelStarted(level);
+    save.LevelExited(level, 40);
+    save.LevelCompleted(level, 3, 12);
+
+    const auto r = RunGlissade("--data-dir '" + data.Path().string() + "' progress", false);
+    ASSERT_EQ(r.status, 0);
+    const auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 5u) << r.out;
+    EXPECT_EQ(lines[2], "_User, " + save.userID);
+    EXPECT_EQ(lines[3], "level, starts, moves to complete, seconds to complete, seconds played");
+    EXPECT_EQ(lines[4], "'first-flick', 2, 3, 12, 40");
+    // What the log server receives stays as it was.
+    EXPECT_EQ(Lines(save.CSV()).size(), 4u);
+    EXPECT_EQ(Lines(save.CSV())[3], lines[4]);
+}
+
+TEST(ProgressCommand, TheSoundSettingTakesOnAndOffInAnyCase) {
+    glissade::testing::TempFolder data;
+    const std::string dir = "--data-dir '" + data.Path().string() + "' ";
+    EXPECT_EQ(Output(dir + "settings --sound OFF"), "sound off\n");
+    EXPECT_EQ(Output(dir + "settings"), "sound off\n");
+    EXPECT_EQ(Output(dir + "settings --sound On"), "sound on\n");
+    EXPECT_EQ(Output(dir + "settings"), "sound on\n");
 }
 
 TEST(ProgressCommand, AnUnwritableDataFolderIsAClearFailure) {

@@ -1,0 +1,74 @@
+#include "app/LevelsCommand.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "content/Catalogue.h"
+#include "content/ContentError.h"
+#include "content/GameAssets.h"
+#include "progress/LevelManager.h"
+#include "progress/PuzzleGadget.h"
+
+namespace glissade {
+
+namespace {
+
+using Row = std::array<std::string, 4>;
+
+std::string GadgetList(const SceneReference& level) {
+    if (level.puzzleGadgets.empty())
+        return "-";
+    std::string text;
+    for (const PuzzleGadget gadget : level.puzzleGadgets) {
+        if (!text.empty())
+            text += ", ";
+        text += NameOf(gadget);
+    }
+    return text;
+}
+
+// Columns line up by characters, not bytes, so that a title outside ASCII does not push
+// the rest of its row along.
+std::size_t Width(const std::string& text) {
+    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    }));
+}
+
+}  // namespace
+
+int RunLevels() {
+    LevelManager catalogue;
+    try {
+        const GameAssets assets = LoadGameAssets(DefaultContentFolder());
+        catalogue = LoadCatalogue(assets.contentFolder,
+                                  static_cast<int>(assets.colorSchemeManager->colorSchemes.size()));
+    } catch (const ContentError& e) {
+        fmt::print(stderr, "glissade: {}\n", e.what());
+        return 1;
+    }
+
+    std::vector<Row> rows{{"name", "title", "stage", "gadgets"}};
+    for (std::size_t i = 0; i < catalogue.levels.size(); ++i) {
+        const SceneReference& level = catalogue.levels[i];
+        const std::size_t stage = i / LevelManager::levelsPerStage + 1;
+        rows.push_back(
+            {level.levelName, level.levelTitle, std::to_string(stage), GadgetList(level)});
+    }
+    std::array<std::size_t, 3> widths{};
+    for (const Row& row : rows) {
+        for (std::size_t column = 0; column < widths.size(); ++column)
+            widths[column] = std::max(widths[column], Width(row[column]));
+    }
+    for (const Row& row : rows) {
+        fmt::print("{:<{}}  {:<{}}  {:>{}}  {}\n", row[0], widths[0], row[1], widths[1], row[2],
+                   widths[2], row[3]);
+    }
+    return 0;
+}
+
+}  // namespace glissade

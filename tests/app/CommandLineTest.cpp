@@ -1,0 +1,239 @@
+// The glissade program as a new user meets it: help, mistakes, level names, a missing
+// display.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "content/Catalogue.h"
+#include "content/GameAssets.h"
+#include "tests/support/RunGlissade.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+using glissade::testing::RunGlissade;
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// Sets (or with nothing, removes) an environment variable for one test; the program run
+// inherits it.
+class ScopedEnvironment {
+  public:
+    ScopedEnvironment(const char* name, std::optional<std::string> value) : name_(name) {
+        if (const char* old = std::getenv(name))
+            old_ = old;
+        Set(value);
+    }
+    ~ScopedEnvironment() { Set(old_); }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+  private:
+    void Set(const std::optional<std::string>& value) {
+        if (value)
+            setenv(name_.c_str(), value->c_str(), 1);
+        else
+            unsetenv(name_.c_str());
+    }
+    std::string name_;
+    std::optional<std::string> old_;
+};
+
+// Width and height from a PNG file's header.
+std::pair<int, int> PngSize(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char header[24] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    const auto number = [&](int at) {
+        return header[at] << 24 | header[at + 1] << 16 | header[at + 2] << 8 | header[at + 3];
+    };
+    return {number(16), number(20)};
+}
+
+TEST(CommandLine, HelpFitsEightyColumnsInWords) {
+    for (const char* command :
+         {"", "play", "levels", "simulate", "screenshot", "progress", "settings"}) {
+        const auto help = RunGlissade(std::string(command) + " --help", false);
+        EXPECT_EQ(help.status, 0) << command;
+        for (const std::string& line : Lines(help.out)) {
+            EXPECT_LE(line.size(), 80u) << command << ": " << line;
+            // The parser's own notation for types and ranges.
+            for (const char* raw : {"TEXT", "INT", "UINT", " in [", "{on,off}"})
+                EXPECT_FALSE(Contains(line, raw)) << command << ": " << line;
+        }
+    }
+    // Each command is one line in the list; the longer story is in the command's own help.
+    const std::string top = RunGlissade("--help", false).out;
+    EXPECT_FALSE(Contains(top, "Squares are"));
+    EXPECT_TRUE(Contains(RunGlissade("simulate --help", false).out, "Squares are (column, row)"));
+    EXPECT_TRUE(Contains(RunGlissade("play --help", false).out, "16 to 8192"));
+    EXPECT_TRUE(Contains(RunGlissade("settings --help", false).out, "--sound on|off"));
+    EXPECT_EQ(RunGlissade("--version", false).status, 0);
+}
+
+TEST(CommandLine, EveryMistakeIsAUsageErrorThatSaysWhatIsWrong) {
+    glissade::testing::TempFolder data;
+    const std::string png = "--out '" + (data.Path() / "shot.png").string() + "'";
+    struct Case {
+        std::string arguments;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"--bogus", "unknown command or argument '--bogus'"},
+        {"nope", "unknown command or argument 'nope'"},
+        {"simulate", "LEVEL is required"},
+        {"screenshot first-flick", "--out is required"},
+        {"play --level", "--level"},
+        {"play --frames 0", "whole number from 1 to 100000000, not '0'"},
+        {"play --frames many", "not 'many'"},
+        {"play --size 10x10", "each side 16 to 8192"},
+        {"play --size 800", "WIDTHxHEIGHT"},
+        {"play --size 800x9000", "each side 16 to 8192"},
+        {"screenshot first-flick --size 0x0 " + png, "each side 16 to 8192"},
+        {"screenshot first-flick --frames 100001 " + png, "from 1 to 100000"},
+        {"--seed -1 levels", "--seed"},
+        {"--data-dir '" + data.Path().string() + "' settings --sound loud", "on or off"},
+        {"screenshot first-flick --out '" + (data.Path() / "shot.jpg").string() + "'", "PNG only"},
+        {"screenshot first-flick --out '" + (data.Path() / "shot").string() + "'", "PNG only"},
+    };
+    for (const Case& c : cases) {
+        const auto r = RunGlissade(c.arguments);
+        EXPECT_EQ(r.status, 2) << c.arguments << "\n" << r.out;
+        EXPECT_TRUE(Contains(r.out, c.message)) << c.arguments << "\n" << r.out;
+    }
+    for (const char* name : {"shot.png", "shot.jpg", "shot"})
+        EXPECT_FALSE(std::filesystem::exists(data.Path() / name)) << name;
+}
+
+TEST(CommandLine, LevelsListsTheCatalogueAsATable) {
+    const auto r = RunGlissade("levels", false);
+    ASSERT_EQ(r.status, 0);
+    const auto lines = Lines(r.out);
+    const glissade::GameAssets assets = glissade::LoadGameAssets(glissade::DefaultContentFolder());
+    const auto catalogue = glissade::LoadCatalogue(
+        assets.contentFolder, static_cast<int>(assets.colorSchemeManager->colorSchemes.size()));
+    ASSERT_EQ(lines.size(), catalogue.levels.size() + 1) << r.out;
+
+    const std::string& header = lines[0];
+    const std::size_t title = header.find("title");
+    const std::size_t stageEnd = header.find("stage") + 5;
+    const std::size_t gadgets = header.find("gadgets");
+    ASSERT_EQ(header.rfind("name", 0), 0u) << header;
+    ASSERT_LT(title, stageEnd);
+    ASSERT_LT(stageEnd, gadgets);
+    for (std::size_t i = 0; i < catalogue.levels.size(); ++i) {
+        const std::string& row = lines[i + 1];
+        const auto& level = catalogue.levels[i];
+        EXPECT_EQ(row.rfind(level.levelName + " ", 0), 0u) << row;
+        EXPECT_EQ(row.substr(title, level.levelTitle.size()), level.levelTitle) << row;
+        // Stages hold twelve levels: the thirteenth opens the second.
+        EXPECT_EQ(row.substr(stageEnd - 1, 1), i < 12 ? "1" : "2") << row;
+        EXPECT_EQ(row[stageEnd], ' ') << row;
+    }
+    EXPECT_EQ(lines[1].substr(gadgets), "-");
+    EXPECT_TRUE(Contains(r.out, "wet-paint")) << r.out;
+    for (const std::string& row : lines) {
+        if (row.rfind("wet-paint ", 0) == 0) {
+            EXPECT_EQ(row.substr(gadgets), "BlockPainter, FloorSwitch");
+        }
+    }
+}
+
+TEST(CommandLine, AnUnknownLevelNameSuggestsTheNearOnes) {
+    glissade::testing::TempFolder folder;
+    const std::string png = " --out '" + (folder.Path() / "shot.png").string() + "'";
+    struct Case {
+        std::string arguments;
+        std::string suggestion;  // empty when nothing is near
+    };
+    const Case cases[] = {
+        {"simulate wormhol", "did you mean 'wormhole'?"},
+        {"play --level turnstyle", "did you mean 'turnstile'?"},
+        {"simulate Long-Haul-2", "did you mean 'long-haul'?"},
+        {"screenshot level:twin" + png, "did you mean 'twin-targets'?"},
+        {"screenshot quarter" + png, "did you mean 'quarter-turn'?"},
+        {"simulate xyzzy", ""},
+        {"simulate levels/wormhol.toml", ""},
+    };
+    for (const Case& c : cases) {
+        const auto r = RunGlissade(c.arguments);
+        EXPECT_EQ(r.status, 1) << c.arguments << "\n" << r.out;
+        EXPECT_TRUE(Contains(r.out, "no level named '") || Contains(r.out, "no level file '"))
+            << r.out;
+        EXPECT_TRUE(Contains(r.out, "'glissade levels'")) << r.out;
+        if (c.suggestion.empty())
+            EXPECT_FALSE(Contains(r.out, "did you mean")) << r.out;
+        else
+            EXPECT_TRUE(Contains(r.out, c.suggestion)) << c.arguments << "\n" << r.out;
+        // Short enough to read: the message and its hint, no list of folders.
+        EXPECT_LE(Lines(r.out).size(), 2u) << r.out;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "shot.png"));
+}
+
+TEST(CommandLine, AScreenshotTakesALevelByNameByLevelNameOrByFile) {
+    glissade::testing::TempFolder folder;
+    const std::string file =
+        (glissade::DefaultContentFolder() / "levels" / "backstop.toml").string();
+    const std::string scenes[] = {"first-flick", "level:first-flick", "'" + file + "'",
+                                  "'level:" + file + "'"};
+    int n = 0;
+    for (const std::string& scene : scenes) {
+        // The size's x in either case; the extension too.
+        const auto out = folder.Path() / ("shot" + std::to_string(n++) + ".PNG");
+        const auto r = RunGlissade("screenshot " + scene + " --size 48X32 --frames 1 --out '" +
+                                   out.string() + "'");
+        EXPECT_EQ(r.status, 0) << scene << "\n" << r.out;
+        ASSERT_TRUE(std::filesystem::exists(out)) << scene;
+        EXPECT_EQ(PngSize(out), std::make_pair(48, 32)) << scene;
+    }
+}
+
+TEST(CommandLine, PlayWithoutADisplaySaysHowToRun) {
+    ScopedEnvironment driver("SDL_VIDEODRIVER", std::nullopt);
+    ScopedEnvironment wayland("WAYLAND_DISPLAY", std::nullopt);
+    // Nothing at all, and a display that nobody answers on (SDL would quietly draw into
+    // memory instead).
+    for (const std::optional<std::string>& display :
+         {std::optional<std::string>(), std::optional<std::string>(":65431")}) {
+        ScopedEnvironment x11("DISPLAY", display);
+        const auto r = RunGlissade("play --frames 1");
+        EXPECT_EQ(r.status, 1) << r.out;
+        EXPECT_TRUE(Contains(r.out, "no display found")) << r.out;
+        EXPECT_TRUE(Contains(r.out, "xvfb-run glissade play")) << r.out;
+        EXPECT_TRUE(Contains(r.out, "glissade simulate")) << r.out;
+        EXPECT_TRUE(Contains(r.out, "glissade screenshot")) << r.out;
+    }
+    // The commands that need no display still run.
+    ScopedEnvironment x11("DISPLAY", std::nullopt);
+    EXPECT_EQ(RunGlissade("simulate first-flick", false).status, 0);
+    glissade::testing::TempFolder folder;
+    EXPECT_EQ(RunGlissade("screenshot first-flick --size 32x32 --frames 1 --out '" +
+                          (folder.Path() / "shot.png").string() + "'")
+                  .status,
+              0);
+}
+
+TEST(CommandLine, TheLogCountsMovesInWords) {
+    EXPECT_TRUE(Contains(RunGlissade("simulate first-flick --flick 1,1,1,0").out,
+                         "completed after 1 move\n"));
+    EXPECT_TRUE(Contains(RunGlissade("simulate twin-targets --flick 1,1,1,0 1,3,0,1 1,4,1,0").out,
+                         "completed after 3 moves\n"));
+}
+
+}  // namespace
