@@ -191,6 +191,9 @@ void Block::StopFinishedDefault() {
 
 void Block::Destroy() {
     StopFinished(true);
+    // Off the board from now on: the goal is tested at the end of this frame, before the
+    // scene lets go of the entity.
+    overTargetCount_ = 0;
     GetScene().Destroy(GetEntity());
 }
 

@@ -59,6 +59,28 @@ TEST(BlockZapper, DestroysABlockThatTouchesItAndEndsTheMoveAsOneThatMoved) {
     }
 }
 
+// The goal is tested at the end of the frame, before the zapped block has left the scene:
+// the target must already see it as gone.
+TEST(BlockZapper, ABlockZappedOffTheOnlyTargetDoesNotSolveTheLevel) {
+    for (int dx : {1, -1}) {
+        SCOPED_TRACE(dx);
+        LevelHarness level(
+            LevelText(dx > 0 ? "#####\n#xz.#\n#####\n" : "#####\n#.zx#\n#####\n",
+                      "x = { block = \"draggable\", pad = \"target\" }\nz = { pad = \"zapper\" }",
+                      "\"BlockZapper\""));
+        Block& block = level.RequireBlockAt(dx > 0 ? 1 : 3, 1);
+        level.RunFrames(2);
+        ASSERT_EQ(block.OverTargetCount(), 1);
+        level.Flick(block, dx, 0);
+        level.engine.RunUntil([&] { return block.GetEntity().IsMarkedForDestruction(); }, 600);
+        ASSERT_TRUE(block.GetEntity().IsMarkedForDestruction());
+        EXPECT_EQ(block.OverTargetCount(), 0);  // counted as gone at once
+        ASSERT_TRUE(level.RunUntilIdle());
+        EXPECT_FALSE(level.Moves().IsLevelComplete());
+        EXPECT_EQ(level.Moves().MoveCount(), 1);
+    }
+}
+
 TEST(BlockZapper, LeavesABurstOfSparksInTheSchemesColourRangeThatClearsItself) {
     LevelHarness level(Text("#######\n#a..z.#\n#######\n"));
     auto* zapper = GridHelper::OccupiedBy<BlockZapper>(level.Scene(), level.level.CentreOf({4, 1}));
