@@ -4,6 +4,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "flow/SceneManager.h"
 #include "gadgets/BlockZapper.h"
+#include "gadgets/FloorTarget.h"
 #include "tests/gadgets/GadgetTestSupport.h"
 #include "tests/support/LevelHarness.h"
 
@@ -71,13 +72,13 @@ TEST(BlockZapper, ABlockZappedOffTheOnlyTargetDoesNotSolveTheLevel) {
         Block& block = level.RequireBlockAt(dx > 0 ? 1 : 3, 1);
         level.RunFrames(2);
         ASSERT_EQ(block.OverTargetCount(), 1);
+        engine::Handle<Block> handle = engine::HandleTo(&block);
         level.Flick(block, dx, 0);
-        level.engine.RunUntil([&] { return block.GetEntity().IsMarkedForDestruction(); }, 600);
-        ASSERT_TRUE(block.GetEntity().IsMarkedForDestruction());
-        EXPECT_EQ(block.OverTargetCount(), 0);  // counted as gone at once
         ASSERT_TRUE(level.RunUntilIdle());
+        EXPECT_FALSE(handle);
         EXPECT_FALSE(level.Moves().IsLevelComplete());
         EXPECT_EQ(level.Moves().MoveCount(), 1);
+        EXPECT_FALSE(At<FloorTarget>(level, dx > 0 ? 1 : 3, 1).Activated());
     }
 }
 
