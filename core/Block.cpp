@@ -1,9 +1,15 @@
 #include "core/Block.h"
 
+#include <cxxabi.h>
+#include <fmt/format.h>
+
 #include <cmath>
+#include <cstdlib>
+#include <typeinfo>
 
 #include "core/ItemMoveManager.h"
 #include "engine/core/Entity.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 
@@ -18,6 +24,17 @@ const engine::Vec3 kGlowOffset{0.1f, -0.1f, 0};
 
 bool SamePosition(engine::Vec3 a, engine::Vec3 b) {
     return (a - b).Length() < kZeroLength;
+}
+
+// The component's class name without its namespaces, for diagnostics.
+std::string TypeName(const engine::Component& component) {
+    const char* mangled = typeid(component).name();
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : mangled;
+    std::free(demangled);
+    const auto last = name.rfind("::");
+    return last == std::string::npos ? name : name.substr(last + 2);
 }
 
 }  // namespace
@@ -62,6 +79,8 @@ engine::Vec3 Block::MovementDirectionTransformed() const {
 }
 
 void Block::StartMove(engine::Vec3 movement) {
+    // A new move is one of the ways a claimed end may end.
+    openEnd_.open = false;
     EveryMovementBeforeStarted.Raise(*this);
     if (auto* moves = itemMoveManager_.Get())
         moves->MoveStart(*this, movement);
@@ -163,7 +182,18 @@ void Block::Stop() {
     if (thisMovementFinished_ && (!thisMovementFinishedIgnoreZeroMovements_ || moved)) {
         // The handler now owns the end of the move; copy it, as it may replace itself.
         MovementEventDelegate handler = thisMovementFinished_;
+        const bool claimed = claim_.token != 0 && claim_.token == thisMovementFinishedToken_;
+        if (claimed) {
+            openEnd_.Clear();
+            openEnd_.owner = claim_.owner;
+            openEnd_.name = claim_.name;
+            openEnd_.open = true;
+        }
         handler(*this);
+        if (claimed && openEnd_.open) {
+            openEndWatch_.Stop();
+            openEndWatch_ = StartSequence(WatchClaimedEnd());
+        }
         return;
     }
     StartSequence(FinishAtEndOfFrame());
@@ -174,12 +204,42 @@ engine::Sequence Block::FinishAtEndOfFrame() {
     StopFinishedDefault();
 }
 
+engine::Sequence Block::WatchClaimedEnd() {
+    for (;;) {
+        co_await engine::EndOfFrame();
+        if (!openEnd_.open)
+            co_return;
+        const engine::Component* owner = openEnd_.owner.Get();
+        if (!owner) {
+            // The owner went with its sequences before it could end the move.
+            StopFinishedDefault();
+            co_return;
+        }
+        // An owner on its way out is gone by the next frame.
+        if (owner->IsMarkedForDestruction() || openEnd_.endsIt.Running())
+            continue;
+        ReportUnendedMove();
+        co_return;
+    }
+}
+
+void Block::ReportUnendedMove() {
+    const engine::Vec3 at = GetEntity().Position();
+    lastUnendedMoveReport_ =
+        fmt::format("the turn of block '{}' at ({}, {}) never ended: '{}' claimed its end",
+                    GetEntity().Name(), at.x, at.y, openEnd_.name);
+    ++unendedMoveReports_;
+    engine::log::Warning("{}", lastUnendedMoveReport_);
+}
+
 void Block::StopFinished(bool triggerAITurn) {
+    openEnd_.Clear();
     if (auto* moves = itemMoveManager_.Get())
         moves->MoveFinish(*this, triggerAITurn);
     previousPosition_ = GetEntity().LocalPosition();
     thisMovementFinished_ = nullptr;
     thisMovementFinishedToken_ = 0;
+    claim_.Clear();
 }
 
 void Block::StopFinishedDefault() {
@@ -188,6 +248,9 @@ void Block::StopFinishedDefault() {
 
 void Block::Destroy() {
     StopFinished(true);
+    // Off the board from now on: the goal is tested at the end of this frame, before the
+    // scene lets go of the entity.
+    overTargetCount_ = 0;
     GetScene().Destroy(GetEntity());
 }
 
@@ -203,7 +266,32 @@ void Block::ThisMovementFinishedUnsubscribe(HandlerToken token) {
     if (thisMovementFinished_ && token == thisMovementFinishedToken_) {
         thisMovementFinished_ = nullptr;
         thisMovementFinishedToken_ = 0;
+        // Only the claim on future stops goes; an end already handed over stays watched.
+        claim_.Clear();
     }
+}
+
+Block::HandlerToken Block::ClaimMoveEnd(engine::Component& owner, MovementEventDelegate handler,
+                                        bool ignoreZeroMovements) {
+    engine::Handle<engine::Component> weakOwner = engine::HandleTo(&owner);
+    const HandlerToken token = ThisMovementFinishedSubscribe(
+        [weakOwner, handler = std::move(handler)](Block& block) {
+            if (weakOwner)
+                handler(block);
+            else
+                block.StopFinishedDefault();
+        },
+        ignoreZeroMovements);
+    claim_.Clear();
+    claim_.token = token;
+    claim_.owner = weakOwner;
+    claim_.name = fmt::format("{} ({})", owner.GetEntity().Name(), TypeName(owner));
+    return token;
+}
+
+void Block::EndMoveLater(engine::SequenceHandle sequence) {
+    if (openEnd_.open)
+        openEnd_.endsIt = std::move(sequence);
 }
 
 void Block::NotifyBlockRotated() {

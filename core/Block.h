@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "core/InteractionSettings.h"
 #include "core/MovementMode.h"
@@ -61,10 +62,38 @@ class Block : public engine::ComponentBase<Block> {
 
     // Makes `handler` the one handler that takes over the end of the current move,
     // replacing any earlier one. The token lets its owner remove it again, and only it.
+    // Gadgets claim the end with ClaimMoveEnd instead; this bare form has no owner.
     using HandlerToken = std::uint64_t;
     HandlerToken ThisMovementFinishedSubscribe(MovementEventDelegate handler,
                                                bool ignoreZeroMovements);
     void ThisMovementFinishedUnsubscribe(HandlerToken token);
+
+    // How a gadget (a pad, or a part of the block itself) takes over the end of the turn
+    // when it has to act once the block has come to rest on it.
+    //
+    // Who and when: a component of the level, while the block is on its way to rest,
+    // usually from its trigger or collision hook. The claim holds for the current move
+    // only; a claim made later replaces the earlier one, whose handler then never runs
+    // (so the last pad whose centre a block crosses decides how its move ends). The
+    // token lets the owner withdraw its own claim, and only its own.
+    //
+    // When the block comes to rest (at any stop, or only after it moved when
+    // `ignoreZeroMovements`), `handler` runs and owns the end of the turn. Before it
+    // returns it must end the move in one of four ways: StopFinished,
+    // StopFinishedDefault, Destroy, or a new StartMove; or start a sequence that does so
+    // and hand it to EndMoveLater. Otherwise the turn manager stays busy for ever, and
+    // at the end of that frame (or once that sequence has finished) the block logs a
+    // warning naming itself and the owner, and counts it in UnendedMoveReports.
+    //
+    // If the owner is destroyed before the block comes to rest, or while the sequence
+    // it handed over still runs, the turn ends as StopFinishedDefault would end it.
+    HandlerToken ClaimMoveEnd(engine::Component& owner, MovementEventDelegate handler,
+                              bool ignoreZeroMovements);
+    // Said by a claim's handler: `sequence` will end this move (see ClaimMoveEnd).
+    void EndMoveLater(engine::SequenceHandle sequence);
+    // The turns whose claimed end was never ended, and the last such report.
+    int UnendedMoveReports() const { return unendedMoveReports_; }
+    const std::string& LastUnendedMoveReport() const { return lastUnendedMoveReport_; }
     HandlerToken CurrentHandlerToken() const { return thisMovementFinishedToken_; }
     int DebugMovementFinishedLength() const { return thisMovementFinished_ ? 1 : 0; }
 
@@ -94,6 +123,8 @@ class Block : public engine::ComponentBase<Block> {
     void Stop();
     float Speed() const;
     engine::Sequence FinishAtEndOfFrame();
+    engine::Sequence WatchClaimedEnd();
+    void ReportUnendedMove();
     engine::Sequence Fade(engine::Handle<engine::SpriteRenderer> sprite, engine::Color from,
                           engine::Color to);
 
@@ -110,6 +141,31 @@ class Block : public engine::ComponentBase<Block> {
     HandlerToken thisMovementFinishedToken_ = 0;
     HandlerToken lastHandlerToken_ = 0;
     bool thisMovementFinishedIgnoreZeroMovements_ = false;
+
+    // Who claimed the end of a move: the claim waiting for the block to stop, then the
+    // end its handler left open. A copied block (a clone) starts with neither.
+    struct ClaimOwner {
+        ClaimOwner() = default;
+        ClaimOwner(const ClaimOwner&) {}
+        ClaimOwner& operator=(const ClaimOwner&) = delete;
+        void Clear() {
+            token = 0;
+            owner.Reset();
+            name.clear();
+            open = false;
+            endsIt = {};
+        }
+        HandlerToken token = 0;
+        engine::Handle<engine::Component> owner;
+        std::string name;  // "entity name (component type)"
+        bool open = false;
+        engine::SequenceHandle endsIt;
+    };
+    ClaimOwner claim_;
+    ClaimOwner openEnd_;
+    engine::SequenceHandle openEndWatch_;
+    int unendedMoveReports_ = 0;
+    std::string lastUnendedMoveReport_;
     engine::Color defaultBlockColor_{0, 0, 0, 0};
     int overTargetCount_ = 0;
     int overTargetAnimationFrame_ = 0;

@@ -63,21 +63,32 @@ engine::Vec3 Bot::MovementVector(int d) {
     return {snapped.x, snapped.y, 0};
 }
 
-engine::Vec3 Bot::MovementSquare(int d) const {
-    // The heading is the bot's own: a bot turned on a rotation pad looks where it will go.
-    const engine::Vec3 step = MovementVector(d);
-    const engine::Vec2 world = GetEntity().TransformDirection({step.x, step.y});
+int Bot::MapHeading(int d) const {
+    // Pads turn blocks by whole eighths; rounding keeps the float angle's noise out.
+    const auto eighths = std::lround(GetEntity().Rotation() / 45.0f);
+    return Normalised(d + static_cast<int>(eighths) * 45);
+}
+
+engine::Vec3 Bot::SquareAlongMapHeading(int mapHeading) const {
+    const engine::Vec3 step = MovementVector(mapHeading);
     const engine::Vec3 here = GetEntity().Position();
-    return {here.x + std::round(world.x), here.y + std::round(world.y), 0};
+    return {here.x + step.x, here.y + step.y, 0};
+}
+
+engine::Vec3 Bot::MovementSquare(int d) const {
+    return SquareAlongMapHeading(MapHeading(d));
 }
 
 bool Bot::CanMove(int attemptDirection) const {
+    // The test looks along the same map direction as the move it allows: whether a turned
+    // bot's move runs straight or diagonally depends on how it lies on the map.
     const engine::Scene& scene = GetScene();
-    if (!DirectionDiagonal(attemptDirection))
-        return !GridHelper::Occupied(scene, MovementSquare(attemptDirection));
+    const int heading = MapHeading(attemptDirection);
+    if (!DirectionDiagonal(heading))
+        return !GridHelper::Occupied(scene, SquareAlongMapHeading(heading));
     // Never squeeze diagonally past a corner.
-    for (int d : {attemptDirection, attemptDirection - 45, attemptDirection + 45}) {
-        if (GridHelper::Occupied(scene, MovementSquare(d)))
+    for (int d : {heading, heading - 45, heading + 45}) {
+        if (GridHelper::Occupied(scene, SquareAlongMapHeading(Normalised(d))))
             return false;
     }
     return true;
@@ -93,7 +104,9 @@ void Bot::PerformMove() {
             continue;
         Direction = Normalised(heading);
         ShowRotation();
-        block->StartMove(MovementVector(Direction));
+        const engine::Vec3 step = MovementVector(MapHeading(Direction));
+        const engine::Vec2 own = GetEntity().InverseTransformDirection({step.x, step.y});
+        block->StartMove({own.x, own.y, 0});
         return;
     }
     // Boxed in: the bot's part of the round ends at once, as a move that did not move.

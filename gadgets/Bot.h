@@ -35,7 +35,9 @@ class Bot : public engine::ComponentBase<Bot>, public AutomaticMover {
     // long for diagonals.
     static engine::Vec3 MovementVector(int d);
     static bool DirectionDiagonal(int d);
-    // The centre of the neighbouring square along heading d, as the bot faces it.
+    // The bot's own heading d as it lies on the map, once pads have turned the bot.
+    int MapHeading(int d) const;
+    // The centre of the neighbouring square along the bot's own heading d, as it faces it.
     engine::Vec3 MovementSquare(int d) const;
     Block* GetBlock() const { return block_.Get(); }
 
@@ -44,6 +46,8 @@ class Bot : public engine::ComponentBase<Bot>, public AutomaticMover {
     void RemapReferences(engine::ReferenceRemap& remap) override;
 
   private:
+    engine::Vec3 SquareAlongMapHeading(int mapHeading) const;
+
     engine::Handle<Block> block_;
 };
 

@@ -66,7 +66,9 @@ void FloorCloner::MovementInAction(Block& block) {
         UseDissolve(copy->GetEntity(), *originals);
         SetDissolveStep(copy->GetEntity(), dissolveMaximum);
     }
-    StartSequence(Cloning(engine::HandleTo(&block), engine::HandleTo(copy), originals));
+    // Both blocks dissolve over several frames; the move ends when they are whole again.
+    block.EndMoveLater(
+        StartSequence(Cloning(engine::HandleTo(&block), engine::HandleTo(copy), originals)));
 }
 
 engine::Sequence FloorCloner::Cloning(engine::Handle<Block> block, engine::Handle<Block> copy,

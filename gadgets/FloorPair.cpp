@@ -27,14 +27,8 @@ void FloorPair::OnTriggerEnter(engine::Collider& other) {
     if (!paired || !paired->SwitchedOn() || paired->Occupied())
         return;
     MovementInStarted(*block);
-    block->ThisMovementFinishedSubscribe(
-        [pad = engine::HandleTo(this)](Block& b) {
-            if (FloorPair* p = pad.Get())
-                p->MovementFinished(b);
-            else
-                b.StopFinishedDefault();
-        },
-        true);
+    block->ClaimMoveEnd(
+        *this, [this](Block& b) { MovementFinished(b); }, true);
 }
 
 void FloorPair::MovementFinished(Block& block) {

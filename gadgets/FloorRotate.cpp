@@ -62,19 +62,14 @@ void FloorRotate::OnTriggerEnter(engine::Collider& other) {
     if (!block || !GridHelper::WillPassThroughCentre(*block, GetEntity()))
         return;
     // The block keeps one such handler: the last pad whose centre it crosses finishes it.
-    block->ThisMovementFinishedSubscribe(
-        [pad = engine::HandleTo(this)](Block& b) {
-            if (FloorRotate* p = pad.Get())
-                p->MovementFinished(b);
-            else
-                b.StopFinishedDefault();
-        },
-        true);
+    block->ClaimMoveEnd(
+        *this, [this](Block& b) { MovementFinished(b); }, true);
 }
 
 void FloorRotate::MovementFinished(Block& block) {
     if (switchedOn && GridHelper::OnSameSquare(block.GetEntity(), GetEntity())) {
-        StartSequence(Rotation(engine::HandleTo(&block)));
+        // The turn takes several frames; its last one ends the move.
+        block.EndMoveLater(StartSequence(Rotation(engine::HandleTo(&block))));
         return;
     }
     block.StopFinishedDefault();

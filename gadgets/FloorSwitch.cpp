@@ -98,14 +98,8 @@ void FloorSwitch::OnTriggerEnter(engine::Collider& other) {
     auto* block = other.GetEntity().GetComponent<Block>();
     if (!block || !GridHelper::WillPassThroughCentre(*block, GetEntity()))
         return;
-    block->ThisMovementFinishedSubscribe(
-        [pad = engine::HandleTo(this)](Block& b) {
-            if (FloorSwitch* p = pad.Get())
-                p->MovementFinished(b);
-            else
-                b.StopFinishedDefault();
-        },
-        true);
+    block->ClaimMoveEnd(
+        *this, [this](Block& b) { MovementFinished(b); }, true);
 }
 
 void FloorSwitch::MovementFinished(Block& block) {

@@ -14,8 +14,19 @@ const ColorScheme* FloorTarget::ColorScheme() const {
     return LevelColorScheme(GetScene());
 }
 
+namespace {
+
+// A block on its way out of the scene (zapped, merged away) no longer covers anything,
+// though it stays in the scene until the frame ends.
+const Block* Covering(const engine::Handle<Block>& handle) {
+    const Block* block = handle.Get();
+    return block && !block->GetEntity().IsMarkedForDestruction() ? block : nullptr;
+}
+
+}  // namespace
+
 bool FloorTarget::Activated() const {
-    const Block* block = activatingBlock.Get();
+    const Block* block = Covering(activatingBlock);
     return switchedOn && block && GridHelper::OnSameSquare(block->GetEntity(), GetEntity());
 }
 
@@ -43,7 +54,7 @@ void FloorTarget::ShowSwitchState() {
 }
 
 void FloorTarget::TriggerWith(Block& block) {
-    if (activatingBlock)
+    if (Covering(activatingBlock))
         return;  // the first block to arrive is the one counted
     activatingBlock = engine::HandleTo(&block);
     if (switchedOn)

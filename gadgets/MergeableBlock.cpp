@@ -115,14 +115,8 @@ void MergeableBlock::Collided(const engine::Collision& collision) {
     otherMergeableBlock = engine::HandleTo(other);
     // Called even for a block that had not moved before the contact: it still glides into
     // its neighbour.
-    block->ThisMovementFinishedSubscribe(
-        [self = engine::HandleTo(this)](Block& b) {
-            if (MergeableBlock* m = self.Get())
-                m->MovementFinished(b);
-            else
-                b.StopFinishedDefault();
-        },
-        false);
+    block->ClaimMoveEnd(
+        *this, [this](Block& b) { MovementFinished(b); }, false);
 }
 
 void MergeableBlock::MovementFinished(Block& block) {
@@ -130,7 +124,8 @@ void MergeableBlock::MovementFinished(Block& block) {
         block.StopFinishedDefault();
         return;
     }
-    StartSequence(Merge());
+    // The glide runs over several frames and ends the move when the two are one.
+    block.EndMoveLater(StartSequence(Merge()));
 }
 
 engine::Sequence MergeableBlock::Merge() {

@@ -174,7 +174,10 @@ engine::Template BlockTemplate(const GameAssets& assets, const ColorScheme& sche
         body.SetMass(kBlockMass);
         body.SetLinearDamping(0);
         body.SetFreezeRotation(true);
-        root.AddComponent<engine::BoxCollider>(engine::Vec2{kBlockSize, kBlockSize});
+        // Both boxes stay upright when a rotation pad turns the block by an eighth: a box
+        // turned with it would reach into the squares around it.
+        root.AddComponent<engine::BoxCollider>(engine::Vec2{kBlockSize, kBlockSize})
+            .SetUpright(true);
 
         engine::Entity& glow = scene.CreateEntity("Glow", &root);
         glow.SetLocalPosition({0.1f, -0.1f, 0});
@@ -189,6 +192,7 @@ engine::Template BlockTemplate(const GameAssets& assets, const ColorScheme& sche
         warning.SetActive(false);
         auto& warningArea =
             warning.AddComponent<engine::BoxCollider>(engine::Vec2{kBlockSize, kBlockSize}, true);
+        warningArea.SetUpright(true);
         auto& warner = warning.AddComponent<BlockCollisionWarning>();
 
         auto& block = root.AddComponent<Block>();

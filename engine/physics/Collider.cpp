@@ -44,7 +44,7 @@ Bounds BoxCollider::GetBounds() const {
     const Vec2 scale = e.LossyScale();
     const Vec2 center = e.TransformPoint(offset_);
     const Vec2 half{std::fabs(size_.x * scale.x) * 0.5f, std::fabs(size_.y * scale.y) * 0.5f};
-    const float r = e.Rotation() * kDegToRad;
+    const float r = upright_ ? 0.0f : e.Rotation() * kDegToRad;
     const float c = std::fabs(std::cos(r));
     const float s = std::fabs(std::sin(r));
     const Vec2 extent{half.x * c + half.y * s, half.x * s + half.y * c};

@@ -46,12 +46,17 @@ class BoxCollider : public ComponentBase<BoxCollider, Collider> {
     void SetSize(Vec2 size) { size_ = size; }
     Vec2 Offset() const { return offset_; }
     void SetOffset(Vec2 offset) { offset_ = offset; }
+    // An upright box keeps to the world axes however its entity is turned: a square
+    // piece shown turned still covers just its own square.
+    bool Upright() const { return upright_; }
+    void SetUpright(bool upright) { upright_ = upright; }
 
     Bounds GetBounds() const override;
 
   private:
     Vec2 size_{1, 1};
     Vec2 offset_{};
+    bool upright_ = false;
 };
 
 // One side of a contact between two solid colliders, as seen from `collider`.

@@ -210,7 +210,7 @@ struct PhysicsWorld::Impl : b2ContactListener {
         shape.half =
             b2Vec2(std::max(std::fabs(box->Size().x * scale.x) * 0.5f, kSmallestHalfExtent),
                    std::max(std::fabs(box->Size().y * scale.y) * 0.5f, kSmallestHalfExtent));
-        shape.angle = (e.Rotation() - bodyRotation) * kDegToRad;
+        shape.angle = ((box->Upright() ? 0.0f : e.Rotation()) - bodyRotation) * kDegToRad;
 
         if (!record.fixture) {
             b2PolygonShape polygon;

@@ -133,6 +133,41 @@ TEST(BlockPainter, TrailBlocksLieFlatSoBlocksSlideOverThemAndBotsSeeNoObstacle) 
     EXPECT_NE(level.BlockAt(1, 1), nullptr) << "the block slides onto the painted square";
 }
 
+TEST(BlockPainter, ATrailBlockNeverTakesAStopPadOrClonerSquare) {
+    const std::string legend =
+        "a = { block = \"draggable\" }\n"
+        "Q = { block = \"draggable\", painter = true, pad = \"stop\" }\n"
+        "C = { block = \"draggable\", painter = true, pad = \"cloner\", pair = \"K\" }\n"
+        "K = { pad = \"cloner\", pair = \"C\" }\n";
+    const auto text = [&](std::string_view map) {
+        return LevelText(map, UsedLegend(map, legend),
+                         "\"BlockPainter\", \"FloorStop\", \"FloorCloner\"");
+    };
+    {
+        SCOPED_TRACE("a painted stop pad still catches a block");
+        LevelHarness level(text("#######\n#a.Q..#\n#######\n"));
+        level.Flick(3, 1, 1, 0);
+        ASSERT_TRUE(level.RunUntilIdle());
+        ASSERT_EQ(TrailSquares(level), (std::vector<std::pair<int, int>>{{3, 1}, {4, 1}}));
+        Block& block = level.RequireBlockAt(1, 1);
+        level.Flick(block, 1, 0);
+        ASSERT_TRUE(level.RunUntilIdle());
+        EXPECT_EQ(level.SquareOf(block), (Square{3, 1}));
+    }
+    {
+        SCOPED_TRACE("a painted cloner still receives the copy");
+        LevelHarness level(text("########\n#C.....#\n#a..K..#\n########\n"));
+        level.Flick(1, 1, 1, 0);
+        ASSERT_TRUE(level.RunUntilIdle());
+        ASSERT_FALSE(TrailSquares(level).empty());
+        ASSERT_EQ(level.BlockAt(1, 1), nullptr);
+        level.Flick(1, 2, 1, 0);
+        ASSERT_TRUE(level.RunUntilIdle());
+        EXPECT_NE(level.BlockAt(4, 2), nullptr);
+        EXPECT_NE(level.BlockAt(1, 1), nullptr) << "the copy on the painted cloner";
+    }
+}
+
 TEST(BlockPainter, ATrailBlockOnATargetCoversIt) {
     // The target in the middle of the slide, and on the last square painted before the
     // painter comes to rest.

@@ -4,6 +4,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "flow/SceneManager.h"
 #include "gadgets/BlockZapper.h"
+#include "gadgets/FloorTarget.h"
 #include "tests/gadgets/GadgetTestSupport.h"
 #include "tests/support/LevelHarness.h"
 
@@ -56,6 +57,28 @@ TEST(BlockZapper, DestroysABlockThatTouchesItAndEndsTheMoveAsOneThatMoved) {
         EXPECT_EQ(level.Moves().MoveCount(), 1);
         EXPECT_EQ(turns.calls, 1);  // the bots take their turn after a zapped block
         EXPECT_FALSE(level.Moves().Busy());
+    }
+}
+
+// The goal is tested at the end of the frame, before the zapped block has left the scene:
+// the target must already see it as gone.
+TEST(BlockZapper, ABlockZappedOffTheOnlyTargetDoesNotSolveTheLevel) {
+    for (int dx : {1, -1}) {
+        SCOPED_TRACE(dx);
+        LevelHarness level(
+            LevelText(dx > 0 ? "#####\n#xz.#\n#####\n" : "#####\n#.zx#\n#####\n",
+                      "x = { block = \"draggable\", pad = \"target\" }\nz = { pad = \"zapper\" }",
+                      "\"BlockZapper\""));
+        Block& block = level.RequireBlockAt(dx > 0 ? 1 : 3, 1);
+        level.RunFrames(2);
+        ASSERT_EQ(block.OverTargetCount(), 1);
+        engine::Handle<Block> handle = engine::HandleTo(&block);
+        level.Flick(block, dx, 0);
+        ASSERT_TRUE(level.RunUntilIdle());
+        EXPECT_FALSE(handle);
+        EXPECT_FALSE(level.Moves().IsLevelComplete());
+        EXPECT_EQ(level.Moves().MoveCount(), 1);
+        EXPECT_FALSE(At<FloorTarget>(level, dx > 0 ? 1 : 3, 1).Activated());
     }
 }
 

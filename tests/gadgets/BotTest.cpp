@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -163,6 +164,64 @@ TEST(Bot, ABotZappedInItsOwnMoveEndsItsPartOfTheRound) {
     level.Flick(4, 1, -1, 0);  // the next round runs with the bot that is left
     ASSERT_TRUE(level.RunUntilIdle());
     EXPECT_EQ(level.Moves().MoveCount(), 2);
+}
+
+// A bot that a pad has turned tests the squares its next move goes through, as they lie on
+// the map: after a quarter turn "right" leads up, after an eighth it leads diagonally and
+// the corner rule applies.
+TEST(Bot, ABotTurnedByAPadTestsTheSquaresItWillMoveThrough) {
+    struct Case {
+        const char* name;
+        const char* map;
+        float turned;
+        Square expected;
+        int botStarts;
+    };
+    // The bot heads right onto the stopping pad and is turned; then the player's block
+    // slides back along the bottom row, which gives the bot its second move.
+    const Case cases[] = {
+        {"a quarter turn: free up the map, taken to the right",
+         "#######\n#.....#\n#.....#\n#R.s#.#\n#a....#\n#######\n",
+         90,
+         {3, 1},
+         2},
+        {"a quarter turn: taken up the map, free to the right",
+         "#######\n#.....#\n#..#..#\n#R.s..#\n#a....#\n#######\n",
+         90,
+         {3, 3},
+         1},
+        {"an eighth: free diagonally",
+         "#######\n#.....#\n#.....#\n#R.h..#\n#a....#\n#######\n",
+         45,
+         {5, 1},
+         2},
+        {"an eighth: never past a corner",
+         "#######\n#.....#\n#.....#\n#R.h#.#\n#a....#\n#######\n",
+         45,
+         {3, 3},
+         1},
+    };
+    const std::string legend = std::string(kLegend) +
+                               "s = { pad = \"rotate\", rotate = 90, stopping = true }\n"
+                               "h = { pad = \"rotate\", rotate = 45, stopping = true }\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelHarness level(
+            LevelText(c.map, UsedLegend(c.map, legend), "\"BlockBot\", \"FloorRotateStopping\""));
+        MoveLog log;
+        log.Watch(level);
+        Bot& bot = BotAt(level, 1, 3);
+        level.Flick(1, 4, 1, 0);
+        ASSERT_TRUE(level.RunUntilIdle());
+        ASSERT_EQ(level.SquareOf(*bot.GetBlock()), (Square{3, 3}));
+        ASSERT_NEAR(bot.GetEntity().Rotation(), c.turned, 0.01f);
+        level.Flick(5, 4, -1, 0);
+        ASSERT_TRUE(level.RunUntilIdle());
+        EXPECT_EQ(level.SquareOf(*bot.GetBlock()), c.expected);
+        EXPECT_EQ(std::count(log.events.begin(), log.events.end(), "start 1,3"), c.botStarts);
+        EXPECT_EQ(bot.Direction, 0);  // the heading stays the bot's own
+        EXPECT_FALSE(level.Moves().Busy());
+    }
 }
 
 TEST(BotManager, ShowsTheOrderOnlyWhenThereIsMoreThanOneBot) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <cmath>
+#include <string>
 
 #include "core/GridHelper.h"
 #include "flow/SceneManager.h"
@@ -196,6 +199,68 @@ TEST(FloorRotate, TurnsTheAllowedDirectionsAndArrowsWithTheBlock) {
     EXPECT_EQ(level.SquareOf(block), (Square{1, 3}));
     // The body stays upright on screen.
     EXPECT_NEAR(std::fmod(block.BlockBody()->GetEntity().Rotation() + 360.0f, 360.0f), 0, 0.01f);
+}
+
+// A block turned by an odd multiple of 45 degrees still holds only its own square: its solid
+// box and its warning area stay upright, so they never reach into the squares around it.
+TEST(FloorRotate, ABlockTurnedByHalfAQuarterStillHoldsOnlyItsOwnSquare) {
+    for (int degrees : {45, 135, -45}) {
+        SCOPED_TRACE(degrees);
+        const std::string legend = fmt::format(
+            "a = {{ block = \"draggable\" }}\nb = {{ block = \"draggable\" }}\n"
+            "s = {{ pad = \"rotate\", rotate = {}, stopping = true }}\n"
+            "z = {{ pad = \"zapper\" }}\n",
+            degrees);
+        const auto text = [&](std::string_view map) {
+            return LevelText(map, UsedLegend(map, legend),
+                             "\"FloorRotateStopping\", \"BlockZapper\"");
+        };
+        const auto turnOnThePad = [degrees](LevelHarness& level) -> Block& {
+            Block& block = level.RequireBlockAt(1, 1);
+            level.Flick(block, 1, 0);
+            EXPECT_TRUE(level.RunUntilIdle());
+            EXPECT_EQ(level.SquareOf(block), (Square{4, 1}));
+            EXPECT_NEAR(Degrees(block), std::fmod(degrees + 360.0f, 360.0f), 0.01f);
+            return block;
+        };
+        {
+            SCOPED_TRACE("a block sliding along the next row passes it");
+            LevelHarness level(text("########\n#a..s..#\n#b.....#\n########\n"));
+            turnOnThePad(level);
+            Block& other = level.RequireBlockAt(1, 2);
+            level.Flick(other, 1, 0);
+            ASSERT_TRUE(level.RunUntilIdle());
+            EXPECT_EQ(level.SquareOf(other), (Square{6, 2}));
+        }
+        {
+            SCOPED_TRACE("flicked away from the wall it rests against");
+            LevelHarness level(text("######\n#a..s#\n#....#\n#....#\n######\n"));
+            Block& block = turnOnThePad(level);
+            level.Flick(block, 0, 1);
+            ASSERT_TRUE(level.RunUntilIdle());
+            EXPECT_EQ(level.SquareOf(block), (Square{4, 3}));
+        }
+        {
+            SCOPED_TRACE("flicked away from a zapper beside it");
+            LevelHarness level(text("#######\n#a..sz#\n#######\n"));
+            Block& block = turnOnThePad(level);
+            engine::Handle<Block> handle = engine::HandleTo(&block);
+            level.Flick(block, -1, 0);
+            ASSERT_TRUE(level.RunUntilIdle());
+            level.RunFrames(1);
+            ASSERT_TRUE(handle);
+            EXPECT_EQ(level.SquareOf(block), (Square{1, 1}));
+        }
+        {
+            SCOPED_TRACE("its warning area still slows it a square ahead, diagonals too");
+            LevelHarness level(text("########\n#a..s..#\n#......#\n#......#\n########\n"));
+            Block& block = turnOnThePad(level);
+            level.Flick(block, 1, 1);
+            ASSERT_TRUE(level.RunUntilIdle());
+            EXPECT_EQ(level.SquareOf(block), (Square{6, 3}));
+            EXPECT_EQ(block.GetEntity().Position().XY(), level.level.CentreOf({6, 3}).XY());
+        }
+    }
 }
 
 TEST(FloorRotate, SwitchingShowsTheStateAndStopsThePadAnimation) {
