@@ -56,15 +56,16 @@ struct FlickTarget {
 FlickTarget FindFlickTarget(engine::Scene& scene, const LevelData& level, const Flick& flick) {
     if (flick.square.column < 0 || flick.square.row < 0 || flick.square.column >= level.width ||
         flick.square.row >= level.height) {
-        return {nullptr, {},
+        return {nullptr,
+                {},
                 fmt::format("square ({}, {}) is outside the {}x{} map", flick.square.column,
                             flick.square.row, level.width, level.height)};
     }
     Block* block = GridHelper::OccupiedBy<Block>(scene, level.CentreOf(flick.square));
     if (!block) {
-        return {nullptr, {},
-                fmt::format("no block on square ({}, {})", flick.square.column,
-                            flick.square.row)};
+        return {nullptr,
+                {},
+                fmt::format("no block on square ({}, {})", flick.square.column, flick.square.row)};
     }
     // Map rows grow downwards; the world's y grows upwards.
     return {block, {static_cast<float>(flick.dx), static_cast<float>(-flick.dy), 0}, {}};
@@ -77,8 +78,8 @@ std::optional<std::string> StartFlick(engine::Scene& scene, const LevelData& lev
     const FlickTarget target = FindFlickTarget(scene, level, flick);
     if (!target.block)
         return target.fault;
-    const engine::Vec2 local = target.block->GetEntity().InverseTransformDirection(
-        target.direction.XY());
+    const engine::Vec2 local =
+        target.block->GetEntity().InverseTransformDirection(target.direction.XY());
     target.block->StartMove({local.x, local.y, 0});
     return std::nullopt;
 }

@@ -4,10 +4,10 @@
 
 #include "app/LevelLoading.h"
 #include "content/pictures/PictureFactory.h"
-#include "progress/GameSession.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "platform/sdl/SdlFrontEnd.h"
+#include "progress/GameSession.h"
 
 namespace glissade {
 

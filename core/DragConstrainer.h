@@ -2,8 +2,8 @@
 
 #include <array>
 #include <map>
-#include <string>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"

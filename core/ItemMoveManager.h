@@ -8,8 +8,8 @@
 
 #include "core/IGoal.h"
 #include "core/MoveRecorder.h"
-#include "engine/core/Event.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/sequence/Sequence.h"

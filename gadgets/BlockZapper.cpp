@@ -4,8 +4,8 @@
 #include "engine/core/Entity.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/SpriteRenderer.h"
-#include "theme/IColorSchemeSource.h"
 #include "theme/ColorScheme.h"
+#include "theme/IColorSchemeSource.h"
 
 namespace glissade {
 

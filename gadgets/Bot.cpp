@@ -6,8 +6,8 @@
 #include "core/GridHelper.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Scene.h"
-#include "theme/IColorSchemeSource.h"
 #include "theme/ColorScheme.h"
+#include "theme/IColorSchemeSource.h"
 
 namespace glissade {
 

@@ -3,9 +3,9 @@
 #include "core/Block.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Scene.h"
-#include "theme/IColorSchemeSource.h"
 #include "gadgets/BotManager.h"
 #include "theme/ColorScheme.h"
+#include "theme/IColorSchemeSource.h"
 
 namespace glissade {
 

@@ -2,8 +2,8 @@
 
 #include "engine/core/Entity.h"
 #include "engine/render/SpriteRenderer.h"
-#include "theme/IColorSchemeSource.h"
 #include "theme/ColorScheme.h"
+#include "theme/IColorSchemeSource.h"
 
 namespace glissade {
 

@@ -1,12 +1,12 @@
 #include "gadgets/FloorVortex.h"
 
 #include "core/Block.h"
+#include "core/IMoveLimit.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Scene.h"
 #include "engine/render/SpriteRenderer.h"
-#include "theme/IColorSchemeSource.h"
-#include "core/IMoveLimit.h"
 #include "theme/ColorScheme.h"
+#include "theme/IColorSchemeSource.h"
 
 namespace glissade {
 

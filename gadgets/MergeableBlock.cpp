@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/Block.h"
+#include "core/DragConstrainer.h"
 #include "core/GridHelper.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
@@ -11,7 +12,6 @@
 #include "engine/physics/Collider.h"
 #include "gadgets/BlockPainter.h"
 #include "gadgets/BlockStopper.h"
-#include "core/DragConstrainer.h"
 
 namespace glissade {
 

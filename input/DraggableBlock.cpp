@@ -1,13 +1,13 @@
 #include "input/DraggableBlock.h"
 
 #include "core/Block.h"
+#include "core/DragConstrainer.h"
 #include "core/ItemMoveManager.h"
 #include "core/MoveRules.h"
 #include "engine/core/Entity.h"
-#include "theme/IColorSchemeSource.h"
-#include "core/DragConstrainer.h"
 #include "input/DragTouchListener.h"
 #include "input/DraggableBlockDragArrow.h"
+#include "theme/IColorSchemeSource.h"
 
 namespace glissade {
 

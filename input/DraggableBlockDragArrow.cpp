@@ -2,8 +2,8 @@
 
 #include "engine/core/Entity.h"
 #include "engine/core/Scene.h"
-#include "theme/IColorSchemeSource.h"
 #include "input/DraggableBlock.h"
+#include "theme/IColorSchemeSource.h"
 
 namespace glissade {
 

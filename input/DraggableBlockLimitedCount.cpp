@@ -4,8 +4,8 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "theme/IColorSchemeSource.h"
 #include "input/DragTouchListener.h"
+#include "theme/IColorSchemeSource.h"
 
 namespace glissade {
 

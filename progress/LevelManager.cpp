@@ -93,7 +93,7 @@ int LevelManager::LevelsCompleteForStage(int stageNumber, const SaveGameFile& sa
 }
 
 bool LevelManager::PlayerMeetsAchievementRequirements(const SceneReference& level,
-                                                       int stars) const {
+                                                      int stars) const {
     for (const PuzzleGadget gadget : level.puzzleGadgets) {
         if (!achievementManager || !achievementManager->AchievementUnlocked(gadget, stars))
             return false;
@@ -114,7 +114,7 @@ LevelState LevelManager::LevelStateFor(const SceneReference& level,
 }
 
 const SceneReference* LevelManager::GetNextUnlockedLevel(const SceneReference& current,
-                                                          const SaveGameFile& save) const {
+                                                         const SaveGameFile& save) const {
     const int i = IndexOf(current);
     const int count = static_cast<int>(levels.size());
     for (int k = i + 1; k < count; ++k) {

@@ -9,7 +9,6 @@
 
 namespace glissade {
 
-
 // The player's progress: completed levels, statistics per level, an anonymous user id
 // and the level menu's scroll position. Kept in "gameSave.save" in the data folder.
 class SaveGameFile {

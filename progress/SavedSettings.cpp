@@ -61,8 +61,8 @@ UserSettings SavedSettings::Load(const std::filesystem::path& file) {
     } catch (const std::exception& e) {
         // Play on with the defaults; the file stays as it is until the next change
         // replaces it.
-        engine::log::Warning("{} is unreadable ({}); using the default settings",
-                             file.string(), e.what());
+        engine::log::Warning("{} is unreadable ({}); using the default settings", file.string(),
+                             e.what());
         return {};
     }
 }

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <random>
 
-#include "engine/core/Entity.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Entity.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 

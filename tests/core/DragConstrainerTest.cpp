@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/core/Engine.h"
 #include "core/DragConstrainer.h"
+#include "engine/core/Engine.h"
 
 namespace glissade {
 namespace {

@@ -12,16 +12,17 @@ engine::Vec3 Dir(float dx, float dy) {
 }
 
 TEST(MoveRules, RefusesBusyAndFinishedLevelsBotsAndWrongDirections) {
-    LevelHarness level(LevelText("#######\n"
-                                 "#a...b#\n"
-                                 "#.....#\n"
-                                 "#c...x#\n"
-                                 "#######\n",
-                                 "a = { block = \"draggable\", allow = [\"down-right\"] }\n"
-                                 "b = { block = \"bot\", heading = 180 }\n"
-                                 "c = { block = \"draggable\" }\n"
-                                 "x = { pad = \"target\" }",
-                                 "\"BlockBot\", \"BlockDiagonal\""));
+    LevelHarness level(
+        LevelText("#######\n"
+                  "#a...b#\n"
+                  "#.....#\n"
+                  "#c...x#\n"
+                  "#######\n",
+                  "a = { block = \"draggable\", allow = [\"down-right\"] }\n"
+                  "b = { block = \"bot\", heading = 180 }\n"
+                  "c = { block = \"draggable\" }\n"
+                  "x = { pad = \"target\" }",
+                  "\"BlockBot\", \"BlockDiagonal\""));
     level.RunFrames(1);
     Block& a = level.RequireBlockAt(1, 1);
     Block& bot = level.RequireBlockAt(5, 1);
@@ -58,12 +59,13 @@ TEST(MoveRules, RefusesBusyAndFinishedLevelsBotsAndWrongDirections) {
 
 TEST(MoveRules, ATurnedBlockIsFlickedAlongItsOwnAxes) {
     // The pad turns the block a quarter turn counter-clockwise: its own up is now left.
-    LevelHarness level(LevelText("#######\n"
-                                 "#a.r..#\n"
-                                 "#######\n",
-                                 "a = { block = \"draggable\", allow = [\"up\", \"right\"] }\n"
-                                 "r = { pad = \"rotate\", rotate = 90, stopping = true }",
-                                 "\"FloorRotateStopping\""));
+    LevelHarness level(
+        LevelText("#######\n"
+                  "#a.r..#\n"
+                  "#######\n",
+                  "a = { block = \"draggable\", allow = [\"up\", \"right\"] }\n"
+                  "r = { pad = \"rotate\", rotate = 90, stopping = true }",
+                  "\"FloorRotateStopping\""));
     level.RunFrames(1);
     level.Flick(1, 1, 1, 0);
     ASSERT_TRUE(level.RunUntilIdle());

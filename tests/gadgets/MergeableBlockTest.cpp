@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "content/ContentError.h"
+#include "core/DragConstrainer.h"
 #include "gadgets/BlockPainter.h"
 #include "gadgets/MergeableBlock.h"
-#include "core/DragConstrainer.h"
 #include "input/DraggableBlock.h"
 #include "tests/gadgets/GadgetTestSupport.h"
 #include "tests/support/LevelHarness.h"

@@ -11,8 +11,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
-#include "progress/SaveGameFileFormat.h"
 #include "progress/GameSession.h"
+#include "progress/SaveGameFileFormat.h"
 #include "progress/SavedSettings.h"
 #include "tests/support/MonoPeer.h"
 #include "tests/support/TempFolder.h"

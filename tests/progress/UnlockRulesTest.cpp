@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "progress/LevelManager.h"
 #include "progress/GameSession.h"
+#include "progress/LevelManager.h"
 #include "tests/support/TempFolder.h"
 
 namespace glissade::testing {
@@ -30,7 +30,8 @@ struct UnlockRules : ::testing::Test {
         for (int i = 0; i < 30; ++i)
             manager.levels.push_back(Level(i));
         // The session reads the fixture's catalogue as it is changed by each test.
-        session.SetCatalogue(std::shared_ptr<const LevelManager>(std::shared_ptr<void>(), &manager));
+        session.SetCatalogue(
+            std::shared_ptr<const LevelManager>(std::shared_ptr<void>(), &manager));
     }
 
     void Complete(int index) {
