@@ -12,18 +12,11 @@
 
 namespace {
 
+using glissade::testing::Lines;
 using glissade::testing::RunGlissade;
 
 std::string Output(const std::string& arguments) {
     return RunGlissade(arguments, false).out;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 TEST(ProgressCommand, PrintsTheExportAndResetsToANewUser) {
