@@ -51,7 +51,7 @@ float NormalisedDegrees(float degrees) {
 std::string KindOf(const Block& block) {
     if (BlockPainter::IsTrailBlock(block))
         return "trail";
-    return block.GetComponent<Bot>() ? "bot" : "draggable";
+    return std::string(NameOf(block.GetComponent<Bot>() ? BlockKind::Bot : BlockKind::Draggable));
 }
 
 // The directions a block may be flicked in, relative to the block, named as in level files.
@@ -79,25 +79,25 @@ std::optional<nlohmann::ordered_json> PadState(const engine::Entity& entity,
                                                const LevelData& level) {
     nlohmann::ordered_json pad;
     if (const auto* target = entity.GetComponent<FloorTarget>()) {
-        pad["kind"] = "target";
+        pad["kind"] = NameOf(PadKind::Target);
         pad["lit"] = target->Activated();
         pad["switchedOn"] = target->switchedOn;
     } else if (entity.GetComponent<FloorStop>()) {
-        pad["kind"] = "stop";
+        pad["kind"] = NameOf(PadKind::Stop);
     } else if (entity.GetComponent<BlockZapper>()) {
-        pad["kind"] = "zapper";
+        pad["kind"] = NameOf(PadKind::Zapper);
     } else if (const auto* floorSwitch = entity.GetComponent<FloorSwitch>()) {
-        pad["kind"] = "switch";
+        pad["kind"] = NameOf(PadKind::Switch);
         pad["pressed"] = floorSwitch->Pressed();
     } else if (const auto* vortex = entity.GetComponent<FloorVortex>()) {
-        pad["kind"] = "vortex";
+        pad["kind"] = NameOf(PadKind::Vortex);
         pad["switchedOn"] = vortex->switchedOn;
         AddPair(pad, *vortex, level);
     } else if (const auto* cloner = entity.GetComponent<FloorCloner>()) {
-        pad["kind"] = "cloner";
+        pad["kind"] = NameOf(PadKind::Cloner);
         AddPair(pad, *cloner, level);
     } else if (const auto* rotate = entity.GetComponent<FloorRotate>()) {
-        pad["kind"] = "rotate";
+        pad["kind"] = NameOf(PadKind::Rotate);
         pad["rotate"] = rotate->rotateAmount;
         pad["stopping"] = entity.GetComponent<BlockStopper>() != nullptr;
         pad["switchedOn"] = rotate->switchedOn;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -32,8 +33,24 @@ struct AllowedDirections {
     bool AnyDiagonal() const { return upRight || downRight || downLeft || upLeft; }
 };
 
+// What a legend's `block` places, and what its `pad` places; the names are the level
+// file's words for them.
+enum class BlockKind { Draggable, Bot };
+enum class PadKind { Target, Stop, Zapper, Rotate, Switch, Vortex, Cloner };
+
+inline constexpr std::string_view kBlockKindNames[] = {"draggable", "bot"};
+inline constexpr std::string_view kPadKindNames[] = {"target", "stop",   "zapper", "rotate",
+                                                     "switch", "vortex", "cloner"};
+
+inline std::string_view NameOf(BlockKind kind) {
+    return kBlockKindNames[static_cast<std::size_t>(kind)];
+}
+inline std::string_view NameOf(PadKind kind) {
+    return kPadKindNames[static_cast<std::size_t>(kind)];
+}
+
 struct LevelBlockEntry {
-    std::string kind;  // "draggable", "bot"
+    BlockKind kind = BlockKind::Draggable;
     Square square;
     AllowedDirections allow;
     int count = 0;         // moves the block may make; 0 for no limit
@@ -45,8 +62,7 @@ struct LevelBlockEntry {
 };
 
 struct LevelPadEntry {
-    // "target", "stop", "zapper", "rotate", "switch", "vortex", "cloner"
-    std::string kind;
+    PadKind kind = PadKind::Target;
     Square square;
     int rotateAmount = 0;   // rotation pads: degrees, counter-clockwise when positive
     bool stopping = false;  // rotation pads: whether the pad also catches passing blocks

@@ -81,21 +81,31 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level, const GameAss
     std::vector<std::pair<FloorPair*, Square>> pairs;
     for (const LevelPadEntry& pad : level.pads) {
         const engine::Vec3 centre = level.CentreOf(pad.square);
-        if (pad.kind == "target")
-            scene.Instantiate(target, "Target", &pads, centre);
-        else if (pad.kind == "stop")
-            scene.Instantiate(stop, "Stop", &pads, centre);
-        else if (pad.kind == "zapper")
-            scene.Instantiate(zapper, "Zapper", &pads, centre);
-        else if (pad.kind == "vortex" || pad.kind == "cloner") {
-            const bool isVortex = pad.kind == "vortex";
-            engine::Entity& entity = scene.Instantiate(
-                isVortex ? vortex : cloner, isVortex ? "Vortex" : "Cloner", &pads, centre);
-            pairs.emplace_back(entity.GetComponent<FloorPair>(), pad.pair);
-        } else if (pad.kind == "switch")
-            scene.Instantiate(floorSwitch, "Switch", &pads, centre);
-        else if (pad.kind == "rotate")
-            scene.Instantiate(RotateTemplate(pad, scheme), "Rotate", &pads, centre);
+        switch (pad.kind) {
+            case PadKind::Target:
+                scene.Instantiate(target, "Target", &pads, centre);
+                break;
+            case PadKind::Stop:
+                scene.Instantiate(stop, "Stop", &pads, centre);
+                break;
+            case PadKind::Zapper:
+                scene.Instantiate(zapper, "Zapper", &pads, centre);
+                break;
+            case PadKind::Vortex:
+            case PadKind::Cloner: {
+                const bool isVortex = pad.kind == PadKind::Vortex;
+                engine::Entity& entity = scene.Instantiate(
+                    isVortex ? vortex : cloner, isVortex ? "Vortex" : "Cloner", &pads, centre);
+                pairs.emplace_back(entity.GetComponent<FloorPair>(), pad.pair);
+                break;
+            }
+            case PadKind::Switch:
+                scene.Instantiate(floorSwitch, "Switch", &pads, centre);
+                break;
+            case PadKind::Rotate:
+                scene.Instantiate(RotateTemplate(pad, scheme), "Rotate", &pads, centre);
+                break;
+        }
     }
 
     // Each paired pad names the other.
@@ -112,14 +122,15 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level, const GameAss
     // ties in map order.
     std::vector<LevelBlockEntry> ordered = level.blocks;
     std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) {
-        const bool aBot = a.kind == "bot";
-        const bool bBot = b.kind == "bot";
+        const bool aBot = a.kind == BlockKind::Bot;
+        const bool bBot = b.kind == BlockKind::Bot;
         if (aBot != bBot)
             return bBot;
         return aBot && a.order < b.order;
     });
-    const bool hasBots = std::any_of(ordered.begin(), ordered.end(),
-                                     [](const auto& entry) { return entry.kind == "bot"; });
+    const bool hasBots = std::any_of(ordered.begin(), ordered.end(), [](const auto& entry) {
+        return entry.kind == BlockKind::Bot;
+    });
     for (const LevelBlockEntry& entry : ordered) {
         const engine::Cell cell = level.CellOf(entry.square);
         scene.Instantiate(BlockTemplate(assets, scheme, entry, engine::HandleTo(&touch)), "Block",

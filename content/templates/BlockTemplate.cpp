@@ -203,10 +203,14 @@ engine::Template BlockTemplate(const GameAssets& assets, const ColorScheme& sche
         block.targetColor = scheme.target;
         warner.Block = engine::HandleTo(&block);
 
-        if (entry.kind == "draggable")
-            AddDragging(root, block, bodySprite, entry, assets, touch);
-        else if (entry.kind == "bot")
-            AddBot(root, entry);
+        switch (entry.kind) {
+            case BlockKind::Draggable:
+                AddDragging(root, block, bodySprite, entry, assets, touch);
+                break;
+            case BlockKind::Bot:
+                AddBot(root, entry);
+                break;
+        }
         if (entry.painter)
             AddPainter(root, assets, scheme);
         if (entry.polarity != 0)

@@ -25,7 +25,7 @@ TEST(LevelFile, ReadsTheMapLegendAndReference) {
     ASSERT_EQ(level.blocks.size(), 1u);
     EXPECT_EQ(level.blocks[0].square, (Square{1, 1}));
     ASSERT_EQ(level.pads.size(), 1u);
-    EXPECT_EQ(level.pads[0].kind, "target");
+    EXPECT_EQ(level.pads[0].kind, PadKind::Target);
     EXPECT_EQ(level.CellOf({3, 1}), (engine::Cell{3, 1}));
     EXPECT_EQ(level.CellOf({3, 0}), (engine::Cell{3, 2}));  // rows count from the top
     EXPECT_EQ(level.SquareAt(level.CentreOf({3, 0})), (Square{3, 0}));

@@ -34,9 +34,9 @@ TEST(GadgetLevelFile, ReadsThePadsAndTheirSettings) {
                          "l = { pad = \"rotate\", rotate = -45 }\n"),
                    "pads.toml", 6);
     ASSERT_EQ(level.pads.size(), 4u);
-    EXPECT_EQ(level.pads[0].kind, "stop");
-    EXPECT_EQ(level.pads[1].kind, "zapper");
-    EXPECT_EQ(level.pads[2].kind, "rotate");
+    EXPECT_EQ(level.pads[0].kind, PadKind::Stop);
+    EXPECT_EQ(level.pads[1].kind, PadKind::Zapper);
+    EXPECT_EQ(level.pads[2].kind, PadKind::Rotate);
     EXPECT_EQ(level.pads[2].rotateAmount, 90);
     EXPECT_TRUE(level.pads[2].stopping);
     EXPECT_EQ(level.pads[3].rotateAmount, -45);
@@ -52,7 +52,7 @@ TEST(GadgetLevelFile, ReadsTheCircuitLayer) {
         "wired.toml", 6);
     EXPECT_TRUE(level.hasCircuit);
     EXPECT_EQ(level.circuit, (std::vector<Square>{{1, 1}, {3, 1}}));
-    EXPECT_EQ(level.pads[0].kind, "switch");
+    EXPECT_EQ(level.pads[0].kind, PadKind::Switch);
 }
 
 TEST(GadgetLevelFile, ReadsBotsWithTheirHeadingTurnAndOrder) {
@@ -62,7 +62,7 @@ TEST(GadgetLevelFile, ReadsBotsWithTheirHeadingTurnAndOrder) {
                          "b = { block = \"bot\", heading = 45 }\n"),
                    "bots.toml", 6);
     ASSERT_EQ(level.blocks.size(), 2u);
-    EXPECT_EQ(level.blocks[0].kind, "bot");
+    EXPECT_EQ(level.blocks[0].kind, BlockKind::Bot);
     EXPECT_EQ(level.blocks[0].heading, 270);
     EXPECT_EQ(level.blocks[0].turn, 90);
     EXPECT_EQ(level.blocks[0].order, 2);

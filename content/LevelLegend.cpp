@@ -1,0 +1,340 @@
+#include "content/LevelLegend.h"
+
+#include "content/LevelDrawing.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace glissade {
+
+using namespace toml_reading;
+
+namespace {
+
+constexpr int kLargestCount = 9;  // one digit on the block
+
+struct DirectionName {
+    std::string_view name;
+    bool AllowedDirections::*flag;
+};
+constexpr DirectionName kDirectionNames[] = {
+    {"up", &AllowedDirections::up},
+    {"right", &AllowedDirections::right},
+    {"down", &AllowedDirections::down},
+    {"left", &AllowedDirections::left},
+    {"up-right", &AllowedDirections::upRight},
+    {"down-right", &AllowedDirections::downRight},
+    {"down-left", &AllowedDirections::downLeft},
+    {"up-left", &AllowedDirections::upLeft},
+};
+
+template <class Names>
+std::string Listed(const Names& names) {
+    std::string list;
+    for (std::string_view n : names)
+        list += fmt::format("{}'{}'", list.empty() ? "" : ", ", n);
+    return list;
+}
+
+bool HasGadget(const SceneReference& ref, PuzzleGadget gadget) {
+    return std::find(ref.puzzleGadgets.begin(), ref.puzzleGadgets.end(), gadget) !=
+           ref.puzzleGadgets.end();
+}
+
+// The kind named under `key` (`block` or `pad`), or nothing when the entry has no such key.
+template <class Kind, std::size_t N>
+std::optional<Kind> ReadKind(const std::filesystem::path& file, const toml::table& entry,
+                             std::string_view key, const std::string_view (&names)[N]) {
+    if (!entry.contains(key))
+        return std::nullopt;
+    const std::string kind = RequireString(file, entry, key);
+    const auto* found = std::find(std::begin(names), std::end(names), kind);
+    if (found == std::end(names)) {
+        Fail(file, *entry.get(key),
+             fmt::format("unknown {} kind '{}' (known: {})", key, kind, Listed(names)));
+    }
+    return static_cast<Kind>(found - std::begin(names));
+}
+
+AllowedDirections ReadDirections(const std::filesystem::path& file, const toml::node& node) {
+    const toml::array* list = node.as_array();
+    if (!list)
+        Fail(file, node, "'allow' must be a list of directions, for example [\"up\", \"down\"]");
+    AllowedDirections allow{false, false, false, false, false, false, false, false};
+    for (const toml::node& item : *list) {
+        const auto* text = item.as_string();
+        const DirectionName* found = nullptr;
+        for (const auto& d : kDirectionNames) {
+            if (text && text->get() == d.name)
+                found = &d;
+        }
+        if (!found) {
+            std::vector<std::string_view> names;
+            for (const auto& d : kDirectionNames)
+                names.push_back(d.name);
+            Fail(file, item, fmt::format("unknown direction (known: {})", Listed(names)));
+        }
+        allow.*(found->flag) = true;
+    }
+    return allow;
+}
+
+// Which gadget a pad kind needs in 'gadgets'; none for targets.
+std::optional<PuzzleGadget> GadgetOfPad(PadKind kind, bool stopping) {
+    switch (kind) {
+        case PadKind::Target:
+            return std::nullopt;
+        case PadKind::Stop:
+            return PuzzleGadget::FloorStop;
+        case PadKind::Zapper:
+            return PuzzleGadget::BlockZapper;
+        case PadKind::Switch:
+            return PuzzleGadget::FloorSwitch;
+        case PadKind::Vortex:
+            return PuzzleGadget::FloorVortex;
+        case PadKind::Cloner:
+            return PuzzleGadget::FloorCloner;
+        case PadKind::Rotate:
+            return stopping ? PuzzleGadget::FloorRotateStopping
+                            : PuzzleGadget::FloorRotateNonStopping;
+    }
+    return std::nullopt;
+}
+
+// A whole number of degrees, a multiple of 45 from -360 to 360.
+int ReadEighthTurns(const std::filesystem::path& file, const toml::table& entry,
+                    std::string_view key, std::string_view meaning) {
+    const std::int64_t degrees = RequireInteger(file, entry, key);
+    if (degrees % 45 != 0 || degrees < -360 || degrees > 360) {
+        Fail(file, *entry.get(key),
+             fmt::format("'{}' ({}) must be a multiple of 45 from -360 to 360", key, meaning));
+    }
+    return static_cast<int>(degrees);
+}
+
+void ReadRotation(const std::filesystem::path& file, std::string_view symbol,
+                  const toml::table& entry, LevelPadEntry& pad) {
+    if (!entry.contains("rotate")) {
+        Fail(file, *entry.get("pad"),
+             fmt::format("rotation pad '{}' needs 'rotate', its turn in degrees (a multiple "
+                         "of 45; positive turns counter-clockwise)",
+                         symbol));
+    }
+    const std::int64_t amount = RequireInteger(file, entry, "rotate");
+    if (amount % 45 != 0 || amount < -360 || amount > 360) {
+        Fail(file, *entry.get("rotate"),
+             "'rotate' must be a multiple of 45 from -360 to 360, so that a turned block "
+             "keeps to the eight directions");
+    }
+    pad.rotateAmount = static_cast<int>(amount);
+    if (const toml::node* stopping = entry.get("stopping")) {
+        if (!stopping->is_boolean())
+            Fail(file, *stopping, "'stopping' must be true or false");
+        pad.stopping = stopping->as_boolean()->get();
+    }
+}
+
+// The legend key of the other pad of a vortex or cloner pair.
+char ReadPair(const std::filesystem::path& file, std::string_view symbol, const toml::table& entry,
+              PadKind kind) {
+    if (!entry.contains("pair")) {
+        Fail(file, *entry.get("pad"),
+             fmt::format("the {} '{}' has no pair: give it pair = \"X\", the legend key of "
+                         "the other {}",
+                         NameOf(kind), symbol, NameOf(kind)));
+    }
+    const std::string other = RequireString(file, entry, "pair");
+    if (other.size() != 1 || other[0] == symbol[0]) {
+        Fail(file, *entry.get("pair"),
+             "'pair' must be one legend key: the other pad's, not this one's");
+    }
+    return other[0];
+}
+
+void ReadPadSettings(const std::filesystem::path& file, const SceneReference& ref,
+                     std::string_view symbol, const toml::table& entry, LegendEntry& e) {
+    const bool rotate = e.pad && e.pad->kind == PadKind::Rotate;
+    for (std::string_view key : {"rotate", "stopping"}) {
+        if (entry.contains(key) && !rotate) {
+            Fail(file, *entry.get(key),
+                 fmt::format("'{}' is for rotation pads; legend '{}' places none", key, symbol));
+        }
+    }
+    if (rotate)
+        ReadRotation(file, symbol, entry, *e.pad);
+    const bool paired = e.pad && (e.pad->kind == PadKind::Vortex || e.pad->kind == PadKind::Cloner);
+    if (entry.contains("pair") && !paired) {
+        Fail(file, *entry.get("pair"),
+             fmt::format("'pair' is for vortices and cloners; legend '{}' places none", symbol));
+    }
+    if (paired)
+        e.pair = ReadPair(file, symbol, entry, e.pad->kind);
+    if (!e.pad)
+        return;
+    const auto gadget = GadgetOfPad(e.pad->kind, e.pad->stopping);
+    if (gadget && !HasGadget(ref, *gadget)) {
+        const std::string_view what =
+            rotate ? (e.pad->stopping ? "stopping rotation" : "non-stopping rotation")
+                   : NameOf(e.pad->kind);
+        Fail(file, *entry.get("pad"),
+             fmt::format("a {} pad needs \"{}\" in 'gadgets'", what, NameOf(*gadget)));
+    }
+}
+
+void ReadBotSettings(const std::filesystem::path& file, const SceneReference& ref,
+                     std::string_view symbol, const toml::table& entry, LegendEntry& e) {
+    const bool bot = e.block && e.block->kind == BlockKind::Bot;
+    for (std::string_view key : {"heading", "turn", "order"}) {
+        if (entry.contains(key) && !bot) {
+            Fail(file, *entry.get(key),
+                 fmt::format("'{}' is for bots; legend '{}' places none", key, symbol));
+        }
+    }
+    if (!bot)
+        return;
+    LevelBlockEntry& block = *e.block;
+    if (!HasGadget(ref, PuzzleGadget::BlockBot))
+        Fail(file, *entry.get("block"), "a bot needs \"BlockBot\" in 'gadgets'");
+    if (!entry.contains("heading")) {
+        Fail(file, *entry.get("block"),
+             fmt::format("bot '{}' needs 'heading', the direction it first moves in (degrees: 0 "
+                         "right, 90 up, 180 left, 270 down, diagonals between)",
+                         symbol));
+    }
+    block.heading = ReadEighthTurns(file, entry, "heading", "the direction the bot first moves in");
+    if (block.heading < 0)
+        block.heading += 360;
+    block.heading %= 360;
+    if (entry.contains("turn"))
+        block.turn = ReadEighthTurns(file, entry, "turn", "how far the bot turns when blocked");
+    if (entry.contains("order")) {
+        const std::int64_t order = RequireInteger(file, entry, "order");
+        if (order < 1 || order > 99)
+            Fail(file, *entry.get("order"), "'order' must be from 1 to 99");
+        block.order = static_cast<int>(order);
+    }
+}
+
+// The special-block settings of a legend entry: `painter` and `polarity`.
+void ReadSpecialBlockSettings(const std::filesystem::path& file, const SceneReference& ref,
+                              std::string_view symbol, const toml::table& entry, LegendEntry& e) {
+    if (const toml::node* painter = entry.get("painter")) {
+        if (!painter->is_boolean())
+            Fail(file, *painter, "'painter' must be true or false");
+        if (!e.block) {
+            Fail(file, *painter,
+                 fmt::format("'painter' is for blocks; legend '{}' places none", symbol));
+        }
+        e.block->painter = painter->as_boolean()->get();
+        if (e.block->painter && !HasGadget(ref, PuzzleGadget::BlockPainter))
+            Fail(file, *painter, "a painter block needs \"BlockPainter\" in 'gadgets'");
+    }
+    if (const toml::node* polarity = entry.get("polarity")) {
+        const auto* text = polarity->as_string();
+        if (!text || (text->get() != "+" && text->get() != "-"))
+            Fail(file, *polarity, "'polarity' must be \"+\" or \"-\"");
+        if (!e.block || e.block->kind != BlockKind::Draggable) {
+            Fail(file, *polarity,
+                 fmt::format("'polarity' is for blocks the player flicks; legend '{}' places {}",
+                             symbol, e.block ? "a bot" : "none"));
+        }
+        if (!HasGadget(ref, PuzzleGadget::BlockMergeable))
+            Fail(file, *polarity, "a block with a polarity needs \"BlockMergeable\" in 'gadgets'");
+        e.block->polarity = text->get() == "+" ? 1 : -1;
+    }
+}
+
+// How a block the player flicks may move: `allow` and `count`.
+void ReadMoveSettings(const std::filesystem::path& file, const SceneReference& ref,
+                      std::string_view symbol, const toml::table& entry, LegendEntry& e) {
+    for (std::string_view key : {"allow", "count"}) {
+        if (entry.contains(key) && e.block && e.block->kind == BlockKind::Bot) {
+            Fail(file, *entry.get(key),
+                 fmt::format("'{}' is for blocks the player flicks; a bot goes its own way", key));
+        }
+        if (entry.contains(key) && !e.block) {
+            Fail(file, *entry.get(key),
+                 fmt::format("'{}' is for blocks; legend '{}' places none", key, symbol));
+        }
+    }
+    if (!e.block)
+        return;
+    LevelBlockEntry& block = *e.block;
+    if (const toml::node* allow = entry.get("allow"))
+        block.allow = ReadDirections(file, *allow);
+    if (entry.contains("count")) {
+        const std::int64_t count = RequireInteger(file, entry, "count");
+        if (count < 1 || count > kLargestCount) {
+            Fail(file, *entry.get("count"),
+                 fmt::format("'count' must be from 1 to {}", kLargestCount));
+        }
+        block.count = static_cast<int>(count);
+        if (!HasGadget(ref, PuzzleGadget::BlockLimited)) {
+            Fail(file, *entry.get("count"),
+                 "a block with a move count needs \"BlockLimited\" in 'gadgets'");
+        }
+    }
+    if (block.allow.AnyDiagonal() && !HasGadget(ref, PuzzleGadget::BlockDiagonal)) {
+        Fail(file, *entry.get("allow"),
+             "a block with diagonal directions needs \"BlockDiagonal\" in 'gadgets'");
+    }
+}
+
+LegendEntry ReadEntry(const std::filesystem::path& file, const SceneReference& ref,
+                      std::string_view symbol, const toml::node& value) {
+    const toml::table* entry = value.as_table();
+    if (!entry)
+        Fail(file, value, fmt::format("legend '{}' must be a table", symbol));
+    CheckKeys(file, *entry,
+              {"block", "pad", "allow", "count", "rotate", "stopping", "heading", "turn", "order",
+               "pair", "painter", "polarity"},
+              fmt::format("legend '{}'", symbol));
+    LegendEntry e;
+    e.source = &value;
+    if (const auto kind = ReadKind<BlockKind>(file, *entry, "block", kBlockKindNames)) {
+        e.block.emplace();
+        e.block->kind = *kind;
+    }
+    if (const auto kind = ReadKind<PadKind>(file, *entry, "pad", kPadKindNames)) {
+        e.pad.emplace();
+        e.pad->kind = *kind;
+    }
+    ReadPadSettings(file, ref, symbol, *entry, e);
+    ReadBotSettings(file, ref, symbol, *entry, e);
+    ReadSpecialBlockSettings(file, ref, symbol, *entry, e);
+    ReadMoveSettings(file, ref, symbol, *entry, e);
+    if (!e.block && !e.pad) {
+        Fail(file, value,
+             fmt::format("legend '{}' places nothing: give it a block or a pad", symbol));
+    }
+    return e;
+}
+
+}  // namespace
+
+Legend ReadLegend(const std::filesystem::path& file, const toml::node* node,
+                  const SceneReference& ref) {
+    Legend legend;
+    if (!node)
+        return legend;
+    const toml::table* table = node->as_table();
+    if (!table)
+        Fail(file, *node, "'legend' must be a table");
+    for (const auto& [key, value] : *table) {
+        const std::string_view symbol = key.str();
+        if (symbol.size() != 1 || symbol[0] == kWall || symbol[0] == kFloor ||
+            symbol[0] == kOutside) {
+            Fail(file, value,
+                 fmt::format("legend key '{}' must be one character other than '#', '.' and ' '",
+                             symbol));
+        }
+        legend[symbol[0]] = ReadEntry(file, ref, symbol, value);
+    }
+    return legend;
+}
+
+}  // namespace glissade
