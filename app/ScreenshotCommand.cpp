@@ -9,10 +9,10 @@
 #include "app/LevelLoading.h"
 #include "content/pictures/PictureFactory.h"
 #include "core/ItemMoveManager.h"
-#include "progress/GameSession.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "platform/sdl/SdlFrontEnd.h"
+#include "progress/GameSession.h"
 
 namespace glissade {
 

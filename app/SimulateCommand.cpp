@@ -13,9 +13,9 @@
 #include "content/GameAssets.h"
 #include "content/LevelFile.h"
 #include "core/Block.h"
+#include "core/DragConstrainer.h"
 #include "core/GridHelper.h"
 #include "core/ItemMoveManager.h"
-#include "progress/GameSession.h"
 #include "engine/core/Engine.h"
 #include "gadgets/BlockPainter.h"
 #include "gadgets/BlockStopper.h"
@@ -29,9 +29,9 @@
 #include "gadgets/FloorTarget.h"
 #include "gadgets/FloorVortex.h"
 #include "gadgets/MergeableBlock.h"
-#include "core/DragConstrainer.h"
 #include "input/DraggableBlockLimitedCount.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "progress/GameSession.h"
 
 namespace glissade {
 

@@ -4,6 +4,7 @@
 
 #include "core/Block.h"
 #include "core/BlockCollisionWarning.h"
+#include "core/DragConstrainer.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/SpriteRenderer.h"
@@ -11,7 +12,6 @@
 #include "gadgets/Bot.h"
 #include "gadgets/MergeableBlock.h"
 #include "input/CrossPlatformTouch.h"
-#include "core/DragConstrainer.h"
 #include "input/DragTouchListener.h"
 #include "input/DraggableBlock.h"
 #include "input/DraggableBlockArrow.h"
@@ -219,19 +219,18 @@ engine::Template BlockTemplate(const GameAssets& assets, const ColorScheme& sche
 }
 
 engine::Template TrailBlockTemplate(const GameAssets& assets, const ColorScheme& scheme) {
-    return
-        [settings = assets.interactionSettings, color = TrailColor(scheme),
-         target = scheme.target](engine::Entity& root) {
-            engine::Entity& bodyEntity = root.GetScene().CreateEntity("Block Body", &root);
-            auto& bodySprite = bodyEntity.AddComponent<engine::SpriteRenderer>(
-                "trail-block", color, kTrailOrder, engine::Vec2{1, 1});
-            auto& block = root.AddComponent<Block>();
-            block.interactionSettings = settings;
-            block.blockBody = engine::HandleTo(&bodySprite);
-            block.holdsSquare = false;
-            block.targetColor = target;
-            block.SetDefaultBlockColor(color);
-        };
+    return [settings = assets.interactionSettings, color = TrailColor(scheme),
+            target = scheme.target](engine::Entity& root) {
+        engine::Entity& bodyEntity = root.GetScene().CreateEntity("Block Body", &root);
+        auto& bodySprite = bodyEntity.AddComponent<engine::SpriteRenderer>(
+            "trail-block", color, kTrailOrder, engine::Vec2{1, 1});
+        auto& block = root.AddComponent<Block>();
+        block.interactionSettings = settings;
+        block.blockBody = engine::HandleTo(&bodySprite);
+        block.holdsSquare = false;
+        block.targetColor = target;
+        block.SetDefaultBlockColor(color);
+    };
 }
 
 engine::Template DragArrowTemplate() {
