@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cstdlib>
+#include <system_error>
 
 #include "content/TomlReading.h"
 
@@ -10,10 +11,46 @@ namespace glissade {
 
 using namespace toml_reading;
 
+namespace {
+
+// The folder of the running program, empty when /proc/self/exe cannot be read.
+std::filesystem::path ProgramFolder() {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::filesystem::path() : program.parent_path();
+}
+
+// Whether `folder` is the build folder this program was built in, or inside it.
+bool InBuildFolder(const std::filesystem::path& folder) {
+    std::error_code error;
+    const std::filesystem::path build =
+        std::filesystem::weakly_canonical(GLISSADE_BUILD_DIR, error);
+    if (error)
+        return false;
+    const std::filesystem::path relative = folder.lexically_relative(build);
+    return !relative.empty() && *relative.begin() != "..";
+}
+
+}  // namespace
+
 std::filesystem::path DefaultContentFolder() {
     if (const char* folder = std::getenv("GLISSADE_CONTENT"); folder && *folder)
         return folder;
-    return GLISSADE_SOURCE_CONTENT_DIR;
+    const std::filesystem::path programFolder = ProgramFolder();
+    if (programFolder.empty())  // no /proc: nothing to go by but the build's own data
+        return GLISSADE_SOURCE_CONTENT_DIR;
+    // Installed: bin/glissade beside share/glissade, wherever the prefix was moved to.
+    const std::filesystem::path installed =
+        (programFolder / GLISSADE_INSTALLED_CONTENT_FROM_BINDIR).lexically_normal();
+    std::error_code error;
+    if (std::filesystem::is_directory(installed, error))
+        return installed;
+    // Not installed: a program (or test) of the build folder reads the source tree's data.
+    // An installed program never does, so a package missing its data fails, naming where
+    // the data should be.
+    if (InBuildFolder(programFolder))
+        return GLISSADE_SOURCE_CONTENT_DIR;
+    return installed;
 }
 
 InteractionSettings LoadInteractionSettings(const std::filesystem::path& file) {

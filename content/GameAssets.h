@@ -19,7 +19,9 @@ struct GameAssets {
 };
 
 // The folder holding levels, schemes and settings: $GLISSADE_CONTENT when set, else the
-// data folder of the source tree this program was built from.
+// installed data folder beside the program (../share/glissade from its bin/ folder), else,
+// for a program run from the build folder, the data folder of the source tree it was built
+// from.
 std::filesystem::path DefaultContentFolder();
 
 InteractionSettings LoadInteractionSettings(const std::filesystem::path& file);

@@ -47,8 +47,17 @@ TEST_P(LongSlide, StopsOnTheLastFreeSquare) {
     const int size = slide.length + 1;
     std::string map(static_cast<std::size_t>(size + 2), '#');
     map += "\n";
+    // g++ 12 at -O3 warns that `"#" + std::string(...)` may overlap in memcpy: a known false
+    // positive of its -Wrestrict (GCC bug 105651).
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wrestrict"
+#endif
     for (int r = 0; r < size; ++r)
         map += "#" + std::string(static_cast<std::size_t>(size), '.') + "#\n";
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
     map += std::string(static_cast<std::size_t>(size + 2), '#') + "\n";
     // Start in the corner the flick leads away from.
     const int column = slide.dx >= 0 ? 1 : size;
