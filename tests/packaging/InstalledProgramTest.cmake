@@ -82,11 +82,16 @@ if(json_error OR NOT level STREQUAL "first-flick" OR NOT complete)
   fail("glissade simulate printed no completed first-flick:\n${simulate_out}${json_error}")
 endif()
 
-# The folder it read is the moved one (the message for an unknown level names it).
-run_glissade(unknown ARGS simulate no-such-level)
-string(FIND "${unknown_err}" "${prefix}/${DATADIR}/glissade/levels" at)
+# The catalogue it lists and the names it suggests come from the moved data too.
+run_glissade(levels ARGS levels)
+string(FIND "${levels_out}" "first-flick" at)
+if(NOT levels_rc EQUAL 0 OR at EQUAL -1)
+  fail("glissade levels listed no first-flick (${levels_rc}):\n${levels_out}${levels_err}")
+endif()
+run_glissade(unknown ARGS simulate first-flik)
+string(FIND "${unknown_err}" "did you mean 'first-flick'" at)
 if(unknown_rc EQUAL 0 OR at EQUAL -1)
-  fail("expected an unknown level to be looked up in ${prefix}/${DATADIR}/glissade, got "
+  fail("expected first-flik to be answered with first-flick, got "
        "(${unknown_rc}):\n${unknown_out}${unknown_err}")
 endif()
 
