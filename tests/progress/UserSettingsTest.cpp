@@ -52,8 +52,8 @@ TEST(GameSessions, SideBySideShareNothing) {
     GameSession first(a.Path(), 7);
     GameSession second(b.Path(), 7);
     SceneReference level;
-    level.guid = "g";
-    level.levelName = "L";
+    level.guid = std::string("level-guid");
+    level.levelName = std::string("L");
     first.SaveGame().LevelCompleted(level, 3, 4);
     UserSettings quiet;
     quiet.SoundOn = false;
