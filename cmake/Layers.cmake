@@ -3,6 +3,7 @@
 # an include of a folder above it does not compile, let alone link.
 #
 #   app, content, tests                      everything
+#   testing                                  core gadgets input flow progress theme
 #   flow                                     core progress theme
 #   gadgets, input                           core theme
 #   core                                     (engine only)

@@ -80,7 +80,7 @@ engine::Sequence ItemMoveManager::MoveFinishSequence(bool isBot, bool triggerAIT
         }
     }
     if (LevelRecorder)
-        LevelRecorder->MoveFinish();
+        LevelRecorder->MoveFinish(GetScene());
     busy_ = false;
     ++moveCount_;
     if (achieved)

@@ -2,12 +2,19 @@
 
 #include "engine/core/Math.h"
 
+namespace engine {
+class Scene;
+}
+
 namespace glissade {
 
 class Block;
 struct SceneReference;
 
-// What the turn manager tells the move recorder about a level being played.
+// What the turn manager tells the move recorder about a level being played, in this
+// order: LevelStart, then for each turn one MoveStart (a block started again while its
+// move runs, as a vortex does, calls it again) and one MoveFinish, and LevelComplete only
+// after the last MoveFinish.
 class MoveRecorder {
   public:
     virtual ~MoveRecorder() = default;
@@ -15,7 +22,8 @@ class MoveRecorder {
     // A block starts a move along `movement` (in the block's own frame). Only moves of
     // blocks the player drags are recorded; the recorder tells them apart.
     virtual void MoveStart(Block& block, engine::Vec3 movement) = 0;
-    virtual void MoveFinish() = 0;
+    // The turn is over: every bot of `scene` has moved.
+    virtual void MoveFinish(engine::Scene& scene) = 0;
     virtual void LevelComplete() = 0;
 };
 

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "testing/LevelMove.h"
+
+namespace glissade {
+
+// The part of a move recorder that is written down: what a recording file holds, and what
+// the replay tester reads back.
+struct LevelRecording {
+    bool Active = false;
+    bool levelComplete = false;
+    std::string levelName;
+    std::string levelGuid;
+    std::int64_t recordingTime = 0;  // 100 ns ticks since 0001-01-01 00:00, local time
+    std::vector<LevelMove> moves;
+    friend bool operator==(const LevelRecording&, const LevelRecording&) = default;
+};
+
+// A recording that cannot be read: malformed JSON, or a key of the wrong type.
+class RecordingError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// The recording as compact JSON, every key present, keys in their fixed order.
+std::string RecordingToJson(const LevelRecording& recording);
+// One move object alone, as problem reports quote it.
+std::string MoveToJson(const LevelMove& move);
+// Copies the JSON's values over a new recording by key: a missing key keeps the new
+// recording's value, an unknown key is ignored. Throws RecordingError saying what is
+// wrong; `source` names the text in that message (a file's path).
+LevelRecording RecordingFromJson(std::string_view json, std::string_view source = "recording");
+// The same from a file; a file that cannot be read is a RecordingError naming it.
+LevelRecording ReadRecordingFile(const std::filesystem::path& file);
+
+}  // namespace glissade
