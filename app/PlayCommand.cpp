@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "app/LevelLoading.h"
+#include "app/Recording.h"
 #include "content/pictures/PictureFactory.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -28,6 +29,8 @@ int RunPlay(const CommonOptions& common, const PlayOptions& options) {
     std::optional<CommandLevel> loaded = LoadLevelForCommand(options.level.value_or(kFirstLevel));
     if (!loaded)
         return 1;
+    const std::shared_ptr<LevelRecorder> recorder = MakeRecorder(*session, options.record);
+    loaded->assets.levelRecorder = recorder;
     const GameAssets& assets = loaded->assets;
     const LevelData& level = loaded->level;
     AddGamePictures(engine.Pictures());
@@ -51,6 +54,9 @@ int RunPlay(const CommonOptions& common, const PlayOptions& options) {
         if (input.KeyDown(engine::Key::Restart))
             engine.LoadScene(kFirstLevelBuildIndex);
     }
+    // The attempt under way when the game quits is kept too, as a restart would keep it.
+    if (!recorder->Recording().moves.empty())
+        recorder->SaveLog();
     const platform::FrameStats stats = frontEnd.Stats();
     engine::log::Info(
         "{} frames: {:.2f} ms mean, {:.2f} ms at the 95th percentile, {:.2f} ms at most",

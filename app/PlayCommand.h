@@ -13,6 +13,8 @@ struct PlayOptions {
     bool fullscreen = false;
     // Quit after this many frames, for measuring the frame time of a real window.
     std::optional<int> frames;
+    // Write each finished attempt to the data folder as a recording.
+    bool record = false;
 };
 
 // The game in a window: R restarts the level, F11 toggles full screen, Escape quits.

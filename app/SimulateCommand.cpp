@@ -2,6 +2,9 @@
 
 #include "app/Flicks.h"
 #include "app/LevelLoading.h"
+#include "app/Recording.h"
+#include "engine/io/Files.h"
+#include "progress/GameSession.h"
 
 #include <fmt/format.h>
 
@@ -31,7 +34,6 @@
 #include "gadgets/MergeableBlock.h"
 #include "input/DraggableBlockLimitedCount.h"
 #include "platform/headless/HeadlessRunner.h"
-#include "progress/GameSession.h"
 
 namespace glissade {
 
@@ -188,6 +190,10 @@ int RunSimulate(const CommonOptions& common, const SimulateOptions& options) {
     std::optional<CommandLevel> loaded = LoadLevelForCommand(options.level);
     if (!loaded)
         return 1;
+    // The recorder hears every move, as in a played game; it writes only on request.
+    const std::shared_ptr<LevelRecorder> recorder = MakeRecorder(*session, false);
+    if (options.record)
+        loaded->assets.levelRecorder = recorder;
     const GameAssets& assets = loaded->assets;
     const LevelData& level = loaded->level;
 
@@ -233,6 +239,16 @@ int RunSimulate(const CommonOptions& common, const SimulateOptions& options) {
         }
     }
     fmt::print("{}\n", Report(scene, level, *moves, timedOut, ignored, refused).dump(2));
+    if (options.record) {
+        // A completed level has started a fresh record: the finished one is the solution.
+        try {
+            engine::WriteFileAtomic(*options.record, RecordingToJson(recorder->LatestWithMoves()));
+        } catch (const std::exception& e) {
+            fmt::print(stderr, "glissade: cannot write the recording {}: {}\n",
+                       options.record->string(), e.what());
+            return 1;
+        }
+    }
     return 0;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@ struct SimulateOptions {
     std::string level;                // a level file, or the name of one in the content folder
     std::vector<std::string> flicks;  // "X,Y,DX,DY"
     bool direct = false;  // start each move straight on the block, bypassing the player's rules
+    std::optional<std::filesystem::path> record;  // write the recording of the flicks here
 };
 
 // Plays the flicks on the level headless and prints the final state as JSON. Squares

@@ -91,6 +91,8 @@ int main(int argc, char** argv) {
     playCommand->add_option("--size", play.size, "Window size; sides 16 to 8192 (default 1280x720)")
         ->type_name("WIDTHxHEIGHT")
         ->check(Size());
+    playCommand->add_flag("--record", play.record,
+                          "Save each attempt's moves in the data folder (a recording)");
     playCommand->add_flag("--fullscreen", play.fullscreen, "Start in full screen (F11 toggles)");
     playCommand
         ->add_option("--frames", play.frames,
@@ -113,6 +115,8 @@ int main(int argc, char** argv) {
         ->required();
     simulateCommand->add_option("--flick", simulate.flicks, "A move to play (repeatable)")
         ->type_name("X,Y,DX,DY");
+    simulateCommand->add_option("--record", simulate.record, "Write the moves as a recording")
+        ->type_name("FILE.json");
     simulateCommand->add_flag("--direct", simulate.direct,
                               "Skip the player's rules, as the testers do");
     simulateCommand->footer(

@@ -55,6 +55,8 @@ class GameSession {
 
     engine::Random& Random() { return *random_; }
     engine::Clock& Clock() { return *clock_; }
+    // For what reads the clock on its own, such as the move recorder.
+    std::shared_ptr<const engine::Clock> SharedClock() const { return clock_; }
     // Lets an engine that plays in this session draw from its random numbers and clock.
     void Attach(engine::Engine& engine) const;
 

@@ -84,8 +84,10 @@ void LevelRecorder::Clear() {
 }
 
 void LevelRecorder::LevelStart(const SceneReference& sceneReference) {
-    if (!record_.moves.empty())
+    if (!record_.moves.empty()) {
+        lastFinished_ = record_;
         SaveLog();  // the unfinished attempt, under the previous level's name
+    }
     record_.levelName = sceneReference.levelName;
     record_.levelGuid = sceneReference.guid;
     Clear();
@@ -124,6 +126,7 @@ void LevelRecorder::MoveFinish(engine::Scene& scene) {
 
 void LevelRecorder::LevelComplete() {
     record_.levelComplete = true;
+    lastFinished_ = record_;
     SaveLog();
     Clear();
 }

@@ -33,6 +33,13 @@ class LevelRecorder : public MoveRecorder {
     bool Active = false;
     const LevelRecording& Recording() const { return record_; }
     LevelRecording& Recording() { return record_; }
+    // The record as it was when the last attempt ended (completed, or left for another
+    // start): what a tool writes after the level is over. Empty before any attempt ended.
+    const LevelRecording& LastFinished() const { return lastFinished_; }
+    // The current record when it holds moves, else the last finished one.
+    const LevelRecording& LatestWithMoves() const {
+        return record_.moves.empty() ? lastFinished_ : record_;
+    }
 
     void LevelStart(const SceneReference& sceneReference) override;
     void MoveStart(Block& block, engine::Vec3 movement) override;
@@ -59,6 +66,7 @@ class LevelRecorder : public MoveRecorder {
     std::filesystem::path dataFolder_;
     std::shared_ptr<IReportSender> sender_;
     LevelRecording record_;
+    LevelRecording lastFinished_;
     engine::Handle<DraggableBlock> currentBlock_;
 };
 

@@ -186,8 +186,7 @@ TEST(Simulate, RefusesWhatThePlayerCannotDoUnlessDirect) {
     glissade::testing::TempFolder folder;
     const auto file = folder.Path() / "one-way.toml";
     std::ofstream(file) << kOneWayLevel;
-    const std::string level =
-        "simulate " + file.string() + " --data-dir " + folder.Path().string();
+    const std::string level = "simulate " + file.string() + " --data-dir " + folder.Path().string();
 
     // Left is not allowed and down is 90 degrees from right; up-right snaps onto right and
     // spends the one move; after it even right is refused. Each refused block stays.
@@ -221,4 +220,30 @@ TEST(Simulate, RefusesWhatThePlayerCannotDoUnlessDirect) {
     EXPECT_EQ(state["blocks"][0]["y"], 3);
     EXPECT_EQ(state["moves"], 2);
     EXPECT_TRUE(state["complete"]);
+}
+
+TEST(Simulate, RecordsTheFlicksItPlayedAsARecording) {
+    glissade::testing::TempFolder folder;
+    const auto file = folder.Path() / "solution.json";
+    auto r = RunGlissade("simulate twin-targets --flick 1,1,1,0 1,3,0,1 1,4,1,0 --record '" +
+                         file.string() + "' --data-dir '" + folder.Path().string() + "'");
+    ASSERT_EQ(r.status, 0) << r.out;
+    std::ifstream in(file);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.find('\n'), std::string::npos);  // compact
+    const nlohmann::json recording = nlohmann::json::parse(text);
+    EXPECT_EQ(recording["levelName"], "twin-targets");
+    EXPECT_TRUE(recording["levelComplete"]);
+    ASSERT_EQ(recording["moves"].size(), 3u);
+    EXPECT_EQ(recording["moves"][0]["MoveDirection"], (nlohmann::json{{"x", 1}, {"y", 0}}));
+    EXPECT_TRUE(recording["moves"][2]["MoveComplete"]);
+    EXPECT_TRUE(recording["recordingTime"].is_number_integer());
+
+    // An unfinished attempt is recorded as it stands; a file that cannot be written fails.
+    r = RunGlissade("simulate twin-targets --flick 1,1,1,0 --record '" + file.string() + "'");
+    EXPECT_FALSE(nlohmann::json::parse(std::ifstream(file))["levelComplete"]);
+    r = RunGlissade("simulate twin-targets --flick 1,1,1,0 --record '" +
+                    (folder.Path() / "no" / "such.json").string() + "'");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("cannot write the recording"), std::string::npos) << r.out;
 }

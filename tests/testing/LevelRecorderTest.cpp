@@ -1,0 +1,246 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/LocalTime.h"
+#include "engine/core/Log.h"
+#include "engine/io/Files.h"
+#include "testing/LevelRecorder.h"
+#include "tests/support/LevelHarness.h"
+#include "tests/support/TempFolder.h"
+
+namespace glissade::testing {
+namespace {
+
+// A clock that stands still, so that records and file names are known in advance.
+std::shared_ptr<engine::Clock> FixedClock() {
+    auto clock = std::make_shared<engine::Clock>();
+    const auto when = engine::Clock::TimePoint(std::chrono::seconds(1'800'000'000));
+    clock->SetSource([when] { return when; });
+    return clock;
+}
+
+std::vector<std::filesystem::path> Files(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        files.push_back(entry.path());
+    return files;
+}
+
+// A level with the recorder of the test attached to its turn manager.
+struct Recorded {
+    explicit Recorded(std::string_view text, bool active = false,
+                      std::filesystem::path folder = ".")
+        : recorder(std::make_shared<LevelRecorder>(FixedClock(), std::move(folder))),
+          level(text, WithRecorder()) {
+        recorder->Active = active;
+    }
+    const GameAssets& WithRecorder() {
+        assets = ShippedAssets();
+        assets.levelRecorder = recorder;
+        return assets;
+    }
+    void Play(int column, int row, int dx, int dy) {
+        level.Flick(column, row, dx, dy);
+        ASSERT_TRUE(level.RunUntilIdle());
+    }
+    void Restart() {
+        level.engine.LoadScene(6);
+        level.RunFrames(2);
+    }
+
+    GameAssets assets;
+    std::shared_ptr<LevelRecorder> recorder;
+    LevelHarness level;
+};
+
+constexpr std::string_view kTwoBlocks =
+    "########\n"
+    "#......#\n"
+    "#..a...#\n"
+    "#.....a#\n"
+    "#x.....#\n"
+    "########\n";
+constexpr std::string_view kLegend = "a = { block = \"draggable\" }\nx = { pad = \"target\" }";
+
+TEST(LevelRecorder, MovementFloatToInt) {
+    const std::pair<float, int> cases[] = {{0.09f, 0},  {-0.09f, 0}, {0.1f, 1},
+                                           {0.71f, 1},  {1.0f, 1},   {-0.1f, -1},
+                                           {-1.0f, -1}, {0.0f, 0},   {-0.71f, -1}};
+    for (const auto& [input, expected] : cases)
+        EXPECT_EQ(LevelRecorder::MovementFloatToInt(input), expected) << input;
+}
+
+TEST(LevelRecorder, AStraightMoveIsRecordedByteForByte) {
+    Recorded r(LevelText(kTwoBlocks, kLegend));
+    // Row 2 of a six-row map is local y 3; the block stands on local (3, 3).
+    r.Play(3, 2, 1, 0);
+    const std::string ticks = std::to_string(engine::LocalTicks(FixedClock()->Now()));
+    EXPECT_EQ(RecordingToJson(r.recorder->Recording()),
+              R"({"Active":false,"levelComplete":false,"levelName":"test-level","levelGuid":")" +
+                  r.level.level.reference.guid + R"(","recordingTime":)" + ticks +
+                  R"(,"moves":[{"StartState":{"x":3,"y":3,"rotation":0,"destroyed":false},)"
+                  R"("MoveDirection":{"x":1,"y":0},)"
+                  R"("EndState":{"x":6,"y":3,"rotation":0,"destroyed":false},)"
+                  R"("BlockCount":2,"MoveComplete":true,"StartBots":[],"EndBots":[]}]})");
+}
+
+TEST(LevelRecorder, PositionsAreTruncatedTowardZero) {
+    LevelHarness level(LevelText(kTwoBlocks, kLegend));
+    engine::Entity& e = level.Scene().CreateEntity("probe");
+    e.SetLocalPosition({2.99f, -0.5f, 0});
+    e.SetLocalRotation(-90.5f);
+    EXPECT_EQ(LevelRecorder::StateOf(e, false), BlockState::At(2, 0, 269));
+}
+
+TEST(LevelRecorder, ABotMoveAndADiagonalBelongToThePlayersMove) {
+    Recorded r(
+        LevelText("#######\n"
+                  "#a...b#\n"
+                  "#.....#\n"
+                  "#x....#\n"
+                  "#######\n",
+                  "a = { block = \"draggable\", allow = [\"down-right\", \"right\"] }\n"
+                  "b = { block = \"bot\", heading = 270 }\n"
+                  "x = { pad = \"target\" }",
+                  "\"BlockBot\", \"BlockDiagonal\""));
+    r.Play(1, 1, 1, 1);
+    const auto& moves = r.recorder->Recording().moves;
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].MoveDirection, (MoveDirection{1, -1}));
+    EXPECT_EQ(moves[0].BlockCount, 1);  // the bot is no draggable block
+    EXPECT_EQ(moves[0].StartBots, std::vector{BlockState::At(5, 3, 270)});
+    EXPECT_EQ(moves[0].EndBots.size(), 1u);
+    EXPECT_NE(moves[0].EndBots, moves[0].StartBots);
+}
+
+TEST(LevelRecorder, AVortexPassageIsOneMove) {
+    Recorded r(*engine::ReadFile(DefaultContentFolder() / "levels" / "wormhole.toml"));
+    r.Play(7, 1, -1, 0);
+    const auto& finished = r.recorder->LastFinished();
+    ASSERT_EQ(finished.moves.size(), 1u);
+    EXPECT_TRUE(finished.levelComplete);
+    EXPECT_EQ(finished.moves[0].EndState, BlockState::At(1, 1, 0));
+}
+
+TEST(LevelRecorder, FilesAreWrittenForFinishedAttemptsOnlyWhenActive) {
+    TempFolder folder;
+    {
+        Recorded r(LevelText(kTwoBlocks, kLegend), true, folder.Path());
+        r.Play(3, 2, 1, 0);
+        r.Play(6, 3, -1, 0);  // two moves, then a restart: one file, not complete
+        r.Restart();
+        auto files = Files(folder.Path());
+        ASSERT_EQ(files.size(), 1u);
+        const std::string expectedName =
+            engine::LocalDateTimeText(FixedClock()->Now()) + " - test-level.json";
+        EXPECT_EQ(files[0].filename().string(), expectedName);
+        const LevelRecording written = ReadRecordingFile(files[0]);
+        EXPECT_TRUE(written.Active);
+        EXPECT_FALSE(written.levelComplete);
+        EXPECT_EQ(written.moves.size(), 2u);
+        std::filesystem::remove(files[0]);
+
+        r.Restart();  // no moves since: nothing written
+        EXPECT_TRUE(Files(folder.Path()).empty());
+
+        r.Play(3, 2, -1, 0);  // to the left wall, then down onto the target
+        r.Play(1, 2, 0, 1);
+        ASSERT_TRUE(r.level.Moves().IsLevelComplete());
+        files = Files(folder.Path());
+        ASSERT_EQ(files.size(), 1u);
+        EXPECT_TRUE(ReadRecordingFile(files[0]).levelComplete);
+        r.Restart();  // the record after a completion is empty
+        EXPECT_EQ(Files(folder.Path()).size(), 1u);
+    }
+    {
+        // Inactive: the record is kept, nothing is written.
+        TempFolder quiet;
+        Recorded r(LevelText(kTwoBlocks, kLegend), false, quiet.Path());
+        r.Play(3, 2, 1, 0);
+        r.Restart();
+        EXPECT_TRUE(Files(quiet.Path()).empty());
+        EXPECT_EQ(r.recorder->LastFinished().moves.size(), 1u);
+    }
+}
+
+TEST(LevelRecorder, AFileThatCannotBeWrittenCostsOneLineAndTheLevelGoesOn) {
+    TempFolder folder;
+    std::vector<std::string> lines;
+    engine::log::Capture capture(
+        [&](engine::log::Level, std::string_view line) { lines.emplace_back(line); });
+    Recorded r(LevelText(kTwoBlocks, kLegend), true, folder.Path() / "missing");
+    r.Play(3, 2, 1, 0);
+    r.Restart();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) {
+                                return l.find("Could not write moves") != std::string::npos;
+                            }),
+              1);
+    r.Play(3, 2, 1, 0);
+    EXPECT_EQ(r.level.Moves().MoveCount(), 1);
+}
+
+TEST(LevelRecorder, AFinishWithNoMoveLeavesTheRecordAlone) {
+    Recorded r(LevelText(kTwoBlocks, kLegend));
+    const LevelRecording before = r.recorder->Recording();
+    r.recorder->MoveFinish(r.level.Scene());
+    EXPECT_EQ(r.recorder->Recording(), before);
+}
+
+TEST(LevelRecording, ReadsBackWhatItWritesAndToleratesWhatIsMissing) {
+    LevelRecording r;
+    r.levelName = "L";
+    r.levelGuid = "g";
+    r.recordingTime = 9'223'372'036'854'775'807;  // the largest tick count, exactly
+    LevelMove m;
+    m.StartState = BlockState::At(-3, 2, 315);
+    m.MoveDirection = {-1, 1};
+    m.EndState = BlockState::Destroyed();
+    m.BlockCount = 4;
+    m.MoveComplete = true;
+    m.StartBots = {BlockState::At(1, 1, 90)};
+    r.moves = {m, LevelMove{}};
+    EXPECT_EQ(RecordingFromJson(RecordingToJson(r)), r);
+    EXPECT_EQ(RecordingFromJson(RecordingToJson(r)).recordingTime, 9'223'372'036'854'775'807);
+
+    const LevelRecording sparse =
+        RecordingFromJson(R"({"levelName":"x","extra":[1,2],"moves":[{"BlockCount":2}]})");
+    EXPECT_EQ(sparse.levelName, "x");
+    EXPECT_EQ(sparse.levelGuid, "");
+    EXPECT_EQ(sparse.recordingTime, 0);
+    ASSERT_EQ(sparse.moves.size(), 1u);
+    EXPECT_EQ(sparse.moves[0].BlockCount, 2);
+    EXPECT_TRUE(sparse.moves[0].StartBots.empty());
+}
+
+TEST(LevelRecording, DamagedTextsAreErrorsThatSayWhere) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "not JSON"},
+        {"{\"moves\":[", "not JSON"},
+        {"[1,2]", "must be a JSON object"},
+        {R"({"levelComplete":1})", "levelComplete must be true or false"},
+        {R"({"recordingTime":1.5})", "recordingTime must be a whole number"},
+        {R"({"recordingTime":99999999999999999999})", "recordingTime must be a whole number"},
+        {R"({"moves":{}})", "moves must be a list"},
+        {R"({"moves":[{"StartState":{"x":"1"}}]})", "moves[0].StartState.x must be a whole"},
+        {R"({"moves":[{"BlockCount":3000000000}]})", "moves[0].BlockCount is out of range"},
+        {R"({"moves":[{"EndBots":[true]}]})", "moves[0].EndBots[0] must be an object"},
+    };
+    for (const auto& [text, expected] : cases) {
+        try {
+            RecordingFromJson(text, "r.json");
+            ADD_FAILURE() << "accepted: " << text;
+        } catch (const RecordingError& e) {
+            const std::string what = e.what();
+            EXPECT_EQ(what.rfind("r.json: ", 0), 0u) << what;
+            EXPECT_NE(what.find(expected), std::string::npos) << text << " -> " << what;
+        }
+    }
+    TempFolder folder;
+    EXPECT_THROW(ReadRecordingFile(folder.Path() / "none.json"), RecordingError);
+}
+
+}  // namespace
+}  // namespace glissade::testing
