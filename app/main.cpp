@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
         ->type_name("WIDTHxHEIGHT")
         ->check(Size());
     playCommand->add_flag("--record", play.record,
-                          "Save each attempt's moves in the data folder (a recording)");
+                          "Save each attempt's moves in the data folder");
     playCommand->add_flag("--fullscreen", play.fullscreen, "Start in full screen (F11 toggles)");
     playCommand
         ->add_option("--frames", play.frames,
