@@ -23,6 +23,12 @@ struct LevelRecording {
     friend bool operator==(const LevelRecording&, const LevelRecording&) = default;
 };
 
+// A recording as the harness carries it before reading: its name (a file name) and text.
+struct RecordingText {
+    std::string name;
+    std::string text;
+};
+
 // A recording that cannot be read: malformed JSON, or a key of the wrong type.
 class RecordingError : public std::runtime_error {
   public:
