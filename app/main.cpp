@@ -172,7 +172,7 @@ int main(int argc, char** argv) {
 
     FuzzOptions fuzz;
     CLI::App* fuzzCommand =
-        app.add_subcommand("fuzz", "Play levels with random moves headless, print problems");
+        app.add_subcommand("fuzz", "Play levels at random headless, print problems");
     fuzzCommand->add_option("--level", fuzz.levels, "Play this level (repeatable; default all)")
         ->type_name("NAME");
     fuzzCommand
