@@ -8,10 +8,12 @@
 #include <limits>
 
 #include "Version.h"
+#include "app/FuzzCommand.h"
 #include "app/LevelsCommand.h"
 #include "app/Options.h"
 #include "app/PlayCommand.h"
 #include "app/ProgressCommand.h"
+#include "app/ReplayCommand.h"
 #include "app/ScreenshotCommand.h"
 #include "app/SimulateCommand.h"
 
@@ -159,6 +161,39 @@ int main(int argc, char** argv) {
         "Draws through SDL's offscreen driver, so it needs no display. The picture is\n"
         "taken N frames after the last flick starts.");
 
+    std::vector<std::string> replayFiles;
+    CLI::App* replayCommand =
+        app.add_subcommand("replay", "Replay recordings headless, print what differs");
+    replayCommand->add_option("FILE", replayFiles, "A recording file (repeatable)")
+        ->type_name("")
+        ->required();
+    replayCommand->footer(
+        "Each recording is replayed in its level, move by move, straight on the blocks\n"
+        "(the player's rules are not asked), and every move must end where it ended when\n"
+        "it was recorded: the moved block, its rotation and count, and every bot. The\n"
+        "first difference in a recording is printed, with the recorded move as JSON.\n"
+        "Exits with 0 when every recording replays as recorded, 1 otherwise.");
+
+    FuzzOptions fuzz;
+    CLI::App* fuzzCommand =
+        app.add_subcommand("fuzz", "Play levels at random headless, print problems");
+    fuzzCommand->add_option("--level", fuzz.levels, "Play this level (repeatable; default all)")
+        ->type_name("NAME");
+    fuzzCommand
+        ->add_option("--moves", fuzz.moves, "Random moves per level, 1 to 100000 (default 50)")
+        ->type_name("N")
+        ->check(WholeNumber(1, 100000));
+    fuzzCommand->add_flag("--all-directions", fuzz.allDirections,
+                          "Move any block any of the eight ways, not\nonly as the player may");
+    fuzzCommand->footer(
+        "After every move the blocks must neither overlap nor stand off their squares or\n"
+        "in a wall, a counted block must not lose a move it did not make, and the move\n"
+        "must end. A block sent back and forth between two vortices for ever costs a\n"
+        "quarter of the moves and the level starts over, as it does when it is solved\n"
+        "or no block is left. The first problem of a level is printed.\n"
+        "The same --seed plays the same moves; without one, the seed used is printed.\n"
+        "Exits with 0 when no problem was found, 1 otherwise.");
+
     bool resetProgress = false;
     CLI::App* progressCommand =
         app.add_subcommand("progress", "Print the save game's statistics as CSV text");
@@ -207,6 +242,10 @@ int main(int argc, char** argv) {
             return RunLevels();
         if (*simulateCommand)
             return RunSimulate(common, simulate);
+        if (*replayCommand)
+            return RunReplay(common, replayFiles);
+        if (*fuzzCommand)
+            return RunFuzz(common, fuzz);
         if (*screenshotCommand)
             return RunScreenshot(common, shot);
         if (*progressCommand)

@@ -1,0 +1,51 @@
+#include "app/ReplayCommand.h"
+
+#include <fmt/format.h>
+
+#include "app/HeadlessTestRun.h"
+#include "testing/LevelPlayer.h"
+#include "testing/LevelPlayerRecorded.h"
+#include "testing/LevelRecording.h"
+
+namespace glissade {
+
+namespace {
+
+// The longest a replay may take: the load, then per move one frame to start it and the
+// longest end-of-move wait. The tester always finishes well within this; running out is a
+// fault of the tester, reported rather than waited on.
+std::uint64_t MostFrames(std::size_t moves) {
+    const double perMove = LevelPlayer::kMostPolls * LevelPlayer::kPollSeconds + 1;
+    return static_cast<std::uint64_t>(
+        (LevelPlayer::kLoadSeconds + 2 + perMove * static_cast<double>(moves)) * 60.0);
+}
+
+}  // namespace
+
+int RunReplay(const CommonOptions& common, const std::vector<std::string>& files) {
+    std::vector<std::pair<std::string, LevelRecording>> recordings;
+    bool unreadable = false;
+    for (const std::string& file : files) {
+        try {
+            recordings.emplace_back(file, ReadRecordingFile(file));
+        } catch (const RecordingError& e) {
+            fmt::print(stderr, "glissade: {}\n", e.what());
+            unreadable = true;
+        }
+    }
+    const auto run = HeadlessTestRun::Open(common);
+    if (!run)
+        return 1;
+    for (auto& [file, recording] : recordings) {
+        const std::uint64_t most = MostFrames(recording.moves.size());
+        const LevelRecording kept = recording;
+        if (!run->RunTest(run->Recorded().TestRecording(*run, std::move(recording)), most)) {
+            run->LogProblem(LevelPlayerRecorded::ProblemText(
+                kept, -1, fmt::format("The replay of {} did not finish", file)));
+        }
+    }
+    const int status = PrintProblems(run->Problems());
+    return unreadable ? 1 : status;
+}
+
+}  // namespace glissade

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/Options.h"
+
+namespace glissade {
+
+// Replays recording files headless, each in its level, and prints every problem found on
+// standard output. 0 when every recording replays as recorded, 1 otherwise (a file that is
+// no recording included).
+int RunReplay(const CommonOptions& common, const std::vector<std::string>& files);
+
+}  // namespace glissade

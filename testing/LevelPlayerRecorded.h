@@ -1,0 +1,44 @@
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "engine/sequence/Sequence.h"
+#include "testing/LevelMove.h"
+#include "testing/LevelPlayer.h"
+#include "testing/LevelRecording.h"
+
+namespace glissade {
+
+class Bot;
+class DraggableBlock;
+class ITestController;
+
+// Replays a recording in its level, straight on the blocks (the drag rules are not asked),
+// and checks move by move that the level still plays as it did: the same draggable
+// blocks, the moved block and every bot where the recording says before and after, and
+// the level complete at the end if the recording completed it. The first difference is
+// reported and ends the replay.
+class LevelPlayerRecorded : public engine::ComponentBase<LevelPlayerRecorded, LevelPlayer> {
+  public:
+    // Loads the recording's level (from LevelManager, by guid) and replays it; reports to
+    // `controller`, which must outlive the sequence, and always ends with exactly one
+    // TestCompleted. A level the catalogue or the engine does not know is a problem too.
+    engine::Sequence TestRecording(ITestController& controller, LevelRecording recording);
+
+    // "Problem with level '...' recorded at TICKS moveIndex: N: description\n", followed by
+    // the move's JSON when moveIndex names a move.
+    static std::string ProblemText(const LevelRecording& recording, int moveIndex,
+                                   const std::string& description);
+
+    // The first entry whose local x and y are within 0.05 of the state's, or none.
+    static DraggableBlock* FindDraggableBlockInPosition(std::span<DraggableBlock* const> blocks,
+                                                        const BlockState& state);
+    static Bot* FindBotInPosition(std::span<Bot* const> bots, const BlockState& state);
+
+  private:
+    // The first difference between the bots and their recorded states, or empty.
+    std::string CheckBots(const std::vector<BlockState>& states, bool start) const;
+};
+
+}  // namespace glissade
