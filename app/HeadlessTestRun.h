@@ -29,6 +29,7 @@ class HeadlessTestRun : public ITestController {
     static std::unique_ptr<HeadlessTestRun> Open(const CommonOptions& common);
 
     const LevelManager& Catalogue() const { return *catalogue_; }
+    std::shared_ptr<const LevelManager> SharedCatalogue() const { return catalogue_; }
     LevelPlayerRecorded& Recorded();
     LevelPlayerFuzz& Fuzz();
     engine::Engine& Engine() { return engine_; }

@@ -9,6 +9,7 @@
 
 #include "Version.h"
 #include "app/FuzzCommand.h"
+#include "app/HarnessCommand.h"
 #include "app/LevelsCommand.h"
 #include "app/Options.h"
 #include "app/PlayCommand.h"
@@ -194,6 +195,30 @@ int main(int argc, char** argv) {
         "The same --seed plays the same moves; without one, the seed used is printed.\n"
         "Exits with 0 when no problem was found, 1 otherwise.");
 
+    HarnessOptions harness;
+    CLI::App* harnessCommand =
+        app.add_subcommand("harness", "Run the whole test programme headless");
+    harnessCommand
+        ->add_option("--passes", harness.passes, "Passes to run, 1 to 100000 (default: no end)")
+        ->type_name("N")
+        ->check(WholeNumber(1, 100000));
+    harnessCommand
+        ->add_option("--recordings", harness.recordings,
+                     "Folder with complete/, stress/, canary/ recordings")
+        ->type_name("DIR");
+    harnessCommand
+        ->add_option("--report-minutes", harness.reportMinutes,
+                     "Minutes of game time between problem reports, 1 to 1440")
+        ->type_name("M")
+        ->check(WholeNumber(1, 1440));
+    harnessCommand->footer(
+        "One pass replays the complete, stress and canary recordings, then plays the\n"
+        "canary levels and every level at random, as the player may and any way.\n"
+        "Problems are printed on standard output as they are found, and mailed every\n"
+        "--report-minutes when reports.toml names a mail server. A level without a\n"
+        "complete recording is a problem too. Without --passes it runs until stopped.\n"
+        "Exits with 0 when no problem was found, 1 otherwise.");
+
     bool resetProgress = false;
     CLI::App* progressCommand =
         app.add_subcommand("progress", "Print the save game's statistics as CSV text");
@@ -246,6 +271,8 @@ int main(int argc, char** argv) {
             return RunReplay(common, replayFiles);
         if (*fuzzCommand)
             return RunFuzz(common, fuzz);
+        if (*harnessCommand)
+            return RunHarness(common, harness);
         if (*screenshotCommand)
             return RunScreenshot(common, shot);
         if (*progressCommand)

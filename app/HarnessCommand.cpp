@@ -1,0 +1,82 @@
+#include "app/HarnessCommand.h"
+
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <chrono>
+
+#include "app/HeadlessTestRun.h"
+#include "content/ContentError.h"
+#include "content/HarnessData.h"
+#include "content/SceneRegistry.h"
+#include "engine/core/Entity.h"
+#include "platform/headless/HeadlessRunner.h"
+#include "testing/LevelPlayerController.h"
+#include "testing/LevelPlayerFuzz.h"
+#include "testing/LevelPlayerRecorded.h"
+
+namespace glissade {
+
+int RunHarness(const CommonOptions& common, const HarnessOptions& options) {
+    std::unique_ptr<HeadlessTestRun> run = HeadlessTestRun::Open(common);
+    if (!run)
+        return 1;
+    HarnessData data;
+    try {
+        const auto content = DefaultContentFolder();
+        data = LoadHarnessData(content, options.recordings.value_or(content / "recordings"),
+                               run->Catalogue());
+    } catch (const ContentError& e) {
+        fmt::print(stderr, "glissade: {}\n", e.what());
+        return 1;
+    }
+
+    engine::Entity* player = run->Engine().CurrentScene().Find(kLevelPlayerEntityName);
+    auto& controller = player->AddComponent<LevelPlayerController>();
+    controller.LevelPlayerRecorded = engine::HandleTo(&run->Recorded());
+    controller.LevelPlayerFuzz = engine::HandleTo(&run->Fuzz());
+    controller.LevelManager = run->SharedCatalogue();
+    controller.CanaryLevels = data.canaryLevels;
+    controller.SendReportMinutes = options.reportMinutes.value_or(data.sendReportMinutes);
+    controller.CompleteRecordings = data.completeRecordings;
+    controller.StressTestRecordings = data.stressTestRecordings;
+    controller.CanaryRecordings = data.canaryRecordings;
+    controller.Passes = options.passes.value_or(0);
+
+    const bool progress = isatty(STDERR_FILENO) == 1;
+    bool printedAny = false;
+    controller.ProblemFound.Subscribe([&](const std::string& text) {
+        if (progress)
+            fmt::print(stderr, "\r\033[K");
+        fmt::print("{}{}{}", printedAny ? "\n" : "", text, text.ends_with('\n') ? "" : "\n");
+        std::fflush(stdout);
+        printedAny = true;
+    });
+
+    const auto started = std::chrono::steady_clock::now();
+    controller.Go();
+    platform::HeadlessRunner runner(run->Engine());
+    int tests = 0;
+    std::uint64_t frames = 0;
+    while (!controller.Finished()) {
+        runner.RunFrames(1);
+        ++frames;
+        const int played = controller.TestsFinished();
+        if (progress && played != tests) {
+            tests = played;
+            fmt::print(stderr, "\r\033[Kharness: {} tests, {} problems", tests,
+                       controller.ProblemsFound());
+        }
+    }
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double game = static_cast<double>(frames) * engine::Time::kHeadlessFrame;
+    if (progress)
+        fmt::print(stderr, "\r\033[K");
+    fmt::print(stderr, "harness: {} tests, {} problems; {:.0f} game seconds in {:.1f} s ({:.0f}x)\n",
+               controller.TestsFinished(), controller.ProblemsFound(), game, wall,
+               wall > 0 ? game / wall : 0.0);
+    return controller.ProblemsFound() == 0 ? 0 : 1;
+}
+
+}  // namespace glissade
