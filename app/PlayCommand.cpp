@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "app/LevelLoading.h"
+#include "app/Reports.h"
 #include "content/pictures/PictureFactory.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -28,6 +29,9 @@ int RunPlay(const CommonOptions& common, const PlayOptions& options) {
     std::optional<CommandLevel> loaded = LoadLevelForCommand(options.level.value_or(kFirstLevel));
     if (!loaded)
         return 1;
+    // For the whole run: reports still on their way get their grace time when it ends.
+    const std::shared_ptr<IReportSender> reports =
+        MakeReportSender(session->DataFolder(), common.reports);
     const GameAssets& assets = loaded->assets;
     const LevelData& level = loaded->level;
     AddGamePictures(engine.Pictures());
