@@ -41,7 +41,7 @@ inline constexpr const char* kReportSettingsFileName = "reports.toml";
 std::filesystem::path ReportSettingsFile(const std::filesystem::path& dataFolder,
                                          const std::optional<std::filesystem::path>& given);
 
-// Reads the file (format in docs/reports.md). A relative `ca_file` is taken from the file's
+// Reads the file (format in README.md, "Reports"). A relative `ca_file` is taken from the file's
 // own folder. Throws ReportSettingsError.
 ReportSettings ReadReportSettings(const std::filesystem::path& file);
 
