@@ -12,6 +12,8 @@ namespace glissade {
 struct CommonOptions {
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::uint32_t> seed;
+    // The report settings file; else reports.toml in the data folder.
+    std::optional<std::filesystem::path> reports;
 };
 
 // Window and screenshot sizes, in pixels, on each side.

@@ -4,6 +4,7 @@
 
 #include "app/LevelLoading.h"
 #include "app/Recording.h"
+#include "app/Reports.h"
 #include "content/pictures/PictureFactory.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -29,7 +30,11 @@ int RunPlay(const CommonOptions& common, const PlayOptions& options) {
     std::optional<CommandLevel> loaded = LoadLevelForCommand(options.level.value_or(kFirstLevel));
     if (!loaded)
         return 1;
-    const std::shared_ptr<LevelRecorder> recorder = MakeRecorder(*session, options.record);
+    // For the whole run: reports still on their way get their grace time when it ends.
+    const std::shared_ptr<IReportSender> reports =
+        MakeReportSender(session->DataFolder(), common.reports);
+    const std::shared_ptr<LevelRecorder> recorder =
+        MakeRecorder(*session, options.record, reports);
     loaded->assets.levelRecorder = recorder;
     const GameAssets& assets = loaded->assets;
     const LevelData& level = loaded->level;

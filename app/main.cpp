@@ -81,6 +81,10 @@ int main(int argc, char** argv) {
                    "(default $XDG_DATA_HOME/glissade,\n"
                    "or ~/.local/share/glissade)")
         ->type_name("DIR");
+    app.add_option("--reports", common.reports,
+                   "Report settings (mail and log server)\n"
+                   "(default reports.toml in the data folder)")
+        ->type_name("FILE");
     app.add_option("--seed", common.seed, "Seed for the random generator, for repeatable runs")
         ->type_name("N")
         ->check(WholeNumber(std::numeric_limits<std::uint32_t>::min(),

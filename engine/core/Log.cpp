@@ -3,6 +3,7 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <mutex>
 #include <vector>
 
 namespace engine::log {
@@ -17,6 +18,13 @@ spdlog::logger& Logger() {
         return l;
     }();
     return *logger;
+}
+
+// Lines also come from worker threads (the report sender's); the captures are guarded so
+// that one installed or removed meanwhile is never half seen. Recursive: a sink may log.
+std::recursive_mutex& CapturesMutex() {
+    static std::recursive_mutex mutex;
+    return mutex;
 }
 
 std::vector<std::function<void(Level, std::string_view)>*>& Captures() {
@@ -42,6 +50,7 @@ spdlog::level::level_enum ToSpd(Level level) {
 
 void Write(Level level, std::string_view message) {
     Logger().log(ToSpd(level), "{}", message);
+    const std::lock_guard lock(CapturesMutex());
     for (auto* sink : Captures())
         (*sink)(level, message);
 }
@@ -51,10 +60,12 @@ void SetMinimumLevel(Level level) {
 }
 
 Capture::Capture(std::function<void(Level, std::string_view)> sink) : sink_(std::move(sink)) {
+    const std::lock_guard lock(CapturesMutex());
     Captures().push_back(&sink_);
 }
 
 Capture::~Capture() {
+    const std::lock_guard lock(CapturesMutex());
     std::erase(Captures(), &sink_);
 }
 

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "testing/IReportSender.h"
+
+namespace glissade {
+
+// The run's report sender, from `settingsFile` (the --reports option) or else
+// "reports.toml" in the data folder. Without a usable file sending is off: the log says why
+// once, and the sender given drops every report. Never null.
+std::shared_ptr<IReportSender> MakeReportSender(
+    const std::filesystem::path& dataFolder,
+    const std::optional<std::filesystem::path>& settingsFile);
+
+}  // namespace glissade
