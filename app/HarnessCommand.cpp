@@ -18,7 +18,7 @@
 namespace glissade {
 
 int RunHarness(const CommonOptions& common, const HarnessOptions& options) {
-    std::unique_ptr<HeadlessTestRun> run = HeadlessTestRun::Open(common);
+    std::unique_ptr<HeadlessTestRun> run = HeadlessTestRun::Open(common, true);
     if (!run)
         return 1;
     HarnessData data;
@@ -41,6 +41,7 @@ int RunHarness(const CommonOptions& common, const HarnessOptions& options) {
     controller.CompleteRecordings = data.completeRecordings;
     controller.StressTestRecordings = data.stressTestRecordings;
     controller.CanaryRecordings = data.canaryRecordings;
+    controller.ReportSender = run->ReportSender();
     controller.Passes = options.passes.value_or(0);
 
     const bool progress = isatty(STDERR_FILENO) == 1;
@@ -73,7 +74,8 @@ int RunHarness(const CommonOptions& common, const HarnessOptions& options) {
     const double game = static_cast<double>(frames) * engine::Time::kHeadlessFrame;
     if (progress)
         fmt::print(stderr, "\r\033[K");
-    fmt::print(stderr, "harness: {} tests, {} problems; {:.0f} game seconds in {:.1f} s ({:.0f}x)\n",
+    fmt::print(stderr,
+               "harness: {} tests, {} problems; {:.0f} game seconds in {:.1f} s ({:.0f}x)\n",
                controller.TestsFinished(), controller.ProblemsFound(), game, wall,
                wall > 0 ? game / wall : 0.0);
     return controller.ProblemsFound() == 0 ? 0 : 1;

@@ -8,7 +8,7 @@
 namespace glissade {
 
 struct HarnessOptions {
-    std::optional<int> passes;  // without it the programme runs without end
+    std::optional<int> passes;                        // without it the programme runs without end
     std::optional<std::filesystem::path> recordings;  // default: the content's recordings/
     std::optional<int> reportMinutes;                 // default: testing.toml's
 };

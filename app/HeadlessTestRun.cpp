@@ -1,5 +1,8 @@
 #include "app/HeadlessTestRun.h"
 
+#include "app/Recording.h"
+#include "app/Reports.h"
+
 #include <fmt/format.h>
 
 #include "content/Catalogue.h"
@@ -13,7 +16,8 @@
 
 namespace glissade {
 
-std::unique_ptr<HeadlessTestRun> HeadlessTestRun::Open(const CommonOptions& common) {
+std::unique_ptr<HeadlessTestRun> HeadlessTestRun::Open(const CommonOptions& common,
+                                                       bool withReports) {
     std::unique_ptr<HeadlessTestRun> run(new HeadlessTestRun());
     run->session_ = OpenSession(common);
     run->session_->Attach(run->engine_);
@@ -21,10 +25,10 @@ std::unique_ptr<HeadlessTestRun> HeadlessTestRun::Open(const CommonOptions& comm
     try {
         GameAssets assets = LoadGameAssets(DefaultContentFolder());
         // The levels record into a recorder that writes nothing: the fuzz tester mails its
-        // record on a problem when a sender is set, and a headless run has none.
-        run->recorder_ = std::make_shared<LevelRecorder>(
-            std::shared_ptr<const engine::Clock>(run->session_, &run->session_->Clock()),
-            run->session_->DataFolder());
+        // record on a problem when there is a sender (the harness's).
+        if (withReports)
+            run->reports_ = MakeReportSender(run->session_->DataFolder(), common.reports);
+        run->recorder_ = MakeRecorder(*run->session_, false, run->reports_);
         assets.levelRecorder = run->recorder_;
         run->assets_ = std::make_shared<const GameAssets>(std::move(assets));
         run->catalogue_ = std::make_shared<const LevelManager>(

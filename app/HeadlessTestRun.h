@@ -18,6 +18,7 @@ namespace glissade {
 
 class LevelPlayerFuzz;
 class LevelPlayerRecorded;
+class IReportSender;
 class LevelRecorder;
 
 // The level testers run headless, for the replay and fuzz commands: the catalogue's levels
@@ -25,11 +26,15 @@ class LevelRecorder;
 // the testers report collected in order.
 class HeadlessTestRun : public ITestController {
   public:
-    // Loads the content and the catalogue; on a fault prints it and gives nothing.
-    static std::unique_ptr<HeadlessTestRun> Open(const CommonOptions& common);
+    // Loads the content and the catalogue; on a fault prints it and gives nothing. With
+    // `withReports` the run mails through the report settings (the harness does).
+    static std::unique_ptr<HeadlessTestRun> Open(const CommonOptions& common,
+                                                 bool withReports = false);
 
     const LevelManager& Catalogue() const { return *catalogue_; }
     std::shared_ptr<const LevelManager> SharedCatalogue() const { return catalogue_; }
+    // Empty unless opened with reports.
+    std::shared_ptr<IReportSender> ReportSender() const { return reports_; }
     LevelPlayerRecorded& Recorded();
     LevelPlayerFuzz& Fuzz();
     engine::Engine& Engine() { return engine_; }
@@ -47,6 +52,7 @@ class HeadlessTestRun : public ITestController {
     HeadlessTestRun() = default;
 
     std::shared_ptr<GameSession> session_;
+    std::shared_ptr<IReportSender> reports_;
     std::shared_ptr<const GameAssets> assets_;
     std::shared_ptr<const LevelManager> catalogue_;
     std::shared_ptr<LevelRecorder> recorder_;

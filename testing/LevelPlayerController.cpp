@@ -60,10 +60,9 @@ std::vector<SceneReference> LevelPlayerController::LevelsMissingFrom(
     if (!LevelManager)
         return missing;
     for (const SceneReference& level : LevelManager->levels) {
-        const bool found = std::any_of(recordings.begin(), recordings.end(),
-                                       [&](const LevelRecording& r) {
-                                           return r.levelGuid == level.guid;
-                                       });
+        const bool found =
+            std::any_of(recordings.begin(), recordings.end(),
+                        [&](const LevelRecording& r) { return r.levelGuid == level.guid; });
         if (!found)
             missing.push_back(level);
     }
@@ -141,8 +140,8 @@ engine::Sequence LevelPlayerController::TestAllLevelsFuzz(std::vector<SceneRefer
 }
 
 std::string LevelPlayerController::ReportBody() const {
-    std::string body = fmt::format("Levels Played: {}\nLevels Failed: {}\n", levelsPlayed,
-                                   problems.size());
+    std::string body =
+        fmt::format("Levels Played: {}\nLevels Failed: {}\n", levelsPlayed, problems.size());
     for (std::size_t i = 0; i < problems.size(); ++i) {
         if (i > 0)
             body += "\n\n";

@@ -56,7 +56,8 @@ class LevelPlayerController : public engine::ComponentBase<LevelPlayerController
     // The recordings read from the texts, in order; an unreadable text is a problem and
     // is left out.
     std::vector<LevelRecording> LoadRecordings(const std::vector<RecordingText>& recordings);
-    std::vector<SceneReference> LevelsMissingFrom(const std::vector<LevelRecording>& recordings) const;
+    std::vector<SceneReference> LevelsMissingFrom(
+        const std::vector<LevelRecording>& recordings) const;
     engine::Sequence SendProblems();
     // The report mail's body for what has been collected since the last report.
     std::string ReportBody() const;

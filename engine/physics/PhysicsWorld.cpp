@@ -2,6 +2,7 @@
 
 #include <box2d/box2d.h>
 
+#include <array>
 #include <cmath>
 #include <map>
 #include <vector>
@@ -55,6 +56,13 @@ struct ColliderRecord {
     Vec2 ownPosition{};
     float ownRotation = 0;
     ShapeState shape;
+    // Which body carried the collider when last looked up, valid while no body came or
+    // went (the generation) and the collider's entity has the same ancestors: looking it
+    // up afresh costs a component search up the tree on every step.
+    std::uint64_t carrierGeneration = 0;
+    std::uint64_t carrierId = 0;
+    std::array<const Entity*, 8> chain{};
+    std::size_t chainLength = 0;
 };
 
 struct QueuedEvent {
@@ -81,6 +89,8 @@ struct PhysicsWorld::Impl : b2ContactListener {
     b2World world{b2Vec2(0, 0)};
     std::uint64_t nextId = 1;
     std::map<std::uint64_t, BodyRecord> bodies;
+    // Changes whenever a body is added or removed (starts at 1: records start at 0).
+    std::uint64_t bodyGeneration = 1;
     std::map<std::uint64_t, ColliderRecord> colliders;
     std::vector<QueuedEvent> queue;
 
@@ -125,14 +135,43 @@ struct PhysicsWorld::Impl : b2ContactListener {
         record.body->SetMassData(&mass);
     }
 
-    BodyRecord* BodyFor(const Collider& collider) {
-        for (const Entity* e = &collider.GetEntity(); e; e = e->Parent()) {
+    static bool SameAncestors(const ColliderRecord& record, const Entity& entity) {
+        std::size_t i = 0;
+        for (const Entity* e = &entity; e; e = e->Parent(), ++i) {
+            if (i >= record.chainLength || record.chain[i] != e)
+                return false;
+        }
+        return i == record.chainLength;
+    }
+
+    BodyRecord* BodyFor(const Collider& collider, ColliderRecord& record) {
+        const Entity& entity = collider.GetEntity();
+        if (record.carrierGeneration == bodyGeneration && SameAncestors(record, entity)) {
+            if (record.carrierId == 0)
+                return nullptr;
+            const auto it = bodies.find(record.carrierId);
+            return it == bodies.end() ? nullptr : &it->second;
+        }
+        std::uint64_t found = 0;
+        for (const Entity* e = &entity; e && found == 0; e = e->Parent()) {
             for (Rigidbody* rb : e->GetComponents<Rigidbody>()) {
-                if (rb->PhysicsId() != 0)
-                    return &bodies.at(rb->PhysicsId());
+                if (rb->PhysicsId() != 0) {
+                    found = rb->PhysicsId();
+                    break;
+                }
             }
         }
-        return nullptr;
+        record.chainLength = 0;
+        for (const Entity* e = &entity; e; e = e->Parent()) {
+            if (record.chainLength == record.chain.size()) {
+                record.chainLength = record.chain.size() + 1;  // too deep to remember
+                break;
+            }
+            record.chain[record.chainLength++] = e;
+        }
+        record.carrierGeneration = bodyGeneration;
+        record.carrierId = found;
+        return found == 0 ? nullptr : &bodies.at(found);
     }
 
     void SyncBodies() {
@@ -158,7 +197,7 @@ struct PhysicsWorld::Impl : b2ContactListener {
             return;
         const Entity& e = collider->GetEntity();
 
-        BodyRecord* carrier = BodyFor(*collider);
+        BodyRecord* carrier = BodyFor(*collider, record);
         b2Body* target = nullptr;
         Vec2 bodyPosition;
         float bodyRotation = 0;
@@ -331,6 +370,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     def.allowSleep = false;
     def.gravityScale = 0;
     const std::uint64_t id = impl_->nextId++;
+    ++impl_->bodyGeneration;
     BodyRecord& record = impl_->bodies[id];
     record.rigidbody = HandleTo(&rb);
     record.body = impl_->world.CreateBody(&def);
@@ -353,6 +393,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     }
     impl_->world.DestroyBody(body);  // ends its contacts, which are queued
     impl_->bodies.erase(it);
+    ++impl_->bodyGeneration;
     rb.physicsId_ = 0;
 }
 
