@@ -1,6 +1,5 @@
 #include "core/Block.h"
 
-#include <cxxabi.h>
 #include <fmt/format.h>
 
 #include <cmath>
@@ -24,17 +23,6 @@ const engine::Vec3 kGlowOffset{0.1f, -0.1f, 0};
 
 bool SamePosition(engine::Vec3 a, engine::Vec3 b) {
     return (a - b).Length() < kZeroLength;
-}
-
-// The component's class name without its namespaces, for diagnostics.
-std::string TypeName(const engine::Component& component) {
-    const char* mangled = typeid(component).name();
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : mangled;
-    std::free(demangled);
-    const auto last = name.rfind("::");
-    return last == std::string::npos ? name : name.substr(last + 2);
 }
 
 }  // namespace
@@ -285,7 +273,7 @@ Block::HandlerToken Block::ClaimMoveEnd(engine::Component& owner, MovementEventD
     claim_.Clear();
     claim_.token = token;
     claim_.owner = weakOwner;
-    claim_.name = fmt::format("{} ({})", owner.GetEntity().Name(), TypeName(owner));
+    claim_.name = fmt::format("{} ({})", owner.GetEntity().Name(), engine::ShortTypeName(owner));
     return token;
 }
 

@@ -1,6 +1,5 @@
 #include "testing/LevelPlayer.h"
 
-#include <cxxabi.h>
 #include <fmt/format.h>
 
 #include <cmath>
@@ -36,16 +35,6 @@ bool Overlap(const engine::Bounds& a, const engine::Bounds& b) {
     return a.min.x <= b.max.x && a.max.x >= b.min.x && a.min.y <= b.max.y && a.max.y >= b.min.y;
 }
 
-std::string KindName(const engine::Component& component) {
-    const char* mangled = typeid(component).name();
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : mangled;
-    std::free(demangled);
-    const auto last = name.rfind("::");
-    return last == std::string::npos ? name : name.substr(last + 2);
-}
-
 }  // namespace
 
 std::string LevelPlayer::VectorText(engine::Vec3 v) {
@@ -53,7 +42,7 @@ std::string LevelPlayer::VectorText(engine::Vec3 v) {
 }
 
 std::string LevelPlayer::ComponentText(const engine::Component& component) {
-    return fmt::format("{} ({})", component.GetEntity().Name(), KindName(component));
+    return fmt::format("{} ({})", component.GetEntity().Name(), engine::ShortTypeName(component));
 }
 
 bool LevelPlayer::IsBehaviour(const engine::Component& c) {

@@ -1,5 +1,10 @@
 #include "engine/core/Component.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <typeinfo>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Scene.h"
@@ -33,6 +38,16 @@ void Component::SetEnabled(bool enabled) {
 
 SequenceHandle Component::StartSequence(Sequence sequence) {
     return sequences_.Start(GetEngine().Sequences(), std::move(sequence));
+}
+
+std::string ShortTypeName(const Component& component) {
+    const char* mangled = typeid(component).name();
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : mangled;
+    std::free(demangled);
+    const auto last = name.rfind("::");
+    return last == std::string::npos ? name : name.substr(last + 2);
 }
 
 }  // namespace engine

@@ -112,4 +112,7 @@ Handle<T> HandleTo(T* target) {
     }
 }
 
+// The component's class name without its namespaces ("Block"), for diagnostics.
+std::string ShortTypeName(const Component& component);
+
 }  // namespace engine
