@@ -66,8 +66,8 @@ std::optional<bool> ParseOnOff(const std::string& text) {
     return std::nullopt;
 }
 
-std::unique_ptr<GameSession> OpenSession(const CommonOptions& options) {
-    return std::make_unique<GameSession>(engine::ResolveDataFolder(options.dataDir), options.seed);
+std::shared_ptr<GameSession> OpenSession(const CommonOptions& options) {
+    return std::make_shared<GameSession>(engine::ResolveDataFolder(options.dataDir), options.seed);
 }
 
 }  // namespace glissade

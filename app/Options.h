@@ -33,6 +33,6 @@ std::optional<bool> ParseOnOff(const std::string& text);
 class GameSession;
 
 // The run's session from the common options: the data folder and the random seed.
-std::unique_ptr<GameSession> OpenSession(const CommonOptions& options);
+std::shared_ptr<GameSession> OpenSession(const CommonOptions& options);
 
 }  // namespace glissade

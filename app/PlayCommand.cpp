@@ -2,12 +2,14 @@
 
 #include <fmt/format.h>
 
+#include "app/GameScenes.h"
 #include "app/LevelLoading.h"
 #include "app/Recording.h"
 #include "app/Reports.h"
 #include "content/pictures/PictureFactory.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "flow/SceneManager.h"
 #include "platform/sdl/SdlFrontEnd.h"
 #include "progress/GameSession.h"
 
@@ -27,26 +29,35 @@ int RunPlay(const CommonOptions& common, const PlayOptions& options) {
     engine::Engine engine;
     engine.SetDataFolder(session->DataFolder());
     session->Attach(engine);
-    std::optional<CommandLevel> loaded = LoadLevelForCommand(options.level.value_or(kFirstLevel));
+    std::optional<CommandLevel> loaded;
+    if (options.level) {
+        loaded = LoadLevelForCommand(*options.level);
+    } else {
+        // Until the home screen exists the game opens on the first level not yet solved.
+        loaded = LoadLevelForCommand(kFirstLevel);
+    }
     if (!loaded)
         return 1;
     // For the whole run: reports still on their way get their grace time when it ends.
     const std::shared_ptr<IReportSender> reports =
         MakeReportSender(session->DataFolder(), common.reports);
-    const std::shared_ptr<LevelRecorder> recorder =
-        MakeRecorder(*session, options.record, reports);
+    const std::shared_ptr<LevelRecorder> recorder = MakeRecorder(*session, options.record, reports);
     loaded->assets.levelRecorder = recorder;
-    const GameAssets& assets = loaded->assets;
-    const LevelData& level = loaded->level;
+    loaded->assets.session = session;
+    loaded->assets.reportSender = reports;
+    const std::optional<GameScenes> scenes = RegisterGameScenes(
+        engine, loaded->assets, *session, options.level ? &loaded->level : nullptr);
+    if (!scenes)
+        return 1;
     AddGamePictures(engine.Pictures());
 
     platform::WindowOptions window;
     window.width = width;
     window.height = height;
     window.fullscreen = options.fullscreen;
-    window.title = fmt::format("Glissade: {}", level.reference.levelTitle);
+    window.title = "Glissade";
     platform::SdlFrontEnd frontEnd(engine, window);
-    StartLevelScene(engine, assets, level);
+    engine.LoadSceneNow(scenes->startBuildIndex);
 
     bool quit = false;
     int frames = 0;
@@ -56,8 +67,11 @@ int RunPlay(const CommonOptions& common, const PlayOptions& options) {
         const engine::InputState& input = engine.Input();
         if (input.KeyDown(engine::Key::Back))
             quit = true;
-        if (input.KeyDown(engine::Key::Restart))
-            engine.LoadScene(kFirstLevelBuildIndex);
+        auto* controller = engine.CurrentScene().FindObjectOfType<SceneManager>();
+        if (controller && input.KeyDown(engine::Key::Restart))
+            controller->LevelRestart();
+        if (controller && controller->Completed() && input.KeyDown(engine::Key::Next))
+            controller->GoToNextUnlockedLevel();
     }
     // The attempt under way when the game quits is kept too, as a restart would keep it.
     if (!recorder->Recording().moves.empty())

@@ -4,7 +4,7 @@
 #include <memory>
 #include <optional>
 
-#include "testing/IReportSender.h"
+#include "progress/IReportSender.h"
 
 namespace glissade {
 

@@ -6,6 +6,7 @@
 #include <cctype>
 
 #include "app/Flicks.h"
+#include "app/GameScenes.h"
 #include "app/LevelLoading.h"
 #include "content/pictures/PictureFactory.h"
 #include "core/ItemMoveManager.h"
@@ -51,8 +52,14 @@ int RunScreenshot(const CommonOptions& common, const ScreenshotOptions& options)
     std::optional<CommandLevel> loaded = LoadLevelForCommand(LevelOfScene(options.scene));
     if (!loaded)
         return 1;
-    const GameAssets& assets = loaded->assets;
+    // The whole level scene plays, controller and all: a solving flick saves the
+    // completion in the data folder, as the game would.
+    loaded->assets.session = session;
     const LevelData& level = loaded->level;
+    const std::optional<GameScenes> scenes =
+        RegisterGameScenes(engine, loaded->assets, *session, &level);
+    if (!scenes)
+        return 1;
     AddGamePictures(engine.Pictures());
 
     platform::WindowOptions window;
@@ -61,7 +68,7 @@ int RunScreenshot(const CommonOptions& common, const ScreenshotOptions& options)
     window.offscreen = true;
     window.fixedFrameSeconds = engine::Time::kHeadlessFrame;
     platform::SdlFrontEnd frontEnd(engine, window);
-    StartLevelScene(engine, assets, level);
+    engine.LoadSceneNow(scenes->startBuildIndex);
     frontEnd.RunFrame();  // the level starts
     const auto* moves = engine.CurrentScene().FindObjectOfType<ItemMoveManager>();
     for (std::size_t i = 0; i < flicks.size(); ++i) {

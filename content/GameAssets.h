@@ -9,6 +9,9 @@
 
 namespace glissade {
 
+class GameSession;
+class IReportSender;
+
 // The data assets that live for the whole run, read from the content folder.
 struct GameAssets {
     std::filesystem::path contentFolder;
@@ -16,6 +19,10 @@ struct GameAssets {
     std::shared_ptr<const ColorSchemeManager> colorSchemeManager;
     // Empty while moves are not recorded.
     std::shared_ptr<MoveRecorder> levelRecorder;
+    // The player's session and report sender, for the level scene controller; a level
+    // built without them (a test scene) records and sends nothing.
+    std::shared_ptr<GameSession> session;
+    std::shared_ptr<IReportSender> reportSender;
 };
 
 // The folder holding levels, schemes and settings: $GLISSADE_CONTENT when set, else the

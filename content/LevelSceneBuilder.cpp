@@ -31,6 +31,9 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level, const GameAss
     auto& controller = root.AddComponent<SceneManager>();
     controller.sceneReference = std::make_shared<const SceneReference>(level.reference);
     controller.colorSchemeManager = assets.colorSchemeManager;
+    controller.session = assets.session;
+    controller.reportSender = assets.reportSender;
+    controller.endOfLevelParticleSystem = EndOfLevelEffectTemplate(scheme);
     auto& goal = root.AddComponent<Goal>();
     auto& moves = root.AddComponent<ItemMoveManager>();
     moves.Goal = engine::HandleTo<IGoal>(&goal);

@@ -1,8 +1,13 @@
 #include "flow/SceneManager.h"
 
 #include "core/ItemMoveManager.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Entity.h"
 #include "engine/core/Log.h"
-#include "engine/core/Scene.h"
+#include "flow/TestHarnessMarker.h"
+#include "gadgets/FloorTarget.h"
+#include "progress/GameSession.h"
+#include "progress/IReportSender.h"
 
 namespace glissade {
 
@@ -23,6 +28,8 @@ void SceneManager::OnCreate() {
 void SceneManager::OnStart() {
     if (auto* moves = moves_.Get(); moves && sceneReference)
         moves->Reset(*sceneReference);
+    if (session && sceneReference)
+        session->SaveGame().LevelStarted(*sceneReference);
 }
 
 void SceneManager::OnDestroy() {
@@ -30,12 +37,102 @@ void SceneManager::OnDestroy() {
         moves->LevelCompleted.Unsubscribe(completedToken_);
 }
 
-void SceneManager::LevelCompleted(bool completed) {
+void SceneManager::RecordVisit() {
+    const ItemMoveManager* moves = moves_.Get();
+    if (session && sceneReference && moves)
+        session->SaveGame().LevelExited(*sceneReference, moves->SecondsSinceReset());
+}
+
+void SceneManager::LevelCompleted(bool success) {
     const ItemMoveManager* moves = moves_.Get();
     const int count = moves ? moves->MoveCount() : 0;
     engine::log::Info("level {} {} after {} move{}",
                       sceneReference ? sceneReference->levelName : "?",
-                      completed ? "completed" : "left", count, count == 1 ? "" : "s");
+                      success ? "completed" : "left", count, count == 1 ? "" : "s");
+    RecordVisit();
+    if (!success) {
+        StartSequence(LeaveCoroutine(kLevelSelectBuildIndex));
+        return;
+    }
+    completed_ = true;
+    if (endOfLevelParticleSystem) {
+        for (FloorTarget* target : GetScene().FindObjectsOfType<FloorTarget>()) {
+            GetScene().Instantiate(endOfLevelParticleSystem, "End Of Level Effect",
+                                   &target->GetEntity());
+        }
+    }
+    bool newStarAwarded = false;
+    try {
+        newStarAwarded = SaveSceneCompleted();
+    } catch (const std::exception& e) {
+        // The level is solved all the same; the player hears of it and may go on.
+        engine::log::Error("the completion of {} could not be saved: {}",
+                           sceneReference ? sceneReference->levelName : "?", e.what());
+    }
+    StartSequence(LevelCompletedCoroutine(newStarAwarded));
+}
+
+bool SceneManager::SaveSceneCompleted() {
+    StartSequence(SendDifficultyTrackingData());
+    if (!session || !sceneReference)
+        return false;
+    SaveGameFile& save = session->SaveGame();
+    if (save.IsLevelCompleted(*sceneReference))
+        return false;
+    const ItemMoveManager* moves = moves_.Get();
+    save.LevelCompleted(*sceneReference, moves ? moves->MoveCount() : 0,
+                        moves ? moves->SecondsSinceReset() : 0);
+    return true;
+}
+
+engine::Sequence SceneManager::LevelCompletedCoroutine(bool newStarAwarded) {
+    co_await engine::EndOfFrame();
+    CompletionShown.Raise(newStarAwarded);
+}
+
+engine::Sequence SceneManager::SendDifficultyTrackingData() {
+    co_await engine::EndOfFrame();
+    // Under the test harness the levels are the harness's: nothing of them is sent.
+    if (GetScene().FindObjectOfType<TestHarnessMarker>())
+        co_return;
+    if (reportSender && session)
+        reportSender->SendToServer(session->SaveGame().CSV());
+}
+
+engine::Sequence SceneManager::LeaveCoroutine(int buildIndex) {
+    if (leaving_)
+        co_return;  // one way out at a time
+    leaving_ = true;
+    TransitionOut.Raise();
+    co_await engine::Seconds(kTransitionOutSeconds);
+    if (GetEngine().HasScene(buildIndex))
+        GetEngine().LoadScene(buildIndex);
+    else
+        engine::log::Warning("no scene {} to go to", buildIndex);
+    leaving_ = false;
+}
+
+void SceneManager::LevelRestart() {
+    RecordVisit();
+    if (sceneReference)
+        StartSequence(LeaveCoroutine(sceneReference->levelSceneBuildIndex));
+}
+
+void SceneManager::GoToNextUnlockedLevel() {
+    if (!sceneReference)
+        return;
+    const SceneReference* next = nullptr;
+    try {
+        if (session && session->HasCatalogue())
+            next = session->NextUnlockedLevel(*sceneReference);
+    } catch (const std::out_of_range&) {
+        // A level the catalogue does not list (a level file opened by path) has no next.
+    }
+    StartSequence(LoadSceneCoroutine(next ? *next : *sceneReference));
+}
+
+engine::Sequence SceneManager::LoadSceneCoroutine(SceneReference level) {
+    co_await LeaveCoroutine(level.levelSceneBuildIndex);
 }
 
 }  // namespace glissade

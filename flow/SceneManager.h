@@ -4,7 +4,10 @@
 #include <memory>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Scene.h"
+#include "engine/sequence/Sequence.h"
 #include "progress/SceneReference.h"
 #include "theme/ColorScheme.h"
 #include "theme/ColorSchemeManager.h"
@@ -12,30 +15,68 @@
 
 namespace glissade {
 
+class GameSession;
+class IReportSender;
 class ItemMoveManager;
 
-// The level scene controller: knows which level the scene is and gives the level's
+// The level scene controller: knows which level the scene is, starts it, and runs what
+// happens when it is left: the visit and the first completion go into the save game,
+// the targets burst, the completion is announced, and the scene goes back to the level
+// select grid, starts again or goes on to the next level. It also gives the level's
 // colours to everything that shows them. One per level scene.
 class SceneManager : public engine::ComponentBase<SceneManager>, public IColorSchemeSource {
   public:
+    // The home screen, where a level is left for.
+    static constexpr int kLevelSelectBuildIndex = 0;
+    // How long the way out of a level takes before the next scene loads.
+    static constexpr double kTransitionOutSeconds = 0.5;
+
     std::shared_ptr<const SceneReference> sceneReference;
     std::shared_ptr<const ColorSchemeManager> colorSchemeManager;
+    // The player's session: the save game the visit goes into and the catalogue the next
+    // level comes from. A scene without one (a bare test scene) records nothing.
+    std::shared_ptr<GameSession> session;
+    // Where the statistics export goes; none sends nothing.
+    std::shared_ptr<IReportSender> reportSender;
+    // Spawned on every target when the level is solved.
+    engine::Template endOfLevelParticleSystem;
+
+    // Raised at the end of the frame in which the level was solved and saved, with
+    // whether the solution won a new star: the completion sound and dialog follow it.
+    engine::Event<bool> CompletionShown;
+    // Raised when the level is about to be left (the scene transition plays).
+    engine::Event<> TransitionOut;
 
     // The level's colours, looked up on every read. Throws std::out_of_range when the
     // level names a scheme the list does not have.
     const glissade::ColorScheme& ColorScheme() const override;
 
-    // Listens for the turn manager's completion.
+    // Solved (true, from the turn manager) or left unsolved (false, the back control).
+    void LevelCompleted(bool success);
+    void LevelRestart();
+    void GoToNextUnlockedLevel();
+    // Records the first completion; gives whether it won a new star. A save game that
+    // cannot be written throws, and the rest of the completion does not happen.
+    bool SaveSceneCompleted();
+    engine::Sequence LoadSceneCoroutine(SceneReference level);
+    engine::Sequence SendDifficultyTrackingData();
+
+    // Whether the level was solved in this visit.
+    bool Completed() const { return completed_; }
+
     void OnCreate() override;
-    // Starts the level: resets the turn manager.
     void OnStart() override;
     void OnDestroy() override;
-    // Called once the goal is reached.
-    void LevelCompleted(bool completed);
 
   private:
+    engine::Sequence LevelCompletedCoroutine(bool newStarAwarded);
+    engine::Sequence LeaveCoroutine(int buildIndex);
+    void RecordVisit();
+
     engine::Handle<ItemMoveManager> moves_;
     std::uint64_t completedToken_ = 0;
+    bool completed_ = false;
+    bool leaving_ = false;
 };
 
 }  // namespace glissade

@@ -11,7 +11,7 @@
 #include <variant>
 
 #include "engine/net/ReportTransport.h"
-#include "testing/IReportSender.h"
+#include "progress/IReportSender.h"
 #include "testing/ReportSettings.h"
 
 namespace glissade {

@@ -6,7 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/Device.h"
 #include "progress/LevelManager.h"
-#include "testing/IReportSender.h"
+#include "progress/IReportSender.h"
 #include "testing/LevelPlayerFuzz.h"
 #include "testing/LevelPlayerRecorded.h"
 

@@ -9,6 +9,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
 #include "engine/sequence/Sequence.h"
+#include "flow/TestHarnessMarker.h"
 #include "progress/SceneReference.h"
 #include "testing/ITestController.h"
 #include "testing/LevelRecording.h"
@@ -25,7 +26,8 @@ class LevelPlayerRecorded;
 // fixed interval. Its entity survives the scene loads the testers cause as they go from
 // level to level; only one tester runs at a time, and TestCompleted hands over to the next.
 class LevelPlayerController : public engine::ComponentBase<LevelPlayerController>,
-                              public ITestController {
+                              public ITestController,
+                              public TestHarnessMarker {
   public:
     engine::Handle<glissade::LevelPlayerRecorded> LevelPlayerRecorded;
     engine::Handle<glissade::LevelPlayerFuzz> LevelPlayerFuzz;

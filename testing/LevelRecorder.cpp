@@ -14,7 +14,7 @@
 #include "gadgets/Bot.h"
 #include "input/DraggableBlock.h"
 #include "progress/SceneReference.h"
-#include "testing/IReportSender.h"
+#include "progress/IReportSender.h"
 
 namespace glissade {
 

@@ -141,4 +141,22 @@ engine::Template ZapEffectTemplate(const ColorScheme& scheme) {
     };
 }
 
+engine::Template EndOfLevelEffectTemplate(const ColorScheme& scheme) {
+    return [from = scheme.target, to = scheme.UIHighlight](engine::Entity& root) {
+        auto& burst = root.AddComponent<engine::ParticleSystem>();
+        burst.picture = "spark";
+        burst.sortingOrder = kSparkOrder;
+        burst.count = 40;
+        burst.lifetimeMin = 30;
+        burst.lifetimeMax = 60;
+        burst.speedMin = 0.03f;
+        burst.speedMax = 0.12f;
+        burst.slowdown = 0.94f;
+        burst.sizeStart = 0.3f;
+        burst.sizeEnd = 0.05f;
+        burst.startColorMin = from;
+        burst.startColorMax = to;
+    };
+}
+
 }  // namespace glissade

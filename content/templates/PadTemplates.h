@@ -24,5 +24,8 @@ engine::Template CircuitTemplate(std::vector<engine::Cell> cells, const ColorSch
 // The burst of sparks a zapper leaves where it destroyed a block, in the scheme's
 // highlight-to-block colour range.
 engine::Template ZapEffectTemplate(const ColorScheme& scheme);
+// The burst on every target when the level is solved: bigger, slower and longer than a
+// zap, in the target's colours.
+engine::Template EndOfLevelEffectTemplate(const ColorScheme& scheme);
 
 }  // namespace glissade

@@ -15,7 +15,7 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-enum class Key { Back, Restart, ToggleFullscreen };
+enum class Key { Back, Restart, ToggleFullscreen, Next };
 
 // What the player did, as the platform saw it at the start of this frame.
 struct InputState {

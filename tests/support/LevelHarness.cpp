@@ -24,6 +24,7 @@ LevelHarness::LevelHarness(std::string_view levelText, const GameAssets& shipped
     : level(ParseLevel(levelText, "test.toml",
                        static_cast<int>(shipped.colorSchemeManager->colorSchemes.size()))),
       assets(shipped) {
+    level.reference.levelSceneBuildIndex = 6;  // the scene it is registered as
     engine.RegisterScene(6, "test-level",
                          [this](engine::Scene& scene) { BuildLevelScene(scene, level, assets); });
     engine.LoadSceneNow(6);

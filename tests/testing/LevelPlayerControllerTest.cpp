@@ -2,7 +2,7 @@
 
 #include "engine/io/Device.h"
 #include "engine/io/Files.h"
-#include "testing/IReportSender.h"
+#include "progress/IReportSender.h"
 #include "testing/LevelPlayerController.h"
 #include "testing/LevelRecorder.h"
 #include "tests/support/RunGlissade.h"

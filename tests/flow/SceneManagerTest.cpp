@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include "flow/SceneManager.h"
+#include "flow/TestHarnessMarker.h"
+#include "progress/GameSession.h"
+#include "progress/IReportSender.h"
+#include "tests/support/LevelHarness.h"
+#include "tests/support/TempFolder.h"
+
+namespace glissade::testing {
+namespace {
+
+// What the controller posts, as it was handed over.
+struct Posts : IReportSender {
+    std::vector<std::string> bodies;
+    void SendEmail(const std::string&, const std::string&) override {}
+    void SendToServer(const std::string& body) override { bodies.push_back(body); }
+};
+
+// A component that marks the harness, as its controller does.
+struct HarnessMark : engine::ComponentBase<HarnessMark>, TestHarnessMarker {};
+
+constexpr std::string_view kLevel =
+    "#######\n"
+    "#a...x#\n"
+    "#######\n";
+
+// The level in a session of its own, with a home screen to leave for.
+struct Visit {
+    Visit()
+        : level(LevelText(kLevel, "a = { block = \"draggable\" }\nx = { pad = \"target\" }"),
+                WithSession()) {
+        level.engine.RegisterScene(SceneManager::kLevelSelectBuildIndex, "home",
+                                   [](engine::Scene& scene) { scene.CreateEntity("Home"); });
+        auto catalogue = std::make_shared<LevelManager>();
+        catalogue->levels.push_back(level.level.reference);
+        session->SetCatalogue(catalogue);
+    }
+    const GameAssets& WithSession() {
+        assets = ShippedAssets();
+        assets.session = session;
+        assets.reportSender = posts;
+        return assets;
+    }
+    SceneManager& Controller() { return *level.Scene().FindObjectOfType<SceneManager>(); }
+    // Solves the level; gives the star the announcement said and whether the file held
+    // the completion when it was announced.
+    std::pair<bool, bool> Solve() {
+        std::optional<bool> star;
+        bool onDisk = false;
+        Controller().CompletionShown.Subscribe([&](bool newStar) {
+            star = newStar;
+            onDisk = SaveGameFile::Load(folder.Path() / "gameSave.save")
+                         .IsLevelCompleted(level.level.reference);
+        });
+        level.Flick(1, 1, 1, 0);
+        level.RunUntilIdle();
+        level.RunFrames(2);
+        EXPECT_TRUE(star.has_value());
+        return {star.value_or(false), onDisk};
+    }
+    void RunSeconds(double seconds) { level.RunFrames(static_cast<int>(seconds * 60) + 2); }
+
+    TempFolder folder;
+    std::shared_ptr<GameSession> session = std::make_shared<GameSession>(folder.Path());
+    std::shared_ptr<Posts> posts = std::make_shared<Posts>();
+    GameAssets assets;
+    LevelHarness level;
+};
+
+TEST(SceneManager, AFirstCompletionIsSavedBeforeItIsAnnouncedAndWinsAStar) {
+    Visit v;
+    EXPECT_EQ(v.session->SaveGame().startsForLevel.ValueOr("test", 0), 1);
+    const auto [star, onDisk] = v.Solve();
+    EXPECT_TRUE(star);
+    EXPECT_TRUE(onDisk);
+    ASSERT_EQ(v.posts->bodies.size(), 1u);  // the export, with the completion in it
+    EXPECT_NE(v.posts->bodies[0].find("'test-level', 1, 1,"), std::string::npos)
+        << v.posts->bodies[0];
+
+    // Again: no new star, the first completion's figures stay, the export goes again.
+    v.Controller().LevelRestart();
+    v.RunSeconds(SceneManager::kTransitionOutSeconds);
+    EXPECT_EQ(v.session->SaveGame().startsForLevel.ValueOr("test", 0), 2);
+    v.level.Flick(1, 1, -1, 0);  // a wasted move, then the solution
+    v.level.RunUntilIdle();
+    const auto [again, stillOnDisk] = v.Solve();
+    EXPECT_FALSE(again);
+    EXPECT_TRUE(stillOnDisk);
+    EXPECT_EQ(v.session->SaveGame().movesToCompleteLevel.ValueOr("test", 0), 1);
+    EXPECT_EQ(v.posts->bodies.size(), 2u);
+}
+
+TEST(SceneManager, LeavingUnsolvedGoesHomeHalfASecondLaterAndSendsNothing) {
+    Visit v;
+    v.Controller().LevelCompleted(false);
+    v.level.RunFrames(static_cast<int>(SceneManager::kTransitionOutSeconds * 60) - 3);
+    EXPECT_EQ(v.level.Scene().BuildIndex(), 6);
+    v.level.RunFrames(6);
+    EXPECT_EQ(v.level.Scene().BuildIndex(), SceneManager::kLevelSelectBuildIndex);
+    EXPECT_TRUE(v.posts->bodies.empty());
+    EXPECT_TRUE(v.session->SaveGame().totalSecondsOnLevel.Contains("test"));
+    EXPECT_FALSE(v.session->SaveGame().IsLevelCompleted(v.level.level.reference));
+}
+
+TEST(SceneManager, NextOnTheOnlyLevelPlaysItAgain) {
+    Visit v;
+    v.Solve();
+    v.Controller().GoToNextUnlockedLevel();
+    v.RunSeconds(SceneManager::kTransitionOutSeconds);
+    EXPECT_EQ(v.level.Scene().BuildIndex(), 6);
+    EXPECT_FALSE(v.level.Moves().IsLevelComplete());  // a fresh visit
+    EXPECT_EQ(v.session->SaveGame().startsForLevel.ValueOr("test", 0), 2);
+}
+
+TEST(SceneManager, UnderTheTestHarnessNoStatisticsLeave) {
+    Visit v;
+    v.level.Scene().CreateEntity("Harness").AddComponent<HarnessMark>();
+    v.Solve();
+    EXPECT_TRUE(v.posts->bodies.empty());
+    EXPECT_TRUE(v.session->SaveGame().IsLevelCompleted(v.level.level.reference));
+}
+
+}  // namespace
+}  // namespace glissade::testing
