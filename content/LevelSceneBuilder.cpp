@@ -18,6 +18,7 @@
 #include "gadgets/FloorPair.h"
 #include "gadgets/Goal.h"
 #include "input/CrossPlatformTouch.h"
+#include "input/KeyboardBlockSelector.h"
 #include "theme/FloorAreaCamera.h"
 
 namespace glissade {
@@ -69,7 +70,9 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level, const GameAss
     rect.anchorMin = {0.04f, 0.1f};
     rect.anchorMax = {0.96f, 0.86f};
 
-    auto& touch = scene.CreateEntity("Input").AddComponent<CrossPlatformTouch>();
+    engine::Entity& input = scene.CreateEntity("Input");
+    auto& touch = input.AddComponent<CrossPlatformTouch>();
+    input.AddComponent<KeyboardBlockSelector>();
 
     if (level.hasCircuit)
         scene.Instantiate(CircuitTemplate(cells(level.circuit), scheme), "Circuit");

@@ -315,6 +315,20 @@ std::shared_ptr<const engine::Image> TrailBlock() {
     return canvas.Finish();
 }
 
+// The keyboard's selection: a bright rounded frame just outside a block's edge, with a soft
+// halo, so that it reads on every block colour and floor.
+std::shared_ptr<const engine::Image> SelectionFrame() {
+    PictureCanvas canvas(1, 1);
+    const float pixel = canvas.PixelSize();
+    canvas.Paint([&](Vec2 p) {
+        const float box = sdf::RoundedBox(p, {0.47f, 0.47f}, kBlockCorner + 0.03f);
+        const float line = std::fabs(box) - 0.018f;
+        const float alpha = std::max(Coverage(line, pixel), 0.45f * Gaussian(box, 0.035f));
+        return Grey(1, alpha);
+    });
+    return canvas.Finish();
+}
+
 // The mark on a painter block: a brush stroke across its middle with a drip running off.
 std::shared_ptr<const engine::Image> PainterMark() {
     PictureCanvas canvas(kBlockSide, kBlockSide);
@@ -535,6 +549,7 @@ void AddGamePictures(engine::PictureRegistry& registry) {
         registry.Add("digit-" + std::to_string(digit), Digit(digit));
     registry.Add("target", Target());
     registry.Add("trail-block", TrailBlock());
+    registry.Add("selection-frame", SelectionFrame());
     registry.Add("painter-mark", PainterMark());
     registry.Add("polarity-badge", PolarityBadge());
     registry.Add("polarity-plus", PolaritySymbol(true));

@@ -15,7 +15,23 @@ struct Touch {
     TouchPhase phase = TouchPhase::Began;
 };
 
-enum class Key { Back, Restart, ToggleFullscreen, Next };
+enum class Key {
+    Back,
+    Restart,
+    ToggleFullscreen,
+    Next,
+    // Keyboard play: the selection, and flicks of the selected block.
+    SelectNext,
+    SelectPrevious,
+    FlickLeft,
+    FlickRight,
+    FlickUp,
+    FlickDown,
+    FlickUpLeft,
+    FlickUpRight,
+    FlickDownLeft,
+    FlickDownRight,
+};
 
 // What the player did, as the platform saw it at the start of this frame.
 struct InputState {

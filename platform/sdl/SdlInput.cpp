@@ -63,6 +63,37 @@ int SdlInput::FreeId() const {
     return id;
 }
 
+void SdlInput::ArrowDown(SDL_Keycode key) {
+    ++arrowsHeld_;
+    if (key == SDLK_LEFT)
+        chordX_ = -1;
+    else if (key == SDLK_RIGHT)
+        chordX_ = 1;
+    else if (key == SDLK_UP)
+        chordY_ = 1;
+    else if (key == SDLK_DOWN)
+        chordY_ = -1;
+}
+
+void SdlInput::ArrowUp(SDL_Keycode key, engine::InputState& input) {
+    if (key != SDLK_LEFT && key != SDLK_RIGHT && key != SDLK_UP && key != SDLK_DOWN)
+        return;
+    if (arrowsHeld_ == 0)
+        return;  // held before the window had the focus
+    if (--arrowsHeld_ > 0)
+        return;
+    using engine::Key;
+    static constexpr Key kChords[3][3] = {
+        {Key::FlickDownLeft, Key::FlickLeft, Key::FlickUpLeft},
+        {Key::FlickDown, Key::FlickDown, Key::FlickUp},
+        {Key::FlickDownRight, Key::FlickRight, Key::FlickUpRight},
+    };
+    if (chordX_ != 0 || chordY_ != 0)
+        input.keysDown.push_back(kChords[chordX_ + 1][chordY_ + 1]);
+    chordX_ = 0;
+    chordY_ = 0;
+}
+
 void SdlInput::Apply(const SDL_Event& event, engine::InputState& input) {
     switch (event.type) {
         case SDL_MOUSEMOTION:
@@ -119,6 +150,9 @@ void SdlInput::Apply(const SDL_Event& event, engine::InputState& input) {
                 touch->phase = engine::TouchPhase::Ended;
             break;
         }
+        case SDL_KEYUP:
+            ArrowUp(event.key.keysym.sym, input);
+            break;
         case SDL_KEYDOWN:
             if (event.key.repeat)
                 break;
@@ -137,6 +171,41 @@ void SdlInput::Apply(const SDL_Event& event, engine::InputState& input) {
                 case SDLK_RETURN:
                 case SDLK_KP_ENTER:
                     input.keysDown.push_back(engine::Key::Next);
+                    break;
+                case SDLK_TAB:
+                    input.keysDown.push_back((event.key.keysym.mod & KMOD_SHIFT) != 0
+                                                 ? engine::Key::SelectPrevious
+                                                 : engine::Key::SelectNext);
+                    break;
+                case SDLK_LEFT:
+                case SDLK_RIGHT:
+                case SDLK_UP:
+                case SDLK_DOWN:
+                    ArrowDown(event.key.keysym.sym);
+                    break;
+                case SDLK_KP_7:
+                    input.keysDown.push_back(engine::Key::FlickUpLeft);
+                    break;
+                case SDLK_KP_9:
+                    input.keysDown.push_back(engine::Key::FlickUpRight);
+                    break;
+                case SDLK_KP_1:
+                    input.keysDown.push_back(engine::Key::FlickDownLeft);
+                    break;
+                case SDLK_KP_3:
+                    input.keysDown.push_back(engine::Key::FlickDownRight);
+                    break;
+                case SDLK_KP_4:
+                    input.keysDown.push_back(engine::Key::FlickLeft);
+                    break;
+                case SDLK_KP_6:
+                    input.keysDown.push_back(engine::Key::FlickRight);
+                    break;
+                case SDLK_KP_8:
+                    input.keysDown.push_back(engine::Key::FlickUp);
+                    break;
+                case SDLK_KP_2:
+                    input.keysDown.push_back(engine::Key::FlickDown);
                     break;
                 default:
                     break;

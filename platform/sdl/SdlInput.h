@@ -32,7 +32,15 @@ class SdlInput {
     Finger* FindFinger(SDL_TouchID device, SDL_FingerID finger);
     int FreeId() const;
 
+    // Arrow keys make a chord: the flick goes when the last of them is released, in the
+    // direction of all that were down together (two make a diagonal).
+    void ArrowDown(SDL_Keycode key);
+    void ArrowUp(SDL_Keycode key, engine::InputState& input);
+
     std::vector<Finger> fingers_;
+    int arrowsHeld_ = 0;
+    int chordX_ = 0;
+    int chordY_ = 0;
     float drawableWidth_ = 0;
     float drawableHeight_ = 0;
     float scaleX_ = 1;

@@ -49,9 +49,10 @@ void PushFinger(Uint32 type, SDL_FingerID finger, float x, float y) {
     SDL_PushEvent(&event);
 }
 
-void PushKey(SDL_Keycode key, bool repeat = false) {
+void PushKey(SDL_Keycode key, bool repeat = false, Uint32 type = SDL_KEYDOWN, Uint16 mod = 0) {
     SDL_Event event{};
-    event.type = SDL_KEYDOWN;
+    event.type = type;
+    event.key.keysym.mod = mod;
     event.key.keysym.sym = key;
     event.key.repeat = repeat ? 1 : 0;
     SDL_PushEvent(&event);
@@ -150,6 +151,29 @@ TEST_F(SdlInput, GameKeysAreReportedOncePerPress) {
         PushKey(SDLK_a);
         EXPECT_TRUE(Frame().keysDown.empty());
     }
+}
+
+TEST_F(SdlInput, KeyboardPlayKeysSelectAndFlick) {
+    PushKey(SDLK_TAB);
+    EXPECT_EQ(Frame().keysDown, std::vector{Key::SelectNext});
+    PushKey(SDLK_TAB, false, SDL_KEYDOWN, KMOD_LSHIFT);
+    EXPECT_EQ(Frame().keysDown, std::vector{Key::SelectPrevious});
+    PushKey(SDLK_KP_7);
+    EXPECT_EQ(Frame().keysDown, std::vector{Key::FlickUpLeft});
+
+    // Arrows flick when the last one is let go, two together making a diagonal.
+    PushKey(SDLK_UP);
+    EXPECT_TRUE(Frame().keysDown.empty());
+    PushKey(SDLK_RIGHT);
+    PushKey(SDLK_UP, false, SDL_KEYUP);
+    EXPECT_TRUE(Frame().keysDown.empty());
+    PushKey(SDLK_RIGHT, false, SDL_KEYUP);
+    EXPECT_EQ(Frame().keysDown, std::vector{Key::FlickUpRight});
+    PushKey(SDLK_LEFT);
+    PushKey(SDLK_LEFT, false, SDL_KEYUP);
+    EXPECT_EQ(Frame().keysDown, std::vector{Key::FlickLeft});
+    PushKey(SDLK_DOWN, false, SDL_KEYUP);  // a release with nothing pressed: nothing
+    EXPECT_TRUE(Frame().keysDown.empty());
 }
 
 TEST_F(SdlInput, RunStopsWhenTheWindowIsClosed) {
