@@ -6,6 +6,7 @@
 #include "app/LevelLoading.h"
 #include "app/Recording.h"
 #include "app/Reports.h"
+#include "app/Undo.h"
 #include "content/pictures/PictureFactory.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -72,6 +73,8 @@ int RunPlay(const CommonOptions& common, const PlayOptions& options) {
             controller->LevelRestart();
         if (controller && controller->Completed() && input.KeyDown(engine::Key::Next))
             controller->GoToNextUnlockedLevel();
+        if (input.KeyDown(engine::Key::Undo))
+            UndoLastMove(engine, *session, *recorder);
     }
     // The attempt under way when the game quits is kept too, as a restart would keep it.
     if (!recorder->Recording().moves.empty())

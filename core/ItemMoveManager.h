@@ -53,6 +53,9 @@ class ItemMoveManager : public engine::ComponentBase<ItemMoveManager> {
         AIMovers.push_back(std::move(subscriber));
     }
     void Reset(const SceneReference& sceneReference);
+    // The visit began earlier, in a scene this one replaces (an undo replays into it).
+    void ResumeVisit(Clock::time_point visitStart) { resetTime_ = visitStart; }
+    Clock::time_point VisitStart() const { return resetTime_; }
     void LevelComplete();
 
     void OnCreate() override;

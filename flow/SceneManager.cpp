@@ -26,10 +26,18 @@ void SceneManager::OnCreate() {
 }
 
 void SceneManager::OnStart() {
-    if (auto* moves = moves_.Get(); moves && sceneReference)
+    auto* moves = moves_.Get();
+    if (moves && sceneReference)
         moves->Reset(*sceneReference);
-    if (session && sceneReference)
-        session->SaveGame().LevelStarted(*sceneReference);
+    if (!session || !sceneReference)
+        return;
+    if (auto carried = session->TakeCarriedVisit(sceneReference->guid)) {
+        // The same visit, replayed into a fresh scene: no new start, the same clock.
+        if (moves)
+            moves->ResumeVisit(carried->started);
+        return;
+    }
+    session->SaveGame().LevelStarted(*sceneReference);
 }
 
 void SceneManager::OnDestroy() {

@@ -53,6 +53,22 @@ class GameSession {
     bool AchievementUnlocked(PuzzleGadget gadget);
     UnlockProgress UnlockProgressCurrent();
 
+    // A visit that goes on in a reloaded scene (an undo): the next start of that level
+    // is no new start, and its time is measured from the visit's first start.
+    struct CarriedVisit {
+        std::string levelGuid;
+        engine::Clock::TimePoint started;
+    };
+    void CarryVisitOver(CarriedVisit visit) { carriedVisit_ = std::move(visit); }
+    // The carried visit of `levelGuid`, once; any other level's is dropped.
+    std::optional<CarriedVisit> TakeCarriedVisit(const std::string& levelGuid) {
+        std::optional<CarriedVisit> visit = std::move(carriedVisit_);
+        carriedVisit_.reset();
+        if (visit && visit->levelGuid != levelGuid)
+            visit.reset();
+        return visit;
+    }
+
     engine::Random& Random() { return *random_; }
     engine::Clock& Clock() { return *clock_; }
     // For what reads the clock on its own, such as the move recorder.
@@ -67,6 +83,7 @@ class GameSession {
     std::shared_ptr<const LevelManager> catalogue_;
     std::shared_ptr<engine::Random> random_;
     std::shared_ptr<engine::Clock> clock_ = std::make_shared<engine::Clock>();
+    std::optional<CarriedVisit> carriedVisit_;
 };
 
 }  // namespace glissade

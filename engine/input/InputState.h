@@ -20,6 +20,7 @@ enum class Key {
     Restart,
     ToggleFullscreen,
     Next,
+    Undo,
     // Keyboard play: the selection, and flicks of the selected block.
     SelectNext,
     SelectPrevious,

@@ -1,0 +1,125 @@
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/Flicks.h"
+#include "app/GameScenes.h"
+#include "app/LevelLoading.h"
+#include "app/Recording.h"
+#include "app/Undo.h"
+#include "core/Block.h"
+#include "core/ItemMoveManager.h"
+#include "engine/core/Entity.h"
+#include "gadgets/Bot.h"
+#include "gadgets/FloorTarget.h"
+#include "input/DraggableBlockLimitedCount.h"
+#include "progress/GameSession.h"
+#include "testing/LevelRecording.h"
+#include "tests/support/TempFolder.h"
+
+namespace glissade::testing {
+namespace {
+
+// A shipped level played in a session of its own, as the game plays it.
+struct Game {
+    explicit Game(const std::string& levelName)
+        : session(std::make_shared<GameSession>(folder.Path(), 1)) {
+        session->Attach(engine);
+        auto loaded = LoadLevelForCommand(levelName);
+        EXPECT_TRUE(loaded);
+        level = loaded->level;
+        recorder = MakeRecorder(*session, false);
+        loaded->assets.levelRecorder = recorder;
+        loaded->assets.session = session;
+        scenes = RegisterGameScenes(engine, loaded->assets, *session, &level);
+        engine.LoadSceneNow(scenes->startBuildIndex);
+        engine.RunFrames(1);
+    }
+    void Play(const std::vector<std::string>& flicks) {
+        for (const std::string& text : flicks) {
+            const auto flick = ParseFlick(text);
+            ASSERT_TRUE(flick) << text;
+            ASSERT_FALSE(StartFlick(engine.CurrentScene(), level, *flick)) << text;
+            auto* moves = engine.CurrentScene().FindObjectOfType<ItemMoveManager>();
+            ASSERT_TRUE(
+                engine.RunUntil([&] { return !moves->Busy() || moves->IsLevelComplete(); }, 3000))
+                << text;
+        }
+    }
+    // Everything a move can change: where every block and bot is and how it is turned,
+    // its count and heading, which targets are lit, and the move count.
+    std::vector<std::string> State() {
+        engine::Scene& scene = engine.CurrentScene();
+        std::vector<std::string> state;
+        for (const Block* b : scene.FindObjectsOfType<Block>()) {
+            const engine::Vec3 p = b->GetEntity().Position();
+            std::string line = fmt::format("{} {:.2f},{:.2f} r{:.0f}", b->GetEntity().Name(), p.x,
+                                           p.y, std::fmod(b->GetEntity().Rotation() + 360, 360));
+            if (const auto* count = b->GetComponent<DraggableBlockLimitedCount>())
+                line += fmt::format(" c{}", count->Count);
+            if (const auto* bot = b->GetComponent<Bot>())
+                line += fmt::format(" h{}", bot->Direction);
+            state.push_back(line);
+        }
+        for (const FloorTarget* t : scene.FindObjectsOfType<FloorTarget>())
+            state.push_back(t->Activated() ? "lit" : "unlit");
+        state.push_back(
+            fmt::format("moves {}", scene.FindObjectOfType<ItemMoveManager>()->MoveCount()));
+        return state;
+    }
+
+    TempFolder folder;
+    engine::Engine engine;
+    std::shared_ptr<GameSession> session;
+    LevelData level;
+    std::shared_ptr<LevelRecorder> recorder;
+    std::optional<GameScenes> scenes;
+};
+
+// The shipped random walks: long unsolved move lists through vortices, a cloner, a
+// painter, mergeable blocks, a zapper; and a bot's round.
+TEST(Undo, TakesBackTheLastMoveExactlyWhateverTheGadgets) {
+    std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+        {"clockwork", {"1,1,0,1"}},  // the bot's round after it is taken back too
+    };
+    for (const char* walk : {"wormhole", "double-take", "wet-paint", "opposites", "live-wire"}) {
+        // Flicks in map squares from the recording's local squares and directions.
+        const LevelRecording r = ReadRecordingFile(DefaultContentFolder() / "recordings" /
+                                                   "stress" / (std::string(walk) + "-walk.json"));
+        Game probe(walk);
+        std::vector<std::string> flicks;
+        for (const LevelMove& m : r.moves) {
+            const int row = probe.level.height - 1 - m.StartState.y;
+            flicks.push_back(fmt::format("{},{},{},{}", m.StartState.x, row, m.MoveDirection.x,
+                                         -m.MoveDirection.y));
+        }
+        cases.emplace_back(walk, flicks);
+    }
+    for (const auto& [name, flicks] : cases) {
+        SCOPED_TRACE(name);
+        Game shorter(name);
+        shorter.Play({flicks.begin(), flicks.end() - 1});
+
+        Game undone(name);
+        undone.Play(flicks);
+        ASSERT_FALSE(
+            undone.engine.CurrentScene().FindObjectOfType<ItemMoveManager>()->IsLevelComplete());
+        ASSERT_TRUE(UndoLastMove(undone.engine, *undone.session, *undone.recorder));
+        EXPECT_EQ(undone.State(), shorter.State());
+        EXPECT_EQ(undone.recorder->Recording().moves.size(), flicks.size() - 1);
+        // An undo is no new start.
+        EXPECT_EQ(undone.session->SaveGame().startsForLevel.ValueOr(undone.level.reference.guid, 0),
+                  1);
+    }
+}
+
+TEST(Undo, NothingToTakeBackOrASolvedLevelChangesNothing) {
+    Game fresh("first-flick");
+    EXPECT_FALSE(UndoLastMove(fresh.engine, *fresh.session, *fresh.recorder));
+    fresh.Play({"1,1,1,0"});  // solves it
+    EXPECT_FALSE(UndoLastMove(fresh.engine, *fresh.session, *fresh.recorder));
+}
+
+}  // namespace
+}  // namespace glissade::testing
