@@ -122,6 +122,7 @@ class SdlFrontEnd::Impl {
 
     bool RunFrame();
     engine::Image Capture();
+    engine::Image Render(const engine::Scene& scene, int width, int height);
     FrameStats Stats() const { return frameTimes_.Stats(); }
 
   private:
@@ -212,6 +213,11 @@ engine::Image SdlFrontEnd::Impl::Capture() {
     const SDL_Point size = DrawableSize();
     if (size.x <= 0 || size.y <= 0)
         throw std::runtime_error("cannot capture a window without pixels");
+    return Render(engine_.CurrentScene(), size.x, size.y);
+}
+
+engine::Image SdlFrontEnd::Impl::Render(const engine::Scene& scene, int width, int height) {
+    const SDL_Point size{width, height};
     // Reading the window back is unreliable with some drivers; a texture target gives the
     // exact colours that were drawn.
     TexturePtr target(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
@@ -225,12 +231,12 @@ engine::Image SdlFrontEnd::Impl::Capture() {
         ~RestoreTarget() { SDL_SetRenderTarget(renderer, nullptr); }
     } restore{renderer_.get()};
 
-    scene_.Draw(engine_.CurrentScene(), size.x, size.y);
+    scene_.Draw(scene, size.x, size.y);
     engine::Image image;
     image.width = size.x;
     image.height = size.y;
     image.rgba.resize(static_cast<std::size_t>(size.x) * static_cast<std::size_t>(size.y) * 4);
-    if (auto* camera = engine_.CurrentScene().FindObjectOfType<engine::Camera>()) {
+    if (auto* camera = scene.FindObjectOfType<engine::Camera>()) {
         const float unitsPerPixel =
             camera->UnitsPerPixel({static_cast<float>(size.x), static_cast<float>(size.y)});
         if (unitsPerPixel > 0)
@@ -257,6 +263,10 @@ void SdlFrontEnd::Run(const std::function<void()>& afterFrame) {
         if (afterFrame)
             afterFrame();
     }
+}
+
+engine::Image SdlFrontEnd::Render(const engine::Scene& scene, int width, int height) {
+    return impl_->Render(scene, width, height);
 }
 
 engine::Image SdlFrontEnd::Capture() {

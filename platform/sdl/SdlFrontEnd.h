@@ -44,6 +44,9 @@ class SdlFrontEnd {
 
     // The current scene drawn at the window's pixel size, read back exactly.
     engine::Image Capture();
+    // Draws any scene (one of another engine, such as a level built for its preview)
+    // with this window's renderer and pictures into a picture of `width` x `height`.
+    engine::Image Render(const engine::Scene& scene, int width, int height);
     static void SavePng(const engine::Image& image, const std::filesystem::path& file);
 
     FrameStats Stats() const;

@@ -1,0 +1,61 @@
+#include "app/LevelPreviews.h"
+
+#include "content/LevelSceneBuilder.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Entity.h"
+#include "engine/ui/ScreenRect.h"
+#include "platform/sdl/SdlFrontEnd.h"
+
+namespace glissade {
+
+namespace {
+// Room around the board in a preview, as a fraction of the picture.
+constexpr float kPreviewMargin = 0.03f;
+}  // namespace
+
+std::string LevelPreviewName(const std::string& levelName) {
+    return "level-preview-" + levelName;
+}
+
+std::string AddLevelPreview(platform::SdlFrontEnd& frontEnd, engine::PictureRegistry& pictures,
+                            const GameAssets& assets, const LevelData& level, int size) {
+    const std::string name = LevelPreviewName(level.reference.levelName);
+    if (pictures.Find(name))
+        return name;
+    // A level that is only looked at: nothing of it is counted, recorded or sent.
+    GameAssets still = assets;
+    still.session.reset();
+    still.reportSender.reset();
+    still.levelRecorder.reset();
+    engine::Engine preview;
+    preview.Input().screenWidth = size;
+    preview.Input().screenHeight = size;
+    preview.RegisterScene(0, level.reference.levelName, [&](engine::Scene& scene) {
+        BuildLevelScene(scene, level, still);
+        if (engine::Entity* viewport = scene.FindWithTag("Play Viewport")) {
+            if (auto* rect = viewport->GetComponent<engine::ScreenRect>()) {
+                rect->anchorMin = {kPreviewMargin, kPreviewMargin};
+                rect->anchorMax = {1 - kPreviewMargin, 1 - kPreviewMargin};
+            }
+        }
+    });
+    preview.LoadSceneNow(0);
+    preview.RunFrames(2);  // the camera fits the board
+    pictures.Add(name, std::make_shared<const engine::Image>(
+                           frontEnd.Render(preview.CurrentScene(), size, size)));
+    return name;
+}
+
+void AddLevelPreviews(platform::SdlFrontEnd& frontEnd, engine::PictureRegistry& pictures,
+                      const GameAssets& assets, const LevelManager& catalogue, int size) {
+    const int schemes = static_cast<int>(assets.colorSchemeManager->colorSchemes.size());
+    for (const SceneReference& reference : catalogue.levels) {
+        if (pictures.Find(LevelPreviewName(reference.levelName)))
+            continue;
+        const LevelData level = LoadLevelFile(
+            assets.contentFolder / "levels" / (reference.levelName + ".toml"), schemes);
+        AddLevelPreview(frontEnd, pictures, assets, level, size);
+    }
+}
+
+}  // namespace glissade
