@@ -61,6 +61,9 @@ void Engine::Replace(int buildIndex) {
         next->roots_.push_back(survivor);
     }
     next->pendingStart_ = std::move(scene_->pendingStart_);
+    // A survivor destroyed by a hook of the outgoing scene while it was torn down is
+    // removed at the end of the next scene's first frame, not left half-dead in it.
+    next->hasMarked_ = scene_->hasMarked_;
     std::unique_ptr<Scene> old = std::move(scene_);
     scene_ = std::move(next);
     old.reset();

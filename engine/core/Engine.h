@@ -34,6 +34,13 @@ using SceneBuilder = std::function<void(Scene&)>;
 //                 to wait; waiting again from here means the end of the next frame
 //   7. cleanup    entities and components marked for destruction are removed, then a
 //                 requested scene load happens
+// Removal, at cleanup and at a scene load, runs in exactly the reverse of enumeration
+// order: the last root first, within an entity tree the children (last first) before
+// their parent, and on one entity the last component first; each component gets
+// OnDisable, OnDestroy, then loses its sequences. A scene load removes every root entity
+// not marked SurvivesSceneLoad this way; the survivors move into the new scene before it
+// is built (they enumerate first there), keep their state, components, animators and
+// sequences, and are removed like any other entity when destroyed there.
 // Components not started yet get OnStart before the physics phase and again before the
 // frame ticks, so every component is started before its first physics step or tick.
 class Engine {

@@ -158,18 +158,26 @@ void Scene::RunPendingStarts() {
 }
 
 void Scene::TearDown(Entity& entity) {
-    entity.VisitTree([](const Entity& e) {
-        for (auto& c : e.components_) {
-            if (c->enableCalled_) {
-                c->enableCalled_ = false;
-                c->OnDisable();
-            }
-            if (c->created_)
-                c->OnDestroy();
-            c->StopAllSequences();
-        }
+    // Exactly the reverse of creation: later entities, children and components often hold
+    // on to earlier ones (a block to its controller's events), so those earlier ones must
+    // still be whole while the later ones let go. Snapshots, because hooks may add more.
+    std::vector<std::shared_ptr<Entity>> order;
+    entity.VisitTree([&](const Entity& e) {
+        order.push_back(const_cast<Entity&>(e).shared_from_this());
         return true;
     });
+    for (auto e = order.rbegin(); e != order.rend(); ++e) {
+        auto components = (*e)->components_;
+        for (auto c = components.rbegin(); c != components.rend(); ++c) {
+            if ((*c)->enableCalled_) {
+                (*c)->enableCalled_ = false;
+                (*c)->OnDisable();
+            }
+            if ((*c)->created_)
+                (*c)->OnDestroy();
+            (*c)->StopAllSequences();
+        }
+    }
 }
 
 void Scene::RemoveMarked() {
@@ -201,8 +209,8 @@ void Scene::RemoveMarked() {
         // Children of a doomed entity are doomed too; tear down only the topmost ones.
         std::erase_if(
             doomed, [](const auto& e) { return e->parent_ && e->parent_->markedForDestruction_; });
-        for (auto& e : doomed)
-            TearDown(*e);
+        for (auto e = doomed.rbegin(); e != doomed.rend(); ++e)
+            TearDown(**e);
         for (auto& e : doomed) {
             auto& siblings = e->parent_ ? e->parent_->children_ : roots_;
             std::erase(siblings, e);
@@ -221,8 +229,8 @@ void Scene::DestroyAll(bool keepSurvivors, std::vector<std::shared_ptr<Entity>>&
         }
     }
     roots_.clear();
-    for (auto& e : doomed)
-        TearDown(*e);
+    for (auto e = doomed.rbegin(); e != doomed.rend(); ++e)
+        TearDown(**e);
     doomed.clear();
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/animation/IAnimatedColor.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/render/Material.h"
@@ -11,7 +12,7 @@ namespace engine {
 
 // Draws a picture on its entity (centred, unless the pivot says otherwise), `size` world units
 // across before the entity's scale, tinted by `color`. Higher sorting orders are drawn on top.
-class SpriteRenderer : public ComponentBase<SpriteRenderer> {
+class SpriteRenderer : public ComponentBase<SpriteRenderer>, public IAnimatedColor {
   public:
     SpriteRenderer() = default;
     SpriteRenderer(std::string picture, Color color, int sortingOrder, Vec2 size = {1, 1})
@@ -19,8 +20,8 @@ class SpriteRenderer : public ComponentBase<SpriteRenderer> {
 
     const std::string& Picture() const { return picture_; }
     void SetPicture(std::string picture) { picture_ = std::move(picture); }
-    Color GetColor() const { return color_; }
-    void SetColor(Color color) { color_ = color; }
+    Color GetColor() const override { return color_; }
+    void SetColor(Color color) override { color_ = color; }
     int SortingOrder() const { return sortingOrder_; }
     void SetSortingOrder(int order) { sortingOrder_ = order; }
     Vec2 Size() const { return size_; }
