@@ -10,6 +10,7 @@
 #include "content/templates/BoardTemplates.h"
 #include "content/templates/PadTemplates.h"
 #include "content/templates/TargetTemplate.h"
+#include "content/templates/TransitionTemplates.h"
 #include "core/ItemMoveManager.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/ScreenRect.h"
@@ -69,6 +70,8 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level, const GameAss
     auto& rect = viewport.AddComponent<engine::ScreenRect>();
     rect.anchorMin = {0.04f, 0.1f};
     rect.anchorMax = {0.96f, 0.86f};
+
+    AddSceneTransition(scene, scheme);
 
     engine::Entity& input = scene.CreateEntity("Input");
     auto& touch = input.AddComponent<CrossPlatformTouch>();

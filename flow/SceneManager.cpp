@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
+#include "flow/SceneTransition.h"
 #include "flow/TestHarnessMarker.h"
 #include "gadgets/FloorTarget.h"
 #include "progress/GameSession.h"
@@ -107,12 +108,18 @@ engine::Sequence SceneManager::SendDifficultyTrackingData() {
         reportSender->SendToServer(session->SaveGame().CSV());
 }
 
-engine::Sequence SceneManager::LeaveCoroutine(int buildIndex) {
+engine::Sequence SceneManager::LeaveCoroutine(int buildIndex, bool waitForTransition) {
     if (leaving_)
         co_return;  // one way out at a time
     leaving_ = true;
     TransitionOut.Raise();
-    co_await engine::Seconds(kTransitionOutSeconds);
+    // The cover comes up while the scene waits; a level load waits for the whole of it.
+    if (waitForTransition) {
+        co_await SceneTransition::TransitionOutCoroutine(GetScene());
+    } else {
+        StartSequence(SceneTransition::TransitionOutCoroutine(GetScene()));
+        co_await engine::Seconds(kTransitionOutSeconds);
+    }
     if (GetEngine().HasScene(buildIndex))
         GetEngine().LoadScene(buildIndex);
     else
@@ -140,7 +147,7 @@ void SceneManager::GoToNextUnlockedLevel() {
 }
 
 engine::Sequence SceneManager::LoadSceneCoroutine(SceneReference level) {
-    co_await LeaveCoroutine(level.levelSceneBuildIndex);
+    co_await LeaveCoroutine(level.levelSceneBuildIndex, true);
 }
 
 }  // namespace glissade

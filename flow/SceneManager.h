@@ -70,7 +70,9 @@ class SceneManager : public engine::ComponentBase<SceneManager>, public IColorSc
 
   private:
     engine::Sequence LevelCompletedCoroutine(bool newStarAwarded);
-    engine::Sequence LeaveCoroutine(int buildIndex);
+    // Leaves for the scene: the transition starts and, after half a second (or, for a
+    // level load, once it has finished), the scene loads.
+    engine::Sequence LeaveCoroutine(int buildIndex, bool waitForTransition = false);
     void RecordVisit();
 
     engine::Handle<ItemMoveManager> moves_;

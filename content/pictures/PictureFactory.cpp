@@ -315,6 +315,31 @@ std::shared_ptr<const engine::Image> TrailBlock() {
     return canvas.Finish();
 }
 
+// The scene transition's cover: a field of block-like rounded tiles, lighter towards the
+// middle, drawn white so that the level's colours tint it. Seen across the whole screen,
+// so the tiles are few and large, and their edges soft.
+std::shared_ptr<const engine::Image> TransitionCover() {
+    PictureCanvas canvas(1, 1, 512);
+    const float pixel = canvas.PixelSize() * 7;  // in tiles
+    canvas.Paint([&](Vec2 p) {
+        constexpr float kTiles = 7;
+        const Vec2 cell{(p.x + 0.5f) * kTiles, (p.y + 0.5f) * kTiles};
+        const Vec2 local{cell.x - std::floor(cell.x) - 0.5f, cell.y - std::floor(cell.y) - 0.5f};
+        const float tile = sdf::RoundedBox(local, {0.38f, 0.38f}, 0.12f);
+        const float inTile = Coverage(tile, pixel);
+        const float glow = 1 - 0.35f * SmoothStep(0.0f, 0.75f, std::sqrt(p.x * p.x + p.y * p.y));
+        return Grey((0.72f + 0.28f * inTile) * glow, 1);
+    });
+    return canvas.Finish();
+}
+
+// Plain white, for what is tinted whole (the shade over a scene on its way out).
+std::shared_ptr<const engine::Image> Solid() {
+    PictureCanvas canvas(1, 1);
+    canvas.Paint([](Vec2) { return Grey(1, 1); });
+    return canvas.Finish();
+}
+
 // The keyboard's selection: a bright rounded frame just outside a block's edge, with a soft
 // halo, so that it reads on every block colour and floor.
 std::shared_ptr<const engine::Image> SelectionFrame() {
@@ -550,6 +575,8 @@ void AddGamePictures(engine::PictureRegistry& registry) {
     registry.Add("target", Target());
     registry.Add("trail-block", TrailBlock());
     registry.Add("selection-frame", SelectionFrame());
+    registry.Add("transition-cover", TransitionCover());
+    registry.Add("transition-shade", Solid());
     registry.Add("painter-mark", PainterMark());
     registry.Add("polarity-badge", PolarityBadge());
     registry.Add("polarity-plus", PolaritySymbol(true));

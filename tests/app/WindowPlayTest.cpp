@@ -187,3 +187,38 @@ TEST(WindowPlay, TheScreenshotCommandPlaysFlicksFirstAndRefusesBadOnes) {
 
 }  // namespace
 }  // namespace glissade
+
+namespace glissade {
+namespace {
+
+TEST(WindowPlay, TheTransitionCoverSpreadsOverTheWholeScreen) {
+    Window window("twin-targets", 360, 640);
+    auto* controller = window.engine.CurrentScene().FindObjectOfType<SceneManager>();
+    ASSERT_NE(controller, nullptr);
+    controller->LevelCompleted(false);  // on the way out
+    for (int frame = 0; frame < 40; ++frame)
+        window.frontEnd->RunFrame();
+    const engine::Image shot = window.frontEnd->Capture();
+    // To look at it: GLISSADE_SAVE_TRANSITION=/tmp/transition.png
+    if (const char* file = std::getenv("GLISSADE_SAVE_TRANSITION"))
+        platform::SdlFrontEnd::SavePng(shot, file);
+    const ColorScheme& scheme = window.assets.colorSchemeManager->colorSchemes.at(
+        static_cast<std::size_t>(window.level.reference.colorSchemeIndex));
+    // Corners and middle alike show the cover, in the level's block colour.
+    for (const auto& [x, y] : {std::pair{2, 2}, {357, 2}, {2, 637}, {357, 637}, {180, 320}}) {
+        const std::size_t i = (static_cast<std::size_t>(y) * 360 + static_cast<std::size_t>(x)) * 4;
+        const float r = shot.rgba[i] / 255.0f;
+        const float g = shot.rgba[i + 1] / 255.0f;
+        const float b = shot.rgba[i + 2] / 255.0f;
+        // The tiles shade the tint from 0.5 to full; the hue is the block's.
+        const float scale =
+            std::max({r / std::max(scheme.block.r, 0.01f), g / std::max(scheme.block.g, 0.01f),
+                      b / std::max(scheme.block.b, 0.01f)});
+        EXPECT_GT(scale, 0.4f) << x << "," << y;
+        EXPECT_NEAR(r, scheme.block.r * scale, 0.12f) << x << "," << y;
+        EXPECT_NEAR(b, scheme.block.b * scale, 0.12f) << x << "," << y;
+    }
+}
+
+}  // namespace
+}  // namespace glissade

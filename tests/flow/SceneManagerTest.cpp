@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "flow/SceneManager.h"
+#include "flow/SceneTransition.h"
 #include "flow/TestHarnessMarker.h"
 #include "progress/GameSession.h"
 #include "progress/IReportSender.h"
@@ -107,7 +108,7 @@ TEST(SceneManager, NextOnTheOnlyLevelPlaysItAgain) {
     Visit v;
     v.Solve();
     v.Controller().GoToNextUnlockedLevel();
-    v.RunSeconds(SceneManager::kTransitionOutSeconds);
+    v.RunSeconds(SceneTransition::transitionOutSeconds);
     EXPECT_EQ(v.level.Scene().BuildIndex(), 6);
     EXPECT_FALSE(v.level.Moves().IsLevelComplete());  // a fresh visit
     EXPECT_EQ(v.session->SaveGame().startsForLevel.ValueOr("test", 0), 2);
@@ -119,6 +120,51 @@ TEST(SceneManager, UnderTheTestHarnessNoStatisticsLeave) {
     v.Solve();
     EXPECT_TRUE(v.posts->bodies.empty());
     EXPECT_TRUE(v.session->SaveGame().IsLevelCompleted(v.level.level.reference));
+}
+
+// The alpha of the transition's graphic, or none while there is none.
+std::optional<float> CoverAlpha(engine::Scene& scene) {
+    engine::Entity* graphic = scene.Find(SceneTransition::motionGraphicsName);
+    if (!graphic)
+        return std::nullopt;
+    return graphic->GetComponent<engine::SpriteRenderer>()->GetColor().a;
+}
+
+TEST(SceneTransition, TheCoverFadesInOverHalfASecondAndOutInTheNextScene) {
+    Visit v;
+    engine::Scene* scene = &v.level.Scene();
+    v.Controller().StartSequence(SceneTransition::TransitionOutCoroutine(*scene));
+    std::vector<float> alphas;
+    for (int frame = 0; frame < 45; ++frame) {
+        v.level.RunFrames(1);
+        const auto alpha = CoverAlpha(v.level.Scene());
+        if (alpha && (alphas.empty() || *alpha != alphas.back()))
+            alphas.push_back(*alpha);
+    }
+    // About 30 steps at 60 frames a second, rising, the last a little short of 1.
+    EXPECT_GE(alphas.size(), 28u);
+    EXPECT_LE(alphas.size(), 32u);
+    EXPECT_TRUE(std::is_sorted(alphas.begin(), alphas.end()));
+    EXPECT_GT(alphas.back(), 0.9f);
+    EXPECT_LE(alphas.back(), 1.0f);
+}
+
+TEST(SceneTransition, ACutShortFadeResumesFromFullInTheNextSceneThenGoes) {
+    Visit v;
+    v.Controller().LevelRestart();  // loads after half a second, the fade still rising
+    v.level.RunFrames(static_cast<int>(SceneManager::kTransitionOutSeconds * 60) - 1);
+    const auto before = CoverAlpha(v.level.Scene());
+    ASSERT_TRUE(before);
+    EXPECT_LT(*before, 1.0f);
+    v.level.RunFrames(4);  // the new scene has started its fade out, from 1
+    ASSERT_TRUE(CoverAlpha(v.level.Scene()));
+    EXPECT_GT(*CoverAlpha(v.level.Scene()), *before);
+    v.level.RunFrames(40);
+    EXPECT_FALSE(CoverAlpha(v.level.Scene()));  // gone
+    // The outgoing scene's canvas dimmed it meanwhile; the new one starts clear.
+    engine::Entity* shade = v.level.Scene().Find("Shade");
+    ASSERT_NE(shade, nullptr);
+    EXPECT_EQ(shade->GetComponent<engine::SpriteRenderer>()->GetColor().a, 0.0f);
 }
 
 }  // namespace

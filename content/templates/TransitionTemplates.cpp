@@ -1,0 +1,50 @@
+#include "content/templates/TransitionTemplates.h"
+
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/Entity.h"
+#include "engine/render/SpriteRenderer.h"
+#include "flow/SceneTransition.h"
+#include "theme/ScreenCover.h"
+
+namespace glissade {
+
+namespace {
+constexpr int kShadeOrder = 900;     // over the board and its effects
+constexpr int kGraphicOrder = 1000;  // over everything
+constexpr float kShadeAlpha = 0.35f;
+}  // namespace
+
+engine::Template TransitionGraphicTemplate(const ColorScheme& scheme) {
+    return [tint = scheme.block](engine::Entity& root) {
+        root.AddComponent<ScreenCover>();
+        engine::Color clear = tint;
+        clear.a = 0;  // it fades in
+        root.AddComponent<engine::SpriteRenderer>("transition-cover", clear, kGraphicOrder,
+                                                  engine::Vec2{1, 1});
+    };
+}
+
+void AddSceneTransition(engine::Scene& scene, const ColorScheme& scheme) {
+    engine::Entity& controller = scene.CreateEntity(SceneTransition::objectName);
+    controller.AddComponent<SceneTransition>().MotionGraphic = TransitionGraphicTemplate(scheme);
+
+    engine::Entity& canvas = scene.CreateEntity(SceneTransition::canvasName);
+    engine::Entity& shade = scene.CreateEntity("Shade", &canvas);
+    shade.AddComponent<ScreenCover>();
+    shade.AddComponent<engine::SpriteRenderer>("transition-shade", engine::Color{0, 0, 0, 0},
+                                               kShadeOrder, engine::Vec2{1, 1});
+    auto& animator = canvas.AddComponent<engine::Animator>();
+    auto out = std::make_shared<engine::AnimationClip>(SceneTransition::transitionOutTrigger,
+                                                       SceneTransition::transitionOutSeconds);
+    out->AddTrack("Shade", engine::AnimatedProperty::Alpha,
+                  {{0, 0.0f}, {0.5, kShadeAlpha, engine::Ease::EaseOut}});
+    animator.AddState("Idle");
+    animator.AddState(SceneTransition::transitionOutTrigger, out);
+    animator.AddTrigger(SceneTransition::transitionOutTrigger);
+    animator.AddTransition({.from = "Idle",
+                            .to = SceneTransition::transitionOutTrigger,
+                            .trigger = SceneTransition::transitionOutTrigger});
+}
+
+}  // namespace glissade
