@@ -6,6 +6,7 @@
 #include "app/Recording.h"
 #include "app/Reports.h"
 #include "content/pictures/PictureFactory.h"
+#include "content/sounds/SoundFactory.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "platform/sdl/SdlFrontEnd.h"
@@ -33,12 +34,13 @@ int RunPlay(const CommonOptions& common, const PlayOptions& options) {
     // For the whole run: reports still on their way get their grace time when it ends.
     const std::shared_ptr<IReportSender> reports =
         MakeReportSender(session->DataFolder(), common.reports);
-    const std::shared_ptr<LevelRecorder> recorder =
-        MakeRecorder(*session, options.record, reports);
+    const std::shared_ptr<LevelRecorder> recorder = MakeRecorder(*session, options.record, reports);
     loaded->assets.levelRecorder = recorder;
     const GameAssets& assets = loaded->assets;
     const LevelData& level = loaded->level;
     AddGamePictures(engine.Pictures());
+    AddGameSounds(engine.Sounds());
+    engine.SoundRequests().SetMuted(!session->Settings().SoundOn);
 
     platform::WindowOptions window;
     window.width = width;

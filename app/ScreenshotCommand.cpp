@@ -8,6 +8,7 @@
 #include "app/Flicks.h"
 #include "app/LevelLoading.h"
 #include "content/pictures/PictureFactory.h"
+#include "content/sounds/SoundFactory.h"
 #include "core/ItemMoveManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -54,11 +55,14 @@ int RunScreenshot(const CommonOptions& common, const ScreenshotOptions& options)
     const GameAssets& assets = loaded->assets;
     const LevelData& level = loaded->level;
     AddGamePictures(engine.Pictures());
+    AddGameSounds(engine.Sounds());
 
     platform::WindowOptions window;
     window.width = width;
     window.height = height;
     window.offscreen = true;
+    // A picture is taken in silence, and without holding the sound device meanwhile.
+    window.audio = false;
     window.fixedFrameSeconds = engine::Time::kHeadlessFrame;
     platform::SdlFrontEnd frontEnd(engine, window);
     StartLevelScene(engine, assets, level);
