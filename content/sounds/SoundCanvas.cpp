@@ -59,7 +59,8 @@ double SoundCanvas::Envelope::Shape(double t) const {
     if (t < 0 || t >= length)
         return 0;
     const double rise = attack > 0 ? SoftStep(t / attack) : 1;
-    return rise * SoftStep((length - t) / std::min(0.02, length / 2));
+    // A long closing fade lets a ringing note die away instead of stopping.
+    return rise * SoftStep((length - t) / std::min(0.12, length / 3));
 }
 
 double SoundCanvas::Envelope::At(double t) const {
