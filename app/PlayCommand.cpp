@@ -8,6 +8,7 @@
 #include "app/Reports.h"
 #include "app/Undo.h"
 #include "content/pictures/PictureFactory.h"
+#include "content/sounds/SoundFactory.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "flow/SceneManager.h"
@@ -51,6 +52,8 @@ int RunPlay(const CommonOptions& common, const PlayOptions& options) {
     if (!scenes)
         return 1;
     AddGamePictures(engine.Pictures());
+    AddGameSounds(engine.Sounds());
+    engine.SoundRequests().SetMuted(!session->Settings().SoundOn);
 
     platform::WindowOptions window;
     window.width = width;

@@ -9,6 +9,7 @@
 #include "app/GameScenes.h"
 #include "app/LevelLoading.h"
 #include "content/pictures/PictureFactory.h"
+#include "content/sounds/SoundFactory.h"
 #include "core/ItemMoveManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -61,11 +62,14 @@ int RunScreenshot(const CommonOptions& common, const ScreenshotOptions& options)
     if (!scenes)
         return 1;
     AddGamePictures(engine.Pictures());
+    AddGameSounds(engine.Sounds());
 
     platform::WindowOptions window;
     window.width = width;
     window.height = height;
     window.offscreen = true;
+    // A picture is taken in silence, and without holding the sound device meanwhile.
+    window.audio = false;
     window.fixedFrameSeconds = engine::Time::kHeadlessFrame;
     platform::SdlFrontEnd frontEnd(engine, window);
     engine.LoadSceneNow(scenes->startBuildIndex);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <typeinfo>
 
+#include "core/GameSounds.h"
 #include "core/ItemMoveManager.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
@@ -166,6 +167,8 @@ void Block::Stop() {
     const bool moved = !SamePosition(snapped, previousPosition_);
     if (moved)
         EveryMovementBeforeFinished.Raise(*this);
+    if (moved)
+        sounds::Play(*this, sounds::kBlockSettle);
 
     if (thisMovementFinished_ && (!thisMovementFinishedIgnoreZeroMovements_ || moved)) {
         // The handler now owns the end of the move; copy it, as it may replace itself.

@@ -1,6 +1,7 @@
 #include "gadgets/BlockZapper.h"
 
 #include "core/Block.h"
+#include "core/GameSounds.h"
 #include "engine/core/Entity.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/SpriteRenderer.h"
@@ -24,6 +25,7 @@ void BlockZapper::OnTriggerEnter(engine::Collider& other) {
         return;
     if (destructionEffect)
         GetScene().Instantiate(destructionEffect, "Zap", nullptr, entity.Position());
+    sounds::Play(*this, sounds::kZap);
     block->Destroy();
 }
 

@@ -1,6 +1,7 @@
 #include "gadgets/FloorCloner.h"
 
 #include "core/Block.h"
+#include "core/GameSounds.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Scene.h"
 #include "gadgets/BotManager.h"
@@ -43,6 +44,7 @@ void FloorCloner::MovementInAction(Block& block) {
         block.StopFinishedDefault();
         return;
     }
+    sounds::Play(*this, sounds::kClone);
     auto originals = std::make_shared<MaterialMap>();
     engine::Scene& scene = GetScene();
     engine::Entity& original = block.GetEntity();

@@ -1,6 +1,7 @@
 #include "gadgets/FloorVortex.h"
 
 #include "core/Block.h"
+#include "core/GameSounds.h"
 #include "core/IMoveLimit.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Scene.h"
@@ -56,6 +57,7 @@ void FloorVortex::MovementInAction(Block& block) {
         block.StopFinishedDefault();
         return;
     }
+    sounds::Play(*this, sounds::kVortex);
     block.GetEntity().SetPosition(paired->GetEntity().Position());
     block.StartMove(blockMovementDirection);
 }

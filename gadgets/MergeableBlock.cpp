@@ -5,6 +5,7 @@
 
 #include "core/Block.h"
 #include "core/DragConstrainer.h"
+#include "core/GameSounds.h"
 #include "core/GridHelper.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
@@ -181,6 +182,7 @@ engine::Sequence MergeableBlock::Merge() {
     }
 
     TransferArrows();
+    sounds::Play(*this, sounds::kMerge);
     if (auto* body = otherBody.Get())
         body->SetSortingOrder(otherOrder);
     me->StopFinishedDefault();

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/audio/SoundQueue.h"
+#include "engine/audio/SoundRegistry.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -56,6 +58,10 @@ class Engine {
     SequenceRunner& Sequences() { return sequences_; }
     InputState& Input() { return input_; }
     PictureRegistry& Pictures() { return pictures_; }
+    SoundRegistry& Sounds() { return sounds_; }
+    // What the game asks to hear; the window front-end plays it, and muting it silences
+    // the run.
+    SoundQueue& SoundRequests() { return soundRequests_; }
 
     void RegisterScene(int buildIndex, std::string name, SceneBuilder builder);
     bool HasScene(int buildIndex) const { return registry_.contains(buildIndex); }
@@ -98,6 +104,8 @@ class Engine {
     SequenceRunner sequences_;
     InputState input_;
     PictureRegistry pictures_;
+    SoundRegistry sounds_;
+    SoundQueue soundRequests_;
     Time time_;
     std::map<int, SceneEntry> registry_;
     std::optional<int> pendingLoad_;

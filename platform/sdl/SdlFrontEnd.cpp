@@ -14,6 +14,7 @@
 #include "engine/render/Camera.h"
 #include "platform/sdl/FrameTimeRecorder.h"
 #include "platform/sdl/SceneRenderer.h"
+#include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlError.h"
 #include "platform/sdl/SdlHandles.h"
 #include "platform/sdl/SdlInput.h"
@@ -114,6 +115,8 @@ class SdlFrontEnd::Impl {
           renderer_(OpenRenderer(*window_, libraries_.Headless())),
           scene_(*renderer_, engine.Pictures()),
           fixedFrameSeconds_(options.fixedFrameSeconds) {
+        if (options.audio)
+            audio_.emplace(engine.Sounds());
         engine_.SetDrawHook([this] { DrawToWindow(); });
     }
     Impl(const Impl&) = delete;
@@ -137,6 +140,7 @@ class SdlFrontEnd::Impl {
     RendererPtr renderer_;
     SceneRenderer scene_;
     SdlInput input_;
+    std::optional<SdlAudio> audio_;
     FrameTimeRecorder frameTimes_;
     std::optional<double> fixedFrameSeconds_;
     Uint64 lastFrameStart_ = 0;
@@ -197,6 +201,8 @@ bool SdlFrontEnd::Impl::RunFrame() {
     // The renderer batches its work until asked; flushing here counts the drawing as
     // this frame's work instead of as part of waiting for the display.
     SDL_RenderFlush(renderer_.get());
+    if (audio_)
+        audio_->Play(engine_.SoundRequests());
     frameTimes_.Record(Seconds(SDL_GetPerformanceCounter() - workStart) * 1000.0);
     SDL_RenderPresent(renderer_.get());
     return true;

@@ -24,6 +24,8 @@ struct WindowOptions {
     // Game time each frame advances by; by default the real time that passed. A fixed step
     // makes screenshots and scripted play repeatable however slowly the frames are drawn.
     std::optional<double> fixedFrameSeconds;
+    // Plays the engine's sound requests; without a device the game goes on silent.
+    bool audio = true;
 };
 
 // The game in an SDL window: each frame feeds the window's events to the engine's input,

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+
+namespace glissade::sounds {
+
+// The clips the game asks for by name. Content makes them at start-up under these names
+// (content/sounds); a name without a clip plays nothing.
+inline constexpr const char* kBlockSettle = "block-settle";
+inline constexpr const char* kZap = "zap";
+inline constexpr const char* kVortex = "vortex";
+inline constexpr const char* kClone = "clone";
+inline constexpr const char* kMerge = "merge";
+inline constexpr const char* kButtonTap = "button-tap";
+
+// The completion chimes are "tada-1" to "tada-N"; one at random keeps a run of solved
+// levels from sounding mechanical.
+inline constexpr int kCompletionSoundCount = 4;
+
+inline std::string CompletionSound(int number) {
+    return "tada-" + std::to_string(number);
+}
+
+inline std::string PickCompletionSound(engine::Random& random) {
+    return CompletionSound(1 + static_cast<int>(random.Index(kCompletionSoundCount)));
+}
+
+// Asks the component's engine to play the clip; nothing happens while it is muted.
+inline void Play(const engine::Component& from, const std::string& clip, float volume = 1) {
+    from.GetEngine().SoundRequests().Play(clip, volume);
+}
+
+}  // namespace glissade::sounds
