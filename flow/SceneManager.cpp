@@ -1,5 +1,6 @@
 #include "flow/SceneManager.h"
 
+#include "core/GameSounds.h"
 #include "core/ItemMoveManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
@@ -96,7 +97,14 @@ bool SceneManager::SaveSceneCompleted() {
 
 engine::Sequence SceneManager::LevelCompletedCoroutine(bool newStarAwarded) {
     co_await engine::EndOfFrame();
+    PlayRandomTada();
     CompletionShown.Raise(newStarAwarded);
+}
+
+void SceneManager::PlayRandomTada() {
+    if (session && !session->Settings().SoundOn)
+        return;
+    sounds::Play(*this, sounds::PickCompletionSound(GetEngine().GetRandom()));
 }
 
 engine::Sequence SceneManager::SendDifficultyTrackingData() {

@@ -70,6 +70,8 @@ class SceneManager : public engine::ComponentBase<SceneManager>, public IColorSc
 
   private:
     engine::Sequence LevelCompletedCoroutine(bool newStarAwarded);
+    // One of the completion chimes, unless the player has switched sound off.
+    void PlayRandomTada();
     // Leaves for the scene: the transition starts and, after half a second (or, for a
     // level load, once it has finished), the scene loads.
     engine::Sequence LeaveCoroutine(int buildIndex, bool waitForTransition = false);

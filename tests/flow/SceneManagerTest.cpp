@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/GameSounds.h"
 #include "flow/SceneManager.h"
 #include "flow/SceneTransition.h"
 #include "flow/TestHarnessMarker.h"
@@ -120,6 +121,28 @@ TEST(SceneManager, UnderTheTestHarnessNoStatisticsLeave) {
     v.Solve();
     EXPECT_TRUE(v.posts->bodies.empty());
     EXPECT_TRUE(v.session->SaveGame().IsLevelCompleted(v.level.level.reference));
+}
+
+int Chimes(const engine::SoundQueue& sounds) {
+    int count = 0;
+    for (int n = 1; n <= sounds::kCompletionSoundCount; ++n)
+        count += sounds.PlayCount(sounds::CompletionSound(n));
+    return count;
+}
+
+TEST(SceneManager, ACompletionChimesUnlessSoundIsOffAndIsShownEitherWay) {
+    {
+        Visit v;
+        v.Solve();
+        EXPECT_EQ(Chimes(v.level.engine.SoundRequests()), 1);
+    }
+    {
+        Visit quiet;
+        quiet.session->Settings().SoundOn = false;
+        const auto [star, onDisk] = quiet.Solve();  // the announcement still comes
+        EXPECT_TRUE(star);
+        EXPECT_EQ(Chimes(quiet.level.engine.SoundRequests()), 0);
+    }
 }
 
 // The alpha of the transition's graphic, or none while there is none.
