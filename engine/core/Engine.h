@@ -15,6 +15,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Image.h"
 #include "engine/sequence/SequenceRunner.h"
+#include "engine/ui/UIEventSystem.h"
 
 namespace engine {
 
@@ -23,7 +24,9 @@ using SceneBuilder = std::function<void(Scene&)>;
 
 // Owns the current scene and everything that outlives scenes (time, physics, sequences,
 // input), and runs the frame loop. One frame, in this order:
-//   1. input      the platform has filled Input() before RunFrame
+//   1. input      the platform has filled Input() before RunFrame; the user interface
+//                 takes its share (UIEventSystem): what the pointer is over, whether the
+//                 press began on the interface, buttons' presses and Click events
 //   2. physics    zero or more steps of 0.02 s while the frame's time allows; each step
 //                 calls OnPhysicsStep on every enabled component, steps the world, then
 //                 delivers the contacts and overlaps the step produced, in order
@@ -48,6 +51,7 @@ class Engine {
     PhysicsWorld& Physics() { return physics_; }
     SequenceRunner& Sequences() { return sequences_; }
     InputState& Input() { return input_; }
+    UIEventSystem& Ui() { return ui_; }
     PictureRegistry& Pictures() { return pictures_; }
 
     void RegisterScene(int buildIndex, std::string name, SceneBuilder builder);
@@ -90,6 +94,7 @@ class Engine {
     PhysicsWorld physics_;
     SequenceRunner sequences_;
     InputState input_;
+    UIEventSystem ui_;
     PictureRegistry pictures_;
     Time time_;
     std::map<int, SceneEntry> registry_;
