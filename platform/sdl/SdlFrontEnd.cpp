@@ -113,7 +113,9 @@ class SdlFrontEnd::Impl {
           window_(OpenWindow(options, libraries_.Headless())),
           renderer_(OpenRenderer(*window_, libraries_.Headless())),
           scene_(*renderer_, engine.Pictures()),
-          fixedFrameSeconds_(options.fixedFrameSeconds) {
+          fixedFrameSeconds_(options.fixedFrameSeconds),
+          safeArea_(options.safeArea) {
+        engine_.Input().safeArea = options.safeArea;
         engine_.SetDrawHook([this] { DrawToWindow(); });
     }
     Impl(const Impl&) = delete;
@@ -123,6 +125,10 @@ class SdlFrontEnd::Impl {
     bool RunFrame();
     engine::Image Capture();
     FrameStats Stats() const { return frameTimes_.Stats(); }
+    void SetSafeArea(engine::ScreenInsets insets) {
+        safeArea_ = insets;
+        engine_.Input().safeArea = insets;
+    }
 
   private:
     void PollEvents();
@@ -138,6 +144,7 @@ class SdlFrontEnd::Impl {
     SdlInput input_;
     FrameTimeRecorder frameTimes_;
     std::optional<double> fixedFrameSeconds_;
+    engine::ScreenInsets safeArea_;
     Uint64 lastFrameStart_ = 0;
     bool closed_ = false;
 };
@@ -162,6 +169,7 @@ void SdlFrontEnd::Impl::PollEvents() {
     SDL_GetWindowSize(window_.get(), &windowWidth, &windowHeight);
     engine::InputState& input = engine_.Input();
     input_.BeginFrame(input, drawable.x, drawable.y, windowWidth, windowHeight);
+    input.safeArea = safeArea_;
     float dpi = 0;
     if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_.get()), &dpi, nullptr, nullptr) == 0 &&
         dpi > 0) {
@@ -265,6 +273,10 @@ engine::Image SdlFrontEnd::Capture() {
 
 FrameStats SdlFrontEnd::Stats() const {
     return impl_->Stats();
+}
+
+void SdlFrontEnd::SetSafeArea(engine::ScreenInsets insets) {
+    impl_->SetSafeArea(insets);
 }
 
 void SdlFrontEnd::SavePng(const engine::Image& image, const std::filesystem::path& file) {

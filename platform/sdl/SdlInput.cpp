@@ -133,6 +133,11 @@ void SdlInput::Apply(const SDL_Event& event, engine::InputState& input) {
                 case SDLK_F11:
                     input.keysDown.push_back(engine::Key::ToggleFullscreen);
                     break;
+                case SDLK_RETURN:
+                case SDLK_KP_ENTER:
+                case SDLK_SPACE:
+                    input.keysDown.push_back(engine::Key::Submit);
+                    break;
                 default:
                     break;
             }
