@@ -74,7 +74,8 @@ int RunPlay(const CommonOptions& common, const PlayOptions& options) {
         auto* controller = engine.CurrentScene().FindObjectOfType<SceneManager>();
         if (controller && input.KeyDown(engine::Key::Restart))
             controller->LevelRestart();
-        if (controller && controller->Completed() && input.KeyDown(engine::Key::Next))
+        if (controller && controller->Completed() &&
+            (input.KeyDown(engine::Key::Next) || input.KeyDown(engine::Key::Submit)))
             controller->GoToNextUnlockedLevel();
         if (input.KeyDown(engine::Key::Undo))
             UndoLastMove(engine, *session, *recorder);

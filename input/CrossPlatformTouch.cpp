@@ -52,6 +52,10 @@ bool CrossPlatformTouch::TouchUp() const {
     return Input().mouseReleasedThisFrame;
 }
 
+bool CrossPlatformTouch::PressOnUi() const {
+    return Input().pressOnUi;
+}
+
 engine::Vec3 CrossPlatformTouch::WorldTouchPosition() const {
     if (Input().touchSupported) {
         const auto& touches = Input().touches;

@@ -13,6 +13,9 @@ class CrossPlatformTouch : public engine::ComponentBase<CrossPlatformTouch> {
     bool TouchDown() const;
     bool TouchMove() const;
     bool TouchUp() const;
+    // The press of this frame (or the one held) began on the user interface, which keeps
+    // it: a tap on a button is no press on the board (engine/ui/UIEventSystem).
+    bool PressOnUi() const;
     // The pointer in world units (depth 0), through the scene's camera.
     engine::Vec3 WorldTouchPosition() const;
 

@@ -12,8 +12,9 @@ void DragTouchListener::OnFrameTick() {
     if (!touch || !checker)
         return;
     if (touch->TouchDown()) {
+        // A press on the user interface (a button over the board) is a press elsewhere.
         const engine::Vec3 p = touch->WorldTouchPosition();
-        if (checker->Contains(p)) {
+        if (!touch->PressOnUi() && checker->Contains(p)) {
             startPosition = p;
             dragging = true;
             DragStart.Raise();

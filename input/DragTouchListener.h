@@ -11,7 +11,8 @@ class CrossPlatformTouch;
 class OverlapChecker;
 
 // Turns the pointer into drags of one block: a press on the block starts a drag, every
-// movement and the release are reported with the displacement from the press point.
+// movement and the release are reported with the displacement from the press point. A press
+// that lands on the user interface (a button drawn over the block) starts none.
 class DragTouchListener : public engine::ComponentBase<DragTouchListener> {
   public:
     engine::Handle<CrossPlatformTouch> crossPlatformTouch;

@@ -553,6 +553,31 @@ std::shared_ptr<const engine::Image> Switch() {
     return canvas.Finish();
 }
 
+// The user interface's pictures are painted one unit a pixel, so that their slice borders
+// read in picture pixels.
+std::shared_ptr<const engine::Image> UiPanel() {
+    constexpr float kSide = 2 * kUiPanelBorder + 28;
+    PictureCanvas canvas(kSide, kSide, 1);
+    const float half = canvas.HalfSize().x - 1.5f;  // a clear rim for soft sampling
+    canvas.Paint([&](Vec2 p) {
+        return Grey(1, Coverage(sdf::RoundedBox(p, {half, half}, kUiPanelRadius), 1));
+    });
+    return canvas.Finish();
+}
+
+std::shared_ptr<const engine::Image> UiPanelShadow() {
+    constexpr float kSide = 2 * kUiPanelShadowBorder + 28;
+    PictureCanvas canvas(kSide, kSide, 1);
+    // The panel's shape, kUiPanelShadowSpread inside the picture's edge, fading out over
+    // that distance on both sides of its outline.
+    const float half = canvas.HalfSize().x - kUiPanelShadowSpread;
+    canvas.Paint([&](Vec2 p) {
+        const float d = sdf::RoundedBox(p, {half, half}, kUiPanelRadius);
+        return Grey(0, 1 - SmoothStep(-kUiPanelShadowSpread, kUiPanelShadowSpread, d));
+    });
+    return canvas.Finish();
+}
+
 }  // namespace
 
 void AddGamePictures(engine::PictureRegistry& registry) {
@@ -597,6 +622,8 @@ void AddGamePictures(engine::PictureRegistry& registry) {
     registry.Add("bot-cover", BotCover());
     for (int n = 1; n <= 4; ++n)
         registry.Add("bot-order-" + std::to_string(n), BotOrder(n));
+    registry.Add(kUiPanel, UiPanel());
+    registry.Add(kUiPanelShadow, UiPanelShadow());
 }
 
 }  // namespace glissade

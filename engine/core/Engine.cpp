@@ -96,6 +96,7 @@ void Engine::RunFrame(double deltaSeconds) {
     sequences_.BeginFrame(time_.frame, time_.now);
 
     scene_->RunPendingStarts();
+    ui_.Update(*scene_, input_);
 
     // A little slack so that 50 steps fit into 60 frames of 1/60 s despite rounding.
     constexpr double kSlack = 1e-9;

@@ -17,6 +17,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Image.h"
 #include "engine/sequence/SequenceRunner.h"
+#include "engine/ui/UIEventSystem.h"
 
 namespace engine {
 
@@ -25,7 +26,9 @@ using SceneBuilder = std::function<void(Scene&)>;
 
 // Owns the current scene and everything that outlives scenes (time, physics, sequences,
 // input), and runs the frame loop. One frame, in this order:
-//   1. input      the platform has filled Input() before RunFrame
+//   1. input      the platform has filled Input() before RunFrame; the user interface
+//                 takes its share (UIEventSystem): what the pointer is over, whether the
+//                 press began on the interface, buttons' presses and Click events
 //   2. physics    zero or more steps of 0.02 s while the frame's time allows; each step
 //                 calls OnPhysicsStep on every enabled component, steps the world, then
 //                 delivers the contacts and overlaps the step produced, in order
@@ -57,6 +60,7 @@ class Engine {
     PhysicsWorld& Physics() { return physics_; }
     SequenceRunner& Sequences() { return sequences_; }
     InputState& Input() { return input_; }
+    UIEventSystem& Ui() { return ui_; }
     PictureRegistry& Pictures() { return pictures_; }
     SoundRegistry& Sounds() { return sounds_; }
     // What the game asks to hear; the window front-end plays it, and muting it silences
@@ -103,6 +107,7 @@ class Engine {
     PhysicsWorld physics_;
     SequenceRunner sequences_;
     InputState input_;
+    UIEventSystem ui_;
     PictureRegistry pictures_;
     SoundRegistry sounds_;
     SoundQueue soundRequests_;

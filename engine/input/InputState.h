@@ -21,6 +21,9 @@ enum class Key {
     ToggleFullscreen,
     Next,
     Undo,
+    // Enter or Space: activates the user interface's selected or default button
+    // (engine/ui/UIEventSystem).
+    Submit,
     // Keyboard play: the selection, and flicks of the selected block.
     SelectNext,
     SelectPrevious,
@@ -32,6 +35,18 @@ enum class Key {
     FlickUpRight,
     FlickDownLeft,
     FlickDownRight,
+};
+
+// Strips along the screen's edges that the device covers (a notch, rounded corners, a
+// gesture bar), in screen pixels. Layouts keep their content out of them
+// (engine/ui/SafeArea).
+struct ScreenInsets {
+    float top = 0;
+    float bottom = 0;
+    float left = 0;
+    float right = 0;
+
+    friend bool operator==(const ScreenInsets&, const ScreenInsets&) = default;
 };
 
 // What the player did, as the platform saw it at the start of this frame.
@@ -46,6 +61,17 @@ struct InputState {
     int screenWidth = 1280;
     int screenHeight = 720;
     float screenDpi = 96;
+    // The platform's safe area: none on a desktop window (SDL 2.26 reports none anywhere),
+    // or what the front-end was told (platform/sdl/SdlFrontEnd's WindowOptions).
+    ScreenInsets safeArea;
+
+    // Kept by the user interface (engine/ui/UIEventSystem) at the start of every frame,
+    // before any component runs: the pointer is over one of its raycast targets; the press
+    // of this frame, or the one still held or released this frame, began on one. A press
+    // that began on the user interface belongs to it, so the world below (the board's
+    // drags) leaves it alone. Both stay false in a scene without a canvas.
+    bool pointerOverUi = false;
+    bool pressOnUi = false;
 
     bool KeyDown(Key key) const {
         return std::find(keysDown.begin(), keysDown.end(), key) != keysDown.end();

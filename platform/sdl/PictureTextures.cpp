@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "platform/sdl/MipLevels.h"
+#include "platform/sdl/Resample.h"
 #include "platform/sdl/SdlError.h"
 
 namespace platform {
@@ -17,6 +18,7 @@ void PictureTextures::Refresh() {
     if (pictures_.Version() == version_)
         return;
     slots_.clear();
+    resampled_.clear();
     version_ = pictures_.Version();
 }
 
@@ -47,6 +49,27 @@ SDL_Texture* PictureTextures::Pick(const Levels& levels, float minification) {
 SDL_Texture* PictureTextures::Find(const std::string& name, float minification) {
     Slot* slot = Load(name);
     return slot ? Pick(slot->levels, minification) : nullptr;
+}
+
+SDL_Texture* PictureTextures::FindResampled(const std::string& name, int width, int height) {
+    Slot* slot = Load(name);
+    if (!slot || width <= 0 || height <= 0)
+        return nullptr;
+    if (width == slot->image->width && height == slot->image->height)
+        return slot->levels.front().get();
+    auto key = std::make_tuple(name, width, height);
+    if (auto it = resampled_.find(key); it != resampled_.end()) {
+        it->second.lastUsed = ++uses_;
+        return it->second.texture.get();
+    }
+    if (resampled_.size() >= kResampledKept) {
+        resampled_.erase(std::min_element(
+            resampled_.begin(), resampled_.end(),
+            [](const auto& a, const auto& b) { return a.second.lastUsed < b.second.lastUsed; }));
+    }
+    Resampled entry{Upload(name, Resample(*slot->image, width, height), SDL_BLENDMODE_BLEND),
+                    ++uses_};
+    return resampled_.emplace(std::move(key), std::move(entry)).first->second.texture.get();
 }
 
 PictureTextures::Dissolved PictureTextures::FindDissolved(const std::string& name, int step,

@@ -2,9 +2,11 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -37,6 +39,12 @@ class PictureTextures {
     SDL_Texture* Find(const std::string& name, float minification = 1);
     // `step` from 1 to kDissolveSteps - 1: that many tenths of the picture are gone.
     Dissolved FindDissolved(const std::string& name, int step, float minification = 1);
+    // The picture resampled to `width` x `height` pixels (platform/sdl/Resample), for
+    // drawing pixel for pixel; the most recently used few sizes are kept.
+    SDL_Texture* FindResampled(const std::string& name, int width, int height);
+
+    // Resampled sizes kept.
+    static constexpr std::size_t kResampledKept = 64;
 
   private:
     using Levels = std::vector<TexturePtr>;  // the full size first, then halving
@@ -53,10 +61,17 @@ class PictureTextures {
     TexturePtr Upload(const std::string& name, const engine::Image& image, SDL_BlendMode mode);
     static SDL_Texture* Pick(const Levels& levels, float minification);
 
+    struct Resampled {
+        TexturePtr texture;
+        std::uint64_t lastUsed = 0;
+    };
+
     SDL_Renderer& renderer_;
     const engine::PictureRegistry& pictures_;
     std::uint64_t version_ = 0;
     std::unordered_map<std::string, Slot> slots_;
+    std::map<std::tuple<std::string, int, int>, Resampled> resampled_;
+    std::uint64_t uses_ = 0;
     std::set<std::string> warned_;
 };
 

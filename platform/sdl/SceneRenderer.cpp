@@ -4,6 +4,7 @@
 #include <cmath>
 #include <variant>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
@@ -86,7 +87,8 @@ SceneRenderer::SceneRenderer(SDL_Renderer& renderer, const engine::PictureRegist
     : renderer_(renderer),
       pictures_(pictures),
       textures_(renderer, pictures),
-      texts_(renderer, fonts) {
+      texts_(renderer, fonts),
+      ui_(renderer, pictures, textures_, texts_) {
     SDL_RendererInfo info;
     software_ =
         SDL_GetRendererInfo(&renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
@@ -124,8 +126,12 @@ void SceneRenderer::Draw(const engine::Scene& scene, int width, int height) {
         Collect(*root, items, camera);
 
     const engine::Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
+    // The interface lies over the world, laid out on the screen the input state describes
+    // (its safe area) at the size drawn.
+    const engine::UiScreen uiScreen{screen, scene.GetEngine().Input().safeArea};
     if (!camera || camera->UnitsPerPixel(screen) <= 0 || width <= 0 || height <= 0) {
         Clear(renderer_, camera ? camera->backgroundColor : kNoCameraBackground);
+        ui_.Draw(scene, uiScreen);
         texts_.EndFrame();
         return;
     }
@@ -149,6 +155,7 @@ void SceneRenderer::Draw(const engine::Scene& scene, int width, int height) {
             },
             item.what);
     }
+    ui_.Draw(scene, uiScreen);
     texts_.EndFrame();
 }
 

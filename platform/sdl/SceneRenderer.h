@@ -8,6 +8,7 @@
 #include "engine/render/Image.h"
 #include "platform/sdl/PictureTextures.h"
 #include "platform/sdl/TextTextures.h"
+#include "platform/sdl/UiRenderer.h"
 
 namespace engine {
 class Camera;
@@ -19,7 +20,8 @@ class TextRenderer;
 namespace platform {
 
 // Draws a scene as its first active camera sees it: sprites, tilemaps and texts in
-// ascending sorting order, scene order breaking ties.
+// ascending sorting order, scene order breaking ties; then its user interface over all of
+// it (UiRenderer), also in a scene without a camera.
 class SceneRenderer {
   public:
     SceneRenderer(SDL_Renderer& renderer, const engine::PictureRegistry& pictures,
@@ -50,6 +52,7 @@ class SceneRenderer {
     const engine::PictureRegistry& pictures_;
     PictureTextures textures_;
     TextTextures texts_;
+    UiRenderer ui_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     // SDL's software renderer draws any axis-aligned quad as a plain unrotated copy, so a

@@ -114,7 +114,9 @@ class SdlFrontEnd::Impl {
           window_(OpenWindow(options, libraries_.Headless())),
           renderer_(OpenRenderer(*window_, libraries_.Headless())),
           scene_(*renderer_, engine.Pictures()),
-          fixedFrameSeconds_(options.fixedFrameSeconds) {
+          fixedFrameSeconds_(options.fixedFrameSeconds),
+          safeArea_(options.safeArea) {
+        engine_.Input().safeArea = options.safeArea;
         if (options.audio)
             audio_.emplace(engine.Sounds());
         engine_.SetDrawHook([this] { DrawToWindow(); });
@@ -127,6 +129,10 @@ class SdlFrontEnd::Impl {
     engine::Image Capture();
     engine::Image Render(const engine::Scene& scene, int width, int height);
     FrameStats Stats() const { return frameTimes_.Stats(); }
+    void SetSafeArea(engine::ScreenInsets insets) {
+        safeArea_ = insets;
+        engine_.Input().safeArea = insets;
+    }
 
   private:
     void PollEvents();
@@ -143,6 +149,7 @@ class SdlFrontEnd::Impl {
     std::optional<SdlAudio> audio_;
     FrameTimeRecorder frameTimes_;
     std::optional<double> fixedFrameSeconds_;
+    engine::ScreenInsets safeArea_;
     Uint64 lastFrameStart_ = 0;
     bool closed_ = false;
 };
@@ -167,6 +174,7 @@ void SdlFrontEnd::Impl::PollEvents() {
     SDL_GetWindowSize(window_.get(), &windowWidth, &windowHeight);
     engine::InputState& input = engine_.Input();
     input_.BeginFrame(input, drawable.x, drawable.y, windowWidth, windowHeight);
+    input.safeArea = safeArea_;
     float dpi = 0;
     if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_.get()), &dpi, nullptr, nullptr) == 0 &&
         dpi > 0) {
@@ -281,6 +289,10 @@ engine::Image SdlFrontEnd::Capture() {
 
 FrameStats SdlFrontEnd::Stats() const {
     return impl_->Stats();
+}
+
+void SdlFrontEnd::SetSafeArea(engine::ScreenInsets insets) {
+    impl_->SetSafeArea(insets);
 }
 
 void SdlFrontEnd::SavePng(const engine::Image& image, const std::filesystem::path& file) {

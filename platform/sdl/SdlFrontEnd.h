@@ -26,6 +26,10 @@ struct WindowOptions {
     std::optional<double> fixedFrameSeconds;
     // Plays the engine's sound requests; without a device the game goes on silent.
     bool audio = true;
+    // The screen's safe-area insets in drawable pixels, handed to the game's input state
+    // every frame (SDL 2.26 reports none: a desktop window has none, and tests and
+    // screenshots set them to look at a notched phone).
+    engine::ScreenInsets safeArea;
 };
 
 // The game in an SDL window: each frame feeds the window's events to the engine's input,
@@ -52,6 +56,9 @@ class SdlFrontEnd {
     static void SavePng(const engine::Image& image, const std::filesystem::path& file);
 
     FrameStats Stats() const;
+
+    // Replaces WindowOptions::safeArea from the next frame (and the next capture) on.
+    void SetSafeArea(engine::ScreenInsets insets);
 
   private:
     class Impl;

@@ -168,8 +168,6 @@ void SdlInput::Apply(const SDL_Event& event, engine::InputState& input) {
                     input.keysDown.push_back(engine::Key::ToggleFullscreen);
                     break;
                 case SDLK_n:
-                case SDLK_RETURN:
-                case SDLK_KP_ENTER:
                     input.keysDown.push_back(engine::Key::Next);
                     break;
                 case SDLK_u:
@@ -209,6 +207,11 @@ void SdlInput::Apply(const SDL_Event& event, engine::InputState& input) {
                     break;
                 case SDLK_KP_2:
                     input.keysDown.push_back(engine::Key::FlickDown);
+                    break;
+                case SDLK_RETURN:
+                case SDLK_KP_ENTER:
+                case SDLK_SPACE:
+                    input.keysDown.push_back(engine::Key::Submit);
                     break;
                 default:
                     break;

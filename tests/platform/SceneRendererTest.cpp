@@ -103,7 +103,7 @@ class Rendering : public ::testing::Test {
     }
     engine::Engine engine_;
     bool pictures_ = (glissade::AddGamePictures(engine_.Pictures()), true);
-    platform::SdlFrontEnd frontEnd_{engine_, {kWidth, kHeight, false, "test", true, {}}};
+    platform::SdlFrontEnd frontEnd_{engine_, {kWidth, kHeight, false, "test", true, {}, {}}};
 };
 
 TEST_F(Rendering, DrawsSpritesTilesAndOrderAsTheCameraSeesThem) {

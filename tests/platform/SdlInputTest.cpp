@@ -19,7 +19,7 @@ class SdlInput : public ::testing::Test {
         return engine_.Input();
     }
     engine::Engine engine_;
-    platform::SdlFrontEnd frontEnd_{engine_, {kWidth, kHeight, false, "test", true, {}}};
+    platform::SdlFrontEnd frontEnd_{engine_, {kWidth, kHeight, false, "test", true, {}, {}}};
 };
 
 void PushMouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT) {
@@ -138,10 +138,10 @@ TEST_F(SdlInput, GameKeysAreReportedOncePerPress) {
     const struct {
         SDL_Keycode sdl;
         Key key;
-    } keys[] = {{SDLK_ESCAPE, Key::Back},
-                {SDLK_AC_BACK, Key::Back},
-                {SDLK_r, Key::Restart},
-                {SDLK_F11, Key::ToggleFullscreen}};
+    } keys[] = {{SDLK_ESCAPE, Key::Back},   {SDLK_AC_BACK, Key::Back},
+                {SDLK_r, Key::Restart},     {SDLK_F11, Key::ToggleFullscreen},
+                {SDLK_RETURN, Key::Submit}, {SDLK_KP_ENTER, Key::Submit},
+                {SDLK_SPACE, Key::Submit}};
     for (const auto& k : keys) {
         PushKey(k.sdl);
         const engine::InputState& input = Frame();
@@ -174,6 +174,13 @@ TEST_F(SdlInput, KeyboardPlayKeysSelectAndFlick) {
     EXPECT_EQ(Frame().keysDown, std::vector{Key::FlickLeft});
     PushKey(SDLK_DOWN, false, SDL_KEYUP);  // a release with nothing pressed: nothing
     EXPECT_TRUE(Frame().keysDown.empty());
+}
+
+TEST_F(SdlInput, TheFrontEndHandsItsSafeAreaToTheInputState) {
+    EXPECT_EQ(Frame().safeArea, engine::ScreenInsets{}) << "a desktop window has none";
+    frontEnd_.SetSafeArea({40, 20, 0, 10});
+    EXPECT_EQ(engine_.Input().safeArea, (engine::ScreenInsets{40, 20, 0, 10})) << "at once";
+    EXPECT_EQ(Frame().safeArea, (engine::ScreenInsets{40, 20, 0, 10})) << "and every frame";
 }
 
 TEST_F(SdlInput, RunStopsWhenTheWindowIsClosed) {

@@ -6,7 +6,7 @@
 namespace glissade::testing {
 
 // Plays the mouse (or one finger) through the engine's input state, a frame per action,
-// at world positions turned into screen pixels by the scene's camera.
+// at world positions turned into screen pixels by the scene's camera, or at screen pixels.
 class Pointer {
   public:
     explicit Pointer(engine::Engine& engine, bool touch = false) : engine_(engine), touch_(touch) {
@@ -20,29 +20,37 @@ class Pointer {
             world, {static_cast<float>(in.screenWidth), static_cast<float>(in.screenHeight)});
     }
 
-    void Press(engine::Vec2 world) {
+    void Press(engine::Vec2 world) { PressOnScreen(ScreenOf(world)); }
+    void MoveTo(engine::Vec2 world) { MoveOnScreen(ScreenOf(world)); }
+    // The same at screen pixels (origin bottom left, y up), as the user interface sees them.
+    void PressOnScreen(engine::Vec2 screen) {
         engine::InputState& in = engine_.Input();
         if (touch_) {
-            in.touches = {{1, ScreenOf(world), engine::TouchPhase::Began}};
+            in.touches = {{1, screen, engine::TouchPhase::Began}};
         } else {
-            in.mousePosition = ScreenOf(world);
+            in.mousePosition = screen;
             in.mouseHeld = true;
             in.mousePressedThisFrame = true;
         }
         Frame();
     }
-    void MoveTo(engine::Vec2 world) {
+    void MoveOnScreen(engine::Vec2 screen) {
         engine::InputState& in = engine_.Input();
         if (touch_) {
             for (auto& t : in.touches) {
                 if (t.fingerId == 1) {
-                    t.position = ScreenOf(world);
+                    t.position = screen;
                     t.phase = engine::TouchPhase::Moved;
                 }
             }
         } else {
-            in.mousePosition = ScreenOf(world);
+            in.mousePosition = screen;
         }
+        Frame();
+    }
+    // A key goes down for one frame.
+    void Key(engine::Key key) {
+        engine_.Input().keysDown.push_back(key);
         Frame();
     }
     void Release() {
