@@ -18,7 +18,7 @@ enum class CanvasScaleMode {
 // With ScaleWithScreenSize, which of the screen's sides decides the scale.
 enum class ScreenMatchMode {
     // Between the width's ratio (match 0) and the height's (match 1), blended on a
-    // logarithmic scale as Unity does.
+    // logarithmic scale, so that halfway means the geometric mean of the two.
     MatchWidthOrHeight,
     // The smaller ratio: the canvas is at least the reference resolution on both sides, so
     // a layout designed for it always fits and the longer side gets more room.

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-// The sizes of text in a font, in pixels, at a font size (the em, as CSS and Unity mean
+// The sizes of text in a font, in pixels, at a font size (the em, as CSS means
 // it) of whole pixels: the platform answers with its real fonts, so that layout, fitting and
 // drawing agree to the pixel.
 class TextMeasure {

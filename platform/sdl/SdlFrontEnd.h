@@ -24,12 +24,12 @@ struct WindowOptions {
     // Game time each frame advances by; by default the real time that passed. A fixed step
     // makes screenshots and scripted play repeatable however slowly the frames are drawn.
     std::optional<double> fixedFrameSeconds;
-    // Plays the engine's sound requests; without a device the game goes on silent.
-    bool audio = true;
     // The screen's safe-area insets in drawable pixels, handed to the game's input state
     // every frame (SDL 2.26 reports none: a desktop window has none, and tests and
     // screenshots set them to look at a notched phone).
     engine::ScreenInsets safeArea;
+    // Plays the engine's sound requests; without a device the game goes on silent.
+    bool audio = true;
 };
 
 // The game in an SDL window: each frame feeds the window's events to the engine's input,
