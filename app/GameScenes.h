@@ -23,9 +23,11 @@ struct GameScenes {
 
 // Registers the scenes and picks the first: `level` when given (a level file outside the
 // catalogue gets a scene of its own after the catalogue's), else the first level not yet
-// completed (the first level once all are). The session takes the catalogue. On a fault
+// completed (the first level once all are). The session takes the catalogue. Build index 0,
+// the home screen, opens the first level not yet completed until there is a home screen. On a fault
 // in the content prints it and gives nothing.
 std::optional<GameScenes> RegisterGameScenes(engine::Engine& engine, GameAssets assets,
-                                             GameSession& session, const LevelData* level);
+                                             std::shared_ptr<GameSession> session,
+                                             const LevelData* level);
 
 }  // namespace glissade

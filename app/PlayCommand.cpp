@@ -48,7 +48,7 @@ int RunPlay(const CommonOptions& common, const PlayOptions& options) {
     loaded->assets.session = session;
     loaded->assets.reportSender = reports;
     const std::optional<GameScenes> scenes = RegisterGameScenes(
-        engine, loaded->assets, *session, options.level ? &loaded->level : nullptr);
+        engine, loaded->assets, session, options.level ? &loaded->level : nullptr);
     if (!scenes)
         return 1;
     AddGamePictures(engine.Pictures());
@@ -77,7 +77,7 @@ int RunPlay(const CommonOptions& common, const PlayOptions& options) {
         if (controller && controller->Completed() &&
             (input.KeyDown(engine::Key::Next) || input.KeyDown(engine::Key::Submit)))
             controller->GoToNextUnlockedLevel();
-        if (input.KeyDown(engine::Key::Undo))
+        if (input.KeyDown(engine::Key::Undo) || (controller && controller->TakeUndoRequest()))
             UndoLastMove(engine, *session, *recorder);
     }
     // The attempt under way when the game quits is kept too, as a restart would keep it.

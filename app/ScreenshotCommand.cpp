@@ -58,7 +58,7 @@ int RunScreenshot(const CommonOptions& common, const ScreenshotOptions& options)
     loaded->assets.session = session;
     const LevelData& level = loaded->level;
     const std::optional<GameScenes> scenes =
-        RegisterGameScenes(engine, loaded->assets, *session, &level);
+        RegisterGameScenes(engine, loaded->assets, session, &level);
     if (!scenes)
         return 1;
     AddGamePictures(engine.Pictures());

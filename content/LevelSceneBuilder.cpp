@@ -8,6 +8,7 @@
 
 #include "content/templates/BlockTemplate.h"
 #include "content/templates/BoardTemplates.h"
+#include "content/templates/LevelControlsTemplate.h"
 #include "content/templates/PadTemplates.h"
 #include "content/templates/TargetTemplate.h"
 #include "content/templates/TransitionTemplates.h"
@@ -68,9 +69,10 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level, const GameAss
     engine::Entity& viewport = scene.CreateEntity("Play Viewport");
     viewport.SetTag("Play Viewport");
     auto& rect = viewport.AddComponent<engine::ScreenRect>();
-    rect.anchorMin = {0.04f, 0.1f};
-    rect.anchorMax = {0.96f, 0.86f};
+    rect.anchorMin = {0.04f, kBottomBandFraction};
+    rect.anchorMax = {0.96f, 1 - kTopBandFraction};
 
+    AddLevelControls(scene, scheme);
     AddSceneTransition(scene, scheme);
 
     engine::Entity& input = scene.CreateEntity("Input");

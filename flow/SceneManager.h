@@ -63,6 +63,13 @@ class SceneManager : public engine::ComponentBase<SceneManager>, public IColorSc
 
     // Whether the level was solved in this visit.
     bool Completed() const { return completed_; }
+    // The undo control asks; whoever can replay the level (the game's loop) takes it.
+    void RequestUndo() { undoRequested_ = true; }
+    bool TakeUndoRequest() {
+        const bool requested = undoRequested_;
+        undoRequested_ = false;
+        return requested;
+    }
 
     void OnCreate() override;
     void OnStart() override;
@@ -81,6 +88,7 @@ class SceneManager : public engine::ComponentBase<SceneManager>, public IColorSc
     std::uint64_t completedToken_ = 0;
     bool completed_ = false;
     bool leaving_ = false;
+    bool undoRequested_ = false;
 };
 
 }  // namespace glissade

@@ -32,7 +32,7 @@ struct Game {
         recorder = MakeRecorder(*session, false);
         loaded->assets.levelRecorder = recorder;
         loaded->assets.session = session;
-        scenes = RegisterGameScenes(engine, loaded->assets, *session, &level);
+        scenes = RegisterGameScenes(engine, loaded->assets, session, &level);
         engine.LoadSceneNow(scenes->startBuildIndex);
         engine.RunFrames(1);
     }

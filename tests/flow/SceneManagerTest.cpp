@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GameSounds.h"
+#include "flow/LevelControls.h"
 #include "flow/SceneManager.h"
 #include "flow/SceneTransition.h"
 #include "flow/TestHarnessMarker.h"
@@ -143,6 +144,34 @@ TEST(SceneManager, ACompletionChimesUnlessSoundIsOffAndIsShownEitherWay) {
         EXPECT_TRUE(star);
         EXPECT_EQ(Chimes(quiet.level.engine.SoundRequests()), 0);
     }
+}
+
+TEST(LevelControls, TitleCounterAndButtonsDriveTheVisit) {
+    Visit v;
+    auto* controls = v.level.Scene().FindObjectOfType<LevelControls>();
+    ASSERT_NE(controls, nullptr);
+    v.level.RunFrames(1);
+    EXPECT_EQ(controls->title.Get()->text, "Test");
+    EXPECT_EQ(controls->moveCounter.Get()->text, "0 moves");
+    EXPECT_FALSE(controls->undoButton.Get()->Interactable());  // nothing to take back
+
+    v.level.Flick(1, 1, -1, 0);  // against the wall: a move all the same
+    v.level.RunUntilIdle();
+    v.level.RunFrames(1);
+    EXPECT_EQ(controls->moveCounter.Get()->text, "1 move");
+    ASSERT_TRUE(controls->undoButton.Get()->Interactable());
+    EXPECT_TRUE(controls->undoButton.Get()->Activate());
+    EXPECT_TRUE(v.Controller().TakeUndoRequest());
+    EXPECT_FALSE(v.Controller().TakeUndoRequest());  // taken once
+
+    EXPECT_TRUE(controls->restartButton.Get()->Activate());
+    v.RunSeconds(SceneManager::kTransitionOutSeconds);
+    EXPECT_EQ(v.session->SaveGame().startsForLevel.ValueOr("test", 0), 2);
+
+    controls = v.level.Scene().FindObjectOfType<LevelControls>();
+    EXPECT_TRUE(controls->backButton.Get()->Activate());
+    v.RunSeconds(SceneManager::kTransitionOutSeconds);
+    EXPECT_EQ(v.level.Scene().BuildIndex(), SceneManager::kLevelSelectBuildIndex);
 }
 
 // The alpha of the transition's graphic, or none while there is none.

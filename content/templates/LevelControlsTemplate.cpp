@@ -1,0 +1,105 @@
+#include "content/templates/LevelControlsTemplate.h"
+
+#include "content/pictures/PictureFactory.h"
+#include "engine/core/Entity.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UIText.h"
+#include "flow/LevelControls.h"
+
+namespace glissade {
+
+namespace {
+
+// Canvas units: the canvas matches a 1080 x 1920 phone screen.
+constexpr float kReferenceHeight = 1920;
+constexpr float kButtonHeight = 132;
+constexpr float kButtonWidth = 280;
+constexpr float kButtonGap = 36;
+
+engine::Entity& Band(engine::Scene& scene, engine::Entity& parent, const char* name, float fromTop,
+                     float height) {
+    engine::Entity& band = scene.CreateEntity(name, &parent);
+    auto& rect = band.AddComponent<engine::RectTransform>();
+    if (fromTop >= 0) {
+        rect.anchorMin = {0, 1};
+        rect.anchorMax = {1, 1};
+        rect.offsetMin = {0, -fromTop - height};
+        rect.offsetMax = {0, -fromTop};
+    } else {
+        rect.anchorMin = {0, 0};
+        rect.anchorMax = {1, 0};
+        rect.offsetMin = {0, 0};
+        rect.offsetMax = {0, height};
+    }
+    return band;
+}
+
+engine::UIButton& Button(engine::Scene& scene, engine::Entity& band, const char* name,
+                         const char* label, float x, const ColorScheme& scheme) {
+    engine::Entity& entity = scene.CreateEntity(name, &band);
+    entity.AddComponent<engine::RectTransform>().Place({0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0},
+                                                       {kButtonWidth, kButtonHeight});
+    auto& image = entity.AddComponent<engine::UIImage>(kUiPanel, scheme.UI);
+    image.slice = {kUiPanelBorder, kUiPanelBorder, kUiPanelBorder, kUiPanelBorder};
+    image.sliceScale = kButtonHeight / 2 / kUiPanelRadius;  // a pill
+    auto& button = entity.AddComponent<engine::UIButton>();
+    engine::Entity& text = scene.CreateEntity("Label", &entity);
+    text.AddComponent<engine::RectTransform>().Stretch(20, 8, 20, 8);
+    auto& caption = text.AddComponent<engine::UIText>(label, 54);
+    caption.bold = true;
+    caption.color = scheme.floor;
+    return button;
+}
+
+}  // namespace
+
+void AddLevelControls(engine::Scene& scene, const ColorScheme& scheme) {
+    engine::Entity& root = scene.CreateEntity("Level Canvas");
+    root.AddComponent<engine::Canvas>();
+    engine::Entity& safe = scene.CreateEntity("Safe Area", &root);
+    safe.AddComponent<engine::RectTransform>().Stretch();
+    safe.AddComponent<engine::SafeArea>();
+
+    engine::Entity& top = Band(scene, safe, "Top Band", 0, kTopBandFraction * kReferenceHeight);
+    engine::Entity& titleEntity = scene.CreateEntity("Title", &top);
+    auto& titleRect = titleEntity.AddComponent<engine::RectTransform>();
+    titleRect.anchorMin = {0, 0.4f};
+    titleRect.anchorMax = {1, 1};
+    titleRect.offsetMin = {60, 0};
+    titleRect.offsetMax = {-60, -24};
+    auto& title = titleEntity.AddComponent<engine::UIText>("", 96);
+    title.bold = true;
+    title.color = scheme.UI;
+    title.autoSize = true;
+    title.minFontSize = 48;
+    title.maxFontSize = 96;
+
+    engine::Entity& counterEntity = scene.CreateEntity("Move Counter", &top);
+    auto& counterRect = counterEntity.AddComponent<engine::RectTransform>();
+    counterRect.anchorMin = {0, 0};
+    counterRect.anchorMax = {1, 0.4f};
+    counterRect.offsetMin = {60, 8};
+    counterRect.offsetMax = {-60, 0};
+    auto& counter = counterEntity.AddComponent<engine::UIText>("0 moves", 52);
+    counter.color = engine::Lerp(scheme.UI, scheme.floor, 0.3f);
+
+    engine::Entity& bottom =
+        Band(scene, safe, "Bottom Band", -1, kBottomBandFraction * kReferenceHeight);
+    const float step = kButtonWidth + kButtonGap;
+    auto& back = Button(scene, bottom, "Back Button", "Back", -step, scheme);
+    auto& restart = Button(scene, bottom, "Restart Button", "Restart", 0, scheme);
+    auto& undo = Button(scene, bottom, "Undo Button", "Undo", step, scheme);
+
+    auto& controls = root.AddComponent<LevelControls>();
+    controls.title = engine::HandleTo(&title);
+    controls.moveCounter = engine::HandleTo(&counter);
+    controls.backButton = engine::HandleTo(&back);
+    controls.restartButton = engine::HandleTo(&restart);
+    controls.undoButton = engine::HandleTo(&undo);
+}
+
+}  // namespace glissade

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/core/Scene.h"
+#include "theme/ColorScheme.h"
+
+namespace glissade {
+
+// The level screen's controls, on a canvas over the board: the title and the move counter
+// in a band along the top, the back, restart and undo buttons in a band along the bottom,
+// both inside the safe area. The bands match the play viewport's margins, so the board
+// keeps the room between them.
+void AddLevelControls(engine::Scene& scene, const ColorScheme& scheme);
+
+// The bands' heights as fractions of the screen's height, for the play viewport.
+inline constexpr float kTopBandFraction = 0.14f;
+inline constexpr float kBottomBandFraction = 0.1f;
+
+}  // namespace glissade
