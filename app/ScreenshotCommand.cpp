@@ -13,6 +13,7 @@
 #include "core/ItemMoveManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
+#include "flow/SceneManager.h"
 #include "platform/sdl/SdlFrontEnd.h"
 #include "progress/GameSession.h"
 
@@ -85,6 +86,10 @@ int RunScreenshot(const CommonOptions& common, const ScreenshotOptions& options)
         // A turn that has not ended after half a minute of game time never will.
         for (int frame = 0; frame < 30 * 60 && moves && moves->Busy(); ++frame)
             frontEnd.RunFrame();
+    }
+    if (options.leave) {
+        if (auto* controller = engine.CurrentScene().FindObjectOfType<SceneManager>())
+            controller->LevelCompleted(false);
     }
     for (int i = 0; i < options.frames; ++i)
         frontEnd.RunFrame();

@@ -15,6 +15,9 @@ struct ScreenshotOptions {
     int frames = 30;
     // Moves played first; the picture is taken `frames` frames after the last one starts.
     std::vector<std::string> flicks;
+    // Leave the level (as its back button does) after the flicks: the picture shows the
+    // scene transition `frames` frames in.
+    bool leave = false;
 };
 
 inline constexpr const char* kOnlyPng = "screenshots are written as PNG only: give a .png file";

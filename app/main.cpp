@@ -98,8 +98,7 @@ int main(int argc, char** argv) {
     playCommand->add_option("--size", play.size, "Window size; sides 16 to 8192 (default 1280x720)")
         ->type_name("WIDTHxHEIGHT")
         ->check(Size());
-    playCommand->add_flag("--record", play.record,
-                          "Save each attempt's moves in the data folder");
+    playCommand->add_flag("--record", play.record, "Save each attempt's moves in the data folder");
     playCommand->add_flag("--fullscreen", play.fullscreen, "Start in full screen (F11 toggles)");
     playCommand
         ->add_option("--frames", play.frames,
@@ -154,6 +153,8 @@ int main(int argc, char** argv) {
         ->add_option("--size", shot.size, "Picture size; sides 16 to 8192 (default 1280x720)")
         ->type_name("WIDTHxHEIGHT")
         ->check(Size());
+    screenshotCommand->add_flag("--leave", shot.leave,
+                                "Leave the level after the flicks (shows the way out)");
     screenshotCommand
         ->add_option("--flick", shot.flicks, "A move to play first, as in simulate (repeatable)")
         ->type_name("X,Y,DX,DY");

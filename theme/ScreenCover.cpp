@@ -5,6 +5,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 
 namespace glissade {
 
@@ -13,6 +15,18 @@ constexpr float kOverscan = 1.05f;  // no hairline at the edges while the camera
 }
 
 void ScreenCover::Cover() {
+    // On a canvas: a square of the canvas's longer side, centred.
+    if (auto* rect = GetComponent<engine::RectTransform>()) {
+        const engine::Canvas* canvas = nullptr;
+        for (const engine::Entity* e = &GetEntity(); e && !canvas; e = e->Parent())
+            canvas = e->GetComponent<engine::Canvas>();
+        if (!canvas)
+            return;
+        const engine::Vec2 units = canvas->SizeInUnits(canvas->PixelSize());
+        const float side = std::max(units.x, units.y) * kOverscan;
+        rect->Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {side, side});
+        return;
+    }
     const auto* camera = GetScene().FindObjectOfType<engine::Camera>();
     if (!camera)
         return;

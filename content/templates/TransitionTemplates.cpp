@@ -4,6 +4,9 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Entity.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIImage.h"
 #include "flow/SceneTransition.h"
 #include "theme/ScreenCover.h"
 
@@ -17,11 +20,15 @@ constexpr float kShadeAlpha = 0.35f;
 
 engine::Template TransitionGraphicTemplate(const ColorScheme& scheme) {
     return [tint = scheme.block](engine::Entity& root) {
-        root.AddComponent<ScreenCover>();
+        // Over everything, the level's own controls too; while it shows, it takes every
+        // press, so nothing is played on a scene on its way out.
+        root.AddComponent<engine::Canvas>().sortingOrder = kGraphicOrder;
+        engine::Entity& cover = root.GetScene().CreateEntity("Cover", &root);
+        cover.AddComponent<engine::RectTransform>();
+        cover.AddComponent<ScreenCover>();
         engine::Color clear = tint;
         clear.a = 0;  // it fades in
-        root.AddComponent<engine::SpriteRenderer>("transition-cover", clear, kGraphicOrder,
-                                                  engine::Vec2{1, 1});
+        cover.AddComponent<engine::UIImage>("transition-cover", clear);
     };
 }
 
@@ -30,10 +37,11 @@ void AddSceneTransition(engine::Scene& scene, const ColorScheme& scheme) {
     controller.AddComponent<SceneTransition>().MotionGraphic = TransitionGraphicTemplate(scheme);
 
     engine::Entity& canvas = scene.CreateEntity(SceneTransition::canvasName);
+    canvas.AddComponent<engine::Canvas>().sortingOrder = kShadeOrder;
     engine::Entity& shade = scene.CreateEntity("Shade", &canvas);
-    shade.AddComponent<ScreenCover>();
-    shade.AddComponent<engine::SpriteRenderer>("transition-shade", engine::Color{0, 0, 0, 0},
-                                               kShadeOrder, engine::Vec2{1, 1});
+    shade.AddComponent<engine::RectTransform>().Stretch();
+    auto& dim = shade.AddComponent<engine::UIImage>("transition-shade", engine::Color{0, 0, 0, 0});
+    dim.raycastTarget = false;  // the board plays on under it
     auto& animator = canvas.AddComponent<engine::Animator>();
     auto out = std::make_shared<engine::AnimationClip>(SceneTransition::transitionOutTrigger,
                                                        SceneTransition::transitionOutSeconds);

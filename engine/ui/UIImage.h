@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/animation/IAnimatedColor.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -29,7 +30,7 @@ struct SliceBorder {
 //   raycastTarget   hit tests see it (also when it is fully transparent: an invisible
 //                   blocker over the board)
 // A button tints its image further while pressed, hovered or disabled (StateTint).
-class UIImage : public ComponentBase<UIImage> {
+class UIImage : public ComponentBase<UIImage>, public IAnimatedColor {
   public:
     UIImage() = default;
     explicit UIImage(std::string picture_, Color color_ = Color::White())
@@ -47,6 +48,10 @@ class UIImage : public ComponentBase<UIImage> {
         return {color.r * stateTint_.r, color.g * stateTint_.g, color.b * stateTint_.b,
                 color.a * stateTint_.a};
     }
+    // Animations and fades tint `color`.
+    Color GetColor() const override { return color; }
+    void SetColor(Color c) override { color = c; }
+
     Color StateTint() const { return stateTint_; }
     void SetStateTint(Color tint) { stateTint_ = tint; }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/IAnimatedColor.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/physics/Bounds.h"
@@ -21,8 +22,11 @@ enum class VerticalAlignment { Top, Middle, Bottom };
 // fit the rectangle's width. With `autoSize` the size is the largest whole number of pixels
 // between minFontSize and maxFontSize at which the text fits the rectangle (minFontSize
 // when none does), instead of fontSize.
-class UIText : public ComponentBase<UIText> {
+class UIText : public ComponentBase<UIText>, public IAnimatedColor {
   public:
+    Color GetColor() const override { return color; }
+    void SetColor(Color c) override { color = c; }
+
     UIText() = default;
     explicit UIText(std::string text_, float fontSize_ = 48)
         : text(std::move(text_)), fontSize(fontSize_) {}

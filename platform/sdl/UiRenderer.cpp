@@ -85,6 +85,29 @@ void UiRenderer::AddQuad(const engine::Bounds& at, SDL_FPoint uvLow, SDL_FPoint 
         indices_.push_back(first + i);
 }
 
+void UiRenderer::Copy(SDL_Texture* texture, const engine::Bounds& at, SDL_Color tint) {
+    if (!(at.max.x > at.min.x) || !(at.max.y > at.min.y))
+        return;
+    // A whole picture goes as one rectangle: two triangles of a translucent quad would
+    // blend their shared edge twice in the software renderer, a seam across the screen.
+    const SDL_FRect to{at.min.x, screenHeight_ - at.max.y, at.max.x - at.min.x,
+                       at.max.y - at.min.y};
+    if (!texture) {
+        SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(&renderer_, tint.r, tint.g, tint.b, tint.a);
+        if (SDL_RenderFillRectF(&renderer_, &to) != 0)
+            ThrowSdlError("cannot draw the user interface");
+        return;
+    }
+    SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+    SDL_SetTextureAlphaMod(texture, tint.a);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    if (SDL_RenderCopyF(&renderer_, texture, nullptr, &to) != 0)
+        ThrowSdlError("cannot draw the user interface");
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+}
+
 void UiRenderer::Submit(SDL_Texture* texture) {
     if (!indices_.empty()) {
         if (SDL_RenderGeometry(&renderer_, texture, vertices_.data(),
@@ -104,8 +127,7 @@ void UiRenderer::DrawImage(const engine::UIImage& image, const engine::Bounds& r
         return;
     const SDL_Color tint = ToSdl(color);
     if (image.picture.empty()) {
-        AddQuad(Snapped(rect), {0, 0}, {1, 1}, tint);
-        Submit(nullptr);
+        Copy(nullptr, Snapped(rect), tint);
         return;
     }
     const engine::Image* picture = pictures_.Find(image.picture);
@@ -124,8 +146,7 @@ void UiRenderer::DrawImage(const engine::UIImage& image, const engine::Bounds& r
         const int h = static_cast<int>(at.Size().y);
         if (w <= 0 || h <= 0)
             return;
-        AddQuad(at, {0, 0}, {1, 1}, tint);
-        Submit(textures_.FindResampled(image.picture, w, h));
+        Copy(textures_.FindResampled(image.picture, w, h), at, tint);
         return;
     }
 

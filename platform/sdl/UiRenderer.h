@@ -35,6 +35,7 @@ class UiRenderer {
     // Queues a rectangle in screen pixels (y up) showing the texture's part from (u0, v0)
     // to (u1, v1) (v down the picture's rows).
     void AddQuad(const engine::Bounds& at, SDL_FPoint uvLow, SDL_FPoint uvHigh, SDL_Color color);
+    void Copy(SDL_Texture* texture, const engine::Bounds& at, SDL_Color tint);
     void Submit(SDL_Texture* texture);
 
     SDL_Renderer& renderer_;

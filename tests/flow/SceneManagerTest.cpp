@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GameSounds.h"
+#include "engine/ui/UIImage.h"
 #include "flow/LevelControls.h"
 #include "flow/SceneManager.h"
 #include "flow/SceneTransition.h"
@@ -179,7 +180,10 @@ std::optional<float> CoverAlpha(engine::Scene& scene) {
     engine::Entity* graphic = scene.Find(SceneTransition::motionGraphicsName);
     if (!graphic)
         return std::nullopt;
-    return graphic->GetComponent<engine::SpriteRenderer>()->GetColor().a;
+    const auto images = graphic->GetComponentsInChildren<engine::UIImage>();
+    if (images.empty())
+        return std::nullopt;
+    return images.front()->color.a;
 }
 
 TEST(SceneTransition, TheCoverFadesInOverHalfASecondAndOutInTheNextScene) {
@@ -216,7 +220,7 @@ TEST(SceneTransition, ACutShortFadeResumesFromFullInTheNextSceneThenGoes) {
     // The outgoing scene's canvas dimmed it meanwhile; the new one starts clear.
     engine::Entity* shade = v.level.Scene().Find("Shade");
     ASSERT_NE(shade, nullptr);
-    EXPECT_EQ(shade->GetComponent<engine::SpriteRenderer>()->GetColor().a, 0.0f);
+    EXPECT_EQ(shade->GetComponent<engine::UIImage>()->color.a, 0.0f);
 }
 
 }  // namespace
