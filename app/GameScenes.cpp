@@ -48,7 +48,7 @@ std::optional<GameScenes> RegisterGameScenes(engine::Engine& engine, GameAssets 
             try {
                 LevelData data = LoadLevelFile(
                     assets->contentFolder / "levels" / (next.levelName + ".toml"), schemes);
-                data.reference.levelSceneBuildIndex = next.levelSceneBuildIndex;
+                data.reference = next;
                 BuildLevelScene(scene, data, *assets);
             } catch (const ContentError& e) {
                 engine::log::Error("cannot open {}: {}", next.levelName, e.what());

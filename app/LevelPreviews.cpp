@@ -3,6 +3,7 @@
 #include "content/LevelSceneBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/ScreenRect.h"
 #include "platform/sdl/SdlFrontEnd.h"
 
@@ -14,7 +15,7 @@ constexpr float kPreviewMargin = 0.03f;
 }  // namespace
 
 std::string LevelPreviewName(const std::string& levelName) {
-    return "level-preview-" + levelName;
+    return "preview-" + levelName;  // as the catalogue names a level's preview
 }
 
 std::string AddLevelPreview(platform::SdlFrontEnd& frontEnd, engine::PictureRegistry& pictures,
@@ -32,6 +33,9 @@ std::string AddLevelPreview(platform::SdlFrontEnd& frontEnd, engine::PictureRegi
     preview.Input().screenHeight = size;
     preview.RegisterScene(0, level.reference.levelName, [&](engine::Scene& scene) {
         BuildLevelScene(scene, level, still);
+        // The board alone: no title, buttons or dialog in a picture of a level.
+        for (engine::Canvas* canvas : scene.FindObjectsOfType<engine::Canvas>(true))
+            canvas->GetEntity().SetActive(false);
         if (engine::Entity* viewport = scene.FindWithTag("Play Viewport")) {
             if (auto* rect = viewport->GetComponent<engine::ScreenRect>()) {
                 rect->anchorMin = {kPreviewMargin, kPreviewMargin};

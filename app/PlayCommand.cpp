@@ -4,9 +4,11 @@
 
 #include "app/GameScenes.h"
 #include "app/LevelLoading.h"
+#include "app/LevelPreviews.h"
 #include "app/Recording.h"
 #include "app/Reports.h"
 #include "app/Undo.h"
+#include "content/ContentError.h"
 #include "content/pictures/PictureFactory.h"
 #include "content/sounds/SoundFactory.h"
 #include "engine/core/Engine.h"
@@ -61,6 +63,12 @@ int RunPlay(const CommonOptions& common, const PlayOptions& options) {
     window.fullscreen = options.fullscreen;
     window.title = "Glissade";
     platform::SdlFrontEnd frontEnd(engine, window);
+    // The completion dialog shows the levels as pictures, drawn once now.
+    try {
+        AddLevelPreviews(frontEnd, engine.Pictures(), *scenes->assets, *scenes->catalogue);
+    } catch (const ContentError& e) {
+        engine::log::Warning("no level previews: {}", e.what());
+    }
     engine.LoadSceneNow(scenes->startBuildIndex);
 
     bool quit = false;

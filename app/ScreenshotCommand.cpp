@@ -8,10 +8,13 @@
 #include "app/Flicks.h"
 #include "app/GameScenes.h"
 #include "app/LevelLoading.h"
+#include "app/LevelPreviews.h"
+#include "content/ContentError.h"
 #include "content/pictures/PictureFactory.h"
 #include "content/sounds/SoundFactory.h"
 #include "core/ItemMoveManager.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "flow/SceneManager.h"
 #include "platform/sdl/SdlFrontEnd.h"
@@ -73,6 +76,12 @@ int RunScreenshot(const CommonOptions& common, const ScreenshotOptions& options)
     window.audio = false;
     window.fixedFrameSeconds = engine::Time::kHeadlessFrame;
     platform::SdlFrontEnd frontEnd(engine, window);
+    // The completion dialog shows the levels as pictures, drawn once now.
+    try {
+        AddLevelPreviews(frontEnd, engine.Pictures(), *scenes->assets, *scenes->catalogue);
+    } catch (const ContentError& e) {
+        engine::log::Warning("no level previews: {}", e.what());
+    }
     engine.LoadSceneNow(scenes->startBuildIndex);
     frontEnd.RunFrame();  // the level starts
     const auto* moves = engine.CurrentScene().FindObjectOfType<ItemMoveManager>();

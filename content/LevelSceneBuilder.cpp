@@ -8,6 +8,7 @@
 
 #include "content/templates/BlockTemplate.h"
 #include "content/templates/BoardTemplates.h"
+#include "content/templates/CompletionDialogTemplate.h"
 #include "content/templates/LevelControlsTemplate.h"
 #include "content/templates/PadTemplates.h"
 #include "content/templates/TargetTemplate.h"
@@ -15,6 +16,7 @@
 #include "core/ItemMoveManager.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/ScreenRect.h"
+#include "flow/LevelCompletionDialog.h"
 #include "flow/SceneManager.h"
 #include "gadgets/BotManager.h"
 #include "gadgets/FloorPair.h"
@@ -73,6 +75,9 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level, const GameAss
     rect.anchorMax = {0.96f, 1 - kTopBandFraction};
 
     AddLevelControls(scene, scheme);
+    LevelCompletionDialog& dialog = AddCompletionDialog(scene, scheme, assets);
+    dialog.SceneManager = engine::HandleTo(&controller);
+    controller.levelCompletionDialog = engine::HandleTo(&dialog);
     AddSceneTransition(scene, scheme);
 
     engine::Entity& input = scene.CreateEntity("Input");

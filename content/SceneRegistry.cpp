@@ -13,8 +13,11 @@ void RegisterLevelScenes(engine::Engine& engine, std::shared_ptr<const GameAsset
     const int schemeCount = static_cast<int>(assets->colorSchemeManager->colorSchemes.size());
     for (const SceneReference& reference : catalogue.levels) {
         // Read once here, so that a load during play never meets a broken file.
-        auto level = std::make_shared<const LevelData>(LoadLevelFile(
-            assets->contentFolder / "levels" / (reference.levelName + ".toml"), schemeCount));
+        LevelData data = LoadLevelFile(
+            assets->contentFolder / "levels" / (reference.levelName + ".toml"), schemeCount);
+        // The scene knows itself as the catalogue does: its build index and preview.
+        data.reference = reference;
+        auto level = std::make_shared<const LevelData>(std::move(data));
         engine.RegisterScene(
             reference.levelSceneBuildIndex, reference.levelName,
             [assets, level](engine::Scene& scene) { BuildLevelScene(scene, *level, *assets); });

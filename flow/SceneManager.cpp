@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
+#include "flow/LevelCompletionDialog.h"
 #include "flow/SceneTransition.h"
 #include "flow/TestHarnessMarker.h"
 #include "gadgets/FloorTarget.h"
@@ -98,6 +99,8 @@ bool SceneManager::SaveSceneCompleted() {
 engine::Sequence SceneManager::LevelCompletedCoroutine(bool newStarAwarded) {
     co_await engine::EndOfFrame();
     PlayRandomTada();
+    if (LevelCompletionDialog* dialog = levelCompletionDialog.Get(); dialog && sceneReference)
+        dialog->Show(newStarAwarded, *sceneReference);
     CompletionShown.Raise(newStarAwarded);
 }
 

@@ -18,6 +18,7 @@ namespace glissade {
 class GameSession;
 class IReportSender;
 class ItemMoveManager;
+class LevelCompletionDialog;
 
 // The level scene controller: knows which level the scene is, starts it, and runs what
 // happens when it is left: the visit and the first completion go into the save game,
@@ -40,6 +41,8 @@ class SceneManager : public engine::ComponentBase<SceneManager>, public IColorSc
     std::shared_ptr<IReportSender> reportSender;
     // Spawned on every target when the level is solved.
     engine::Template endOfLevelParticleSystem;
+    // Shown when the level is solved; a scene without one only announces it.
+    engine::Handle<LevelCompletionDialog> levelCompletionDialog;
 
     // Raised at the end of the frame in which the level was solved and saved, with
     // whether the solution won a new star: the completion sound and dialog follow it.

@@ -69,6 +69,9 @@ class GameSession {
         return visit;
     }
 
+    // Which entrance the next completion dialog plays: they take turns through a run.
+    int NextEntranceAnimation() { return entranceAnimation_++; }
+
     engine::Random& Random() { return *random_; }
     engine::Clock& Clock() { return *clock_; }
     // For what reads the clock on its own, such as the move recorder.
@@ -84,6 +87,7 @@ class GameSession {
     std::shared_ptr<engine::Random> random_;
     std::shared_ptr<engine::Clock> clock_ = std::make_shared<engine::Clock>();
     std::optional<CarriedVisit> carriedVisit_;
+    int entranceAnimation_ = 0;
 };
 
 }  // namespace glissade

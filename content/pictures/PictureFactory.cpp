@@ -333,6 +333,37 @@ std::shared_ptr<const engine::Image> TransitionCover() {
     return canvas.Finish();
 }
 
+// The star a first completion wins: five soft points, white for the level's colours.
+std::shared_ptr<const engine::Image> Star() {
+    PictureCanvas canvas(1, 1, 256);
+    const float pixel = canvas.PixelSize();
+    std::vector<Vec2> points;
+    for (int i = 0; i < 10; ++i) {
+        const float r = i % 2 == 0 ? 0.48f : 0.2f;
+        const float a = kPi / 2 + static_cast<float>(i) * kPi / 5;
+        points.push_back({r * std::cos(a), r * std::sin(a) - 0.02f});
+    }
+    canvas.Paint([&](Vec2 p) {
+        const float d = sdf::Polygon(p, points) - 0.02f;
+        const float shade = 1 - 0.18f * SmoothStep(-0.2f, 0.0f, d);
+        return Grey(shade, Coverage(d, pixel));
+    });
+    return canvas.Finish();
+}
+
+// The way on: a rounded chevron pointing right.
+std::shared_ptr<const engine::Image> NextIcon() {
+    PictureCanvas canvas(1, 1, 128);
+    const float pixel = canvas.PixelSize();
+    canvas.Paint([&](Vec2 p) {
+        const float d = std::min(sdf::Segment(p, {-0.18f, 0.3f}, {0.16f, 0}),
+                                 sdf::Segment(p, {0.16f, 0}, {-0.18f, -0.3f})) -
+                        0.09f;
+        return Grey(1, Coverage(d, pixel));
+    });
+    return canvas.Finish();
+}
+
 // Plain white, for what is tinted whole (the shade over a scene on its way out).
 std::shared_ptr<const engine::Image> Solid() {
     PictureCanvas canvas(1, 1);
@@ -602,6 +633,8 @@ void AddGamePictures(engine::PictureRegistry& registry) {
     registry.Add("selection-frame", SelectionFrame());
     registry.Add("transition-cover", TransitionCover());
     registry.Add("transition-shade", Solid());
+    registry.Add("star", Star());
+    registry.Add("next-icon", NextIcon());
     registry.Add("painter-mark", PainterMark());
     registry.Add("polarity-badge", PolarityBadge());
     registry.Add("polarity-plus", PolaritySymbol(true));

@@ -129,7 +129,10 @@ UiPlacement PlaceChild(const UiPlacement& parent, const Entity& child, const UiS
         placed.rect = KeepSafe(placed.rect, *safe, parent.toScreen, screen);
     if (!Counts(rect))
         return placed;
-    Vec2 scale = rect->scale;
+    // The entity's own scale counts too, so that animations of a scale work on the user
+    // interface as they do in the world.
+    const Vec3 own = child.LocalScale();
+    Vec2 scale{rect->scale.x * own.x, rect->scale.y * own.y};
     if (drawing)
         scale = {scale.x * rect->drawScale.x, scale.y * rect->drawScale.y};
     if (scale != Vec2{1, 1}) {

@@ -44,7 +44,7 @@ TEST(LevelPreview, ShowsTheBoardInItsSchemeAndIsDrawnOnce) {
     Previews p;
     const LevelData level = LoadNamedLevel(p.assets, "twin-targets");
     const std::string name = AddLevelPreview(*p.frontEnd, p.engine.Pictures(), p.assets, level);
-    EXPECT_EQ(name, "level-preview-twin-targets");
+    EXPECT_EQ(name, "preview-twin-targets");
     const engine::Image* image = p.engine.Pictures().Find(name);
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->width, 256);

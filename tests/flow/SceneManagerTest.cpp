@@ -2,6 +2,7 @@
 
 #include "core/GameSounds.h"
 #include "engine/ui/UIImage.h"
+#include "flow/LevelCompletionDialog.h"
 #include "flow/LevelControls.h"
 #include "flow/SceneManager.h"
 #include "flow/SceneTransition.h"
@@ -221,6 +222,53 @@ TEST(SceneTransition, ACutShortFadeResumesFromFullInTheNextSceneThenGoes) {
     engine::Entity* shade = v.level.Scene().Find("Shade");
     ASSERT_NE(shade, nullptr);
     EXPECT_EQ(shade->GetComponent<engine::UIImage>()->color.a, 0.0f);
+}
+
+}  // namespace
+}  // namespace glissade::testing
+
+namespace glissade::testing {
+namespace {
+
+LevelCompletionDialog& DialogOf(Visit& v) {
+    return *v.level.Scene().FindObjectOfType<LevelCompletionDialog>(true);
+}
+
+TEST(LevelCompletionDialog, ShowsOnCompletionWithTheMessageAndTakesTurnsWithItsEntrances) {
+    Visit v;
+    EXPECT_FALSE(DialogOf(v).GetEntity().ActiveInHierarchy());  // hidden until solved
+    std::vector<std::string> entrances;
+    for (int visit = 0; visit < 3; ++visit) {
+        const bool firstTime = visit == 0;
+        v.Solve();
+        LevelCompletionDialog& dialog = DialogOf(v);
+        EXPECT_TRUE(dialog.GetEntity().ActiveInHierarchy());
+        EXPECT_EQ(dialog.NewStarAwarded(), firstTime);
+        entrances.push_back(dialog.EntranceTrigger());
+        v.RunSeconds(1.5);  // the entrance plays out; the star gets its trigger
+        auto* star = dialog.CongratulationsAnimator.Get();
+        ASSERT_NE(star, nullptr);
+        EXPECT_EQ(star->CurrentStateName(), firstTime ? "StarAward" : "StarAwardedAlready");
+        EXPECT_EQ(dialog.NextPreviewAnimator.Get()->CurrentStateName(), "Complete");
+        if (visit < 2) {
+            v.Controller().LevelRestart();
+            v.RunSeconds(SceneManager::kTransitionOutSeconds);
+        }
+    }
+    // Two entrances, taken in turn through the run.
+    ASSERT_EQ(entrances.size(), 3u);
+    EXPECT_NE(entrances[0], entrances[1]);
+    EXPECT_EQ(entrances[0], entrances[2]);
+}
+
+TEST(LevelCompletionDialog, NextDoesNothingWithoutALevelToGoTo) {
+    Visit v;
+    v.Solve();
+    // The catalogue's one level is solved: nothing is unlocked after it, Next stays put.
+    DialogOf(v).NextButtonTapped();
+    v.RunSeconds(SceneTransition::transitionOutSeconds);
+    EXPECT_EQ(v.session->SaveGame().startsForLevel.ValueOr("test", 0), 1);
+    EXPECT_TRUE(v.level.Moves().IsLevelComplete());  // the same scene
 }
 
 }  // namespace

@@ -1,0 +1,263 @@
+#include "content/templates/CompletionDialogTemplate.h"
+
+#include "content/pictures/PictureFactory.h"
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/Animator.h"
+#include "engine/core/Entity.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UIText.h"
+#include "flow/Dialog.h"
+#include "flow/LevelCompletionDialog.h"
+#include "flow/SceneManager.h"
+#include "theme/ScreenCover.h"
+
+namespace glissade {
+
+namespace {
+
+constexpr int kDialogOrder = 500;  // over the level's controls, under the transition
+constexpr float kPanelWidth = 900;
+constexpr float kPanelHeight = 1120;
+constexpr float kBackdropAlpha = 0.4f;       // the board, in the world
+constexpr float kControlsShadeAlpha = 0.3f;  // the level's controls, and the board again
+constexpr int kBackdropOrder = 500;          // over the board, in the world
+constexpr int kCelebrationOrder = 600;       // over the backdrop
+
+using engine::AnimatedProperty;
+using engine::Ease;
+
+std::shared_ptr<engine::AnimationClip> Clip(const char* name, double seconds) {
+    return std::make_shared<engine::AnimationClip>(name, seconds);
+}
+
+engine::RectTransform& Rect(engine::Entity& e, engine::Vec2 anchor, engine::Vec2 position,
+                            engine::Vec2 size) {
+    auto& rect = e.AddComponent<engine::RectTransform>();
+    rect.Place(anchor, {0.5f, 0.5f}, position, size);
+    return rect;
+}
+
+engine::UIText& Text(engine::Scene& scene, engine::Entity& parent, const char* name,
+                     const std::string& text, float size, engine::Vec2 position, engine::Vec2 box,
+                     engine::Color colour) {
+    engine::Entity& e = scene.CreateEntity(name, &parent);
+    Rect(e, {0.5f, 1}, position, box);
+    auto& label = e.AddComponent<engine::UIText>(text, size);
+    label.color = colour;
+    label.wrap = true;
+    label.autoSize = true;
+    label.minFontSize = size * 0.6f;
+    label.maxFontSize = size;
+    return label;
+}
+
+// A button with a level's preview above its caption.
+engine::UIButton& PreviewButton(engine::Scene& scene, engine::Entity& panel, const char* name,
+                                const char* caption, float x, engine::Color colour,
+                                engine::Color text, engine::UIImage*& preview,
+                                engine::UIImage*& icon) {
+    engine::Entity& e = scene.CreateEntity(name, &panel);
+    Rect(e, {0.5f, 0}, {x, 340}, {340, 420});
+    auto& back = e.AddComponent<engine::UIImage>(kUiPanel, colour);
+    back.slice = {kUiPanelBorder, kUiPanelBorder, kUiPanelBorder, kUiPanelBorder};
+    back.sliceScale = 0.6f;
+    auto& button = e.AddComponent<engine::UIButton>();
+    engine::Entity& picture = scene.CreateEntity("Preview", &e);
+    Rect(picture, {0.5f, 1}, {0, -150}, {280, 260});
+    preview = &picture.AddComponent<engine::UIImage>("");
+    preview->preserveAspect = true;
+    preview->raycastTarget = false;
+    engine::Entity& label = scene.CreateEntity("Caption", &e);
+    Rect(label, {0.5f, 0}, {0, 60}, {320, 90});
+    auto& words = label.AddComponent<engine::UIText>(caption, 56);
+    words.bold = true;
+    words.color = text;
+    engine::Entity& mark = scene.CreateEntity("Icon", &e);
+    Rect(mark, {1, 0}, {-54, 72}, {56, 56});
+    icon = &mark.AddComponent<engine::UIImage>("next-icon", text);
+    icon->raycastTarget = false;
+    return button;
+}
+
+engine::Template Celebration(engine::Color from, engine::Color to, int count, float speed) {
+    return [from, to, count, speed](engine::Entity& root) {
+        engine::Entity& burst = root.GetScene().CreateEntity("Burst", &root);
+        auto& sparks = burst.AddComponent<engine::ParticleSystem>();
+        sparks.picture = "spark";
+        sparks.sortingOrder = kCelebrationOrder;
+        sparks.count = count;
+        sparks.lifetimeMin = 50;
+        sparks.lifetimeMax = 110;
+        sparks.speedMin = speed * 0.2f;
+        sparks.speedMax = speed;
+        sparks.slowdown = 0.97f;
+        sparks.sizeStart = 0.08f;
+        sparks.sizeEnd = 0.02f;
+        sparks.startColorMin = from;
+        sparks.startColorMax = to;
+    };
+}
+
+}  // namespace
+
+LevelCompletionDialog& AddCompletionDialog(engine::Scene& scene, const ColorScheme& scheme,
+                                           const GameAssets& assets) {
+    engine::Entity& root = scene.CreateEntity("Completion Dialog Canvas");
+    root.AddComponent<engine::Canvas>().sortingOrder = kDialogOrder;
+
+    // Every press meant for the board goes to the dialog now.
+    engine::Entity& blocker = scene.CreateEntity("Blocker", &root);
+    blocker.AddComponent<engine::RectTransform>().Stretch();
+    blocker.AddComponent<engine::UIImage>("", engine::Color{0, 0, 0, 0});
+    // It dims the level's own controls with the board: they wait under the dialog.
+    auto& shadeControls = blocker.AddComponent<engine::Animator>();
+    auto dimControls = Clip("FadeIn", 0.4);
+    dimControls->AddTrack("", AnimatedProperty::Alpha,
+                          {{0, 0.0f}, {0.4, kControlsShadeAlpha, Ease::EaseOut}});
+    shadeControls.AddState("Hidden");
+    shadeControls.AddState("FadeIn", dimControls);
+    shadeControls.AddTrigger("FadeIn");
+    shadeControls.AddTransition({.from = "Hidden", .to = "FadeIn", .trigger = "FadeIn"});
+
+    // The backdrop dims the board in the world, so that the celebration shows over it.
+    engine::Entity& backdrop = scene.CreateEntity("Dialog Backdrop");
+    backdrop.AddComponent<ScreenCover>();
+    backdrop.AddComponent<engine::SpriteRenderer>("transition-shade", engine::Color{0, 0, 0, 0},
+                                                  kBackdropOrder, engine::Vec2{1, 1});
+    auto& fade = backdrop.AddComponent<engine::Animator>();
+    auto fadeIn = Clip("FadeIn", 0.4);
+    fadeIn->AddTrack("", AnimatedProperty::Alpha,
+                     {{0, 0.0f}, {0.4, kBackdropAlpha, Ease::EaseOut}});
+    fade.AddState("Hidden");
+    fade.AddState("FadeIn", fadeIn);
+    fade.AddTrigger("FadeIn");
+    fade.AddTransition({.from = "Hidden", .to = "FadeIn", .trigger = "FadeIn"});
+
+    engine::Entity& panel = scene.CreateEntity("Completion Dialog", &root);
+    Rect(panel, {0.5f, 0.5f}, {0, 0}, {kPanelWidth, kPanelHeight});
+    auto& card = panel.AddComponent<engine::UIImage>(kUiPanel, scheme.floor);
+    card.slice = {kUiPanelBorder, kUiPanelBorder, kUiPanelBorder, kUiPanelBorder};
+
+    Text(scene, panel, "Heading", "Solved!", 110, {0, -110}, {800, 140}, scheme.UI).bold = true;
+    auto& message = Text(scene, panel, "Message", "Well played!", 56, {0, -270}, {780, 170},
+                         engine::Lerp(scheme.UI, scheme.floor, 0.15f));
+
+    // The star: pops in when won, fades in greyed when won before.
+    engine::Entity& star = scene.CreateEntity("Star", &panel);
+    Rect(star, {0.5f, 1}, {0, -460}, {150, 150});
+    auto& starImage = star.AddComponent<engine::UIImage>("star", scheme.target);
+    starImage.color.a = 0;
+    starImage.raycastTarget = false;
+    auto& starAnimator = star.AddComponent<engine::Animator>();
+    auto award = Clip("StarAward", 0.6);
+    award->AddTrack("", AnimatedProperty::LocalScale, {{0, 0.0f}, {0.6, 1.0f, Ease::BackOut}});
+    award->AddTrack("", AnimatedProperty::Alpha, {{0, 1.0f}});
+    auto already = Clip("StarAwardedAlready", 0.4);
+    already->AddTrack("", AnimatedProperty::Alpha, {{0, 0.0f}, {0.4, 0.45f}});
+    starAnimator.AddState("Waiting");
+    starAnimator.AddState("StarAward", award);
+    starAnimator.AddState("StarAwardedAlready", already);
+    starAnimator.AddTrigger("StarAward");
+    starAnimator.AddTrigger("StarAwardedAlready");
+    starAnimator.AddTransition({.from = "Waiting", .to = "StarAward", .trigger = "StarAward"});
+    starAnimator.AddTransition(
+        {.from = "Waiting", .to = "StarAwardedAlready", .trigger = "StarAwardedAlready"});
+
+    engine::UIImage* restartPreview = nullptr;
+    engine::UIImage* restartIcon = nullptr;
+    engine::UIImage* nextPreview = nullptr;
+    engine::UIImage* nextIcon = nullptr;
+    auto& restart = PreviewButton(scene, panel, "Restart Button", "Again", -200, scheme.UI,
+                                  scheme.floor, restartPreview, restartIcon);
+    auto& next = PreviewButton(scene, panel, "Next Button", "Next", 200, scheme.UIHighlight,
+                               scheme.UI, nextPreview, nextIcon);
+    next.isDefault = true;  // Enter goes on
+    // The Next preview comes in once the entrance is over.
+    engine::Entity& nextEntity = nextPreview->GetEntity();
+    auto& nextAnimator = nextEntity.AddComponent<engine::Animator>();
+    auto complete = Clip("Complete", 0.35);
+    complete->AddTrack("", AnimatedProperty::LocalScale, {{0, 0.8f}, {0.35, 1.0f, Ease::BackOut}});
+    nextAnimator.AddState("Waiting");
+    nextAnimator.AddState("Complete", complete);
+    nextAnimator.AddTrigger("Complete");
+    nextAnimator.AddTransition({.from = "Waiting", .to = "Complete", .trigger = "Complete"});
+
+    engine::Entity& backEntity = scene.CreateEntity("Menu Button", &panel);
+    Rect(backEntity, {0.5f, 0}, {0, 80}, {360, 100});
+    auto& backImage = backEntity.AddComponent<engine::UIImage>(kUiPanel, scheme.UI);
+    backImage.slice = {kUiPanelBorder, kUiPanelBorder, kUiPanelBorder, kUiPanelBorder};
+    backImage.sliceScale = 50 / kUiPanelRadius;
+    auto& back = backEntity.AddComponent<engine::UIButton>();
+    engine::Entity& backLabel = scene.CreateEntity("Caption", &backEntity);
+    backLabel.AddComponent<engine::RectTransform>().Stretch(10, 6, 10, 6);
+    auto& backWords = backLabel.AddComponent<engine::UIText>("Levels", 48);
+    backWords.bold = true;
+    backWords.color = scheme.floor;
+
+    auto& dialog = panel.AddComponent<LevelCompletionDialog>();
+    dialog.DialogBackground = engine::HandleTo(&fade);
+    dialog.ControlsShade = engine::HandleTo(&shadeControls);
+    dialog.CongratulationsAnimator = engine::HandleTo(&starAnimator);
+    dialog.CongratulationsBackgroundObjects = {
+        Celebration(scheme.target, scheme.UIHighlight, 140, 0.008f),
+        Celebration(scheme.block, scheme.target, 100, 0.012f)};
+    dialog.ColorSchemeManager = assets.colorSchemeManager;
+    dialog.session = assets.session;
+    dialog.Message = engine::HandleTo(&message);
+    dialog.RestartPreview = engine::HandleTo(restartPreview);
+    dialog.NextPreview = engine::HandleTo(nextPreview);
+    dialog.NextPreviewAnimator = engine::HandleTo(&nextAnimator);
+    dialog.NextIconImage = engine::HandleTo(nextIcon);
+
+    // Two entrances, taken in turn: a pop from nothing, a settle from large and clear.
+    auto& animator = panel.AddComponent<engine::Animator>();
+    auto hidden = Clip("Hidden", 0.1);
+    hidden->AddTrack("", AnimatedProperty::LocalScale, {{0, 0.0f}});
+    auto pop = Clip("PopIn", 0.45);
+    pop->AddTrack("", AnimatedProperty::LocalScale, {{0, 0.2f}, {0.45, 1.0f, Ease::BackOut}});
+    auto settle = Clip("SettleIn", 0.5);
+    settle->AddTrack("", AnimatedProperty::LocalScale, {{0, 1.5f}, {0.5, 1.0f, Ease::EaseOut}});
+    settle->AddTrack("", AnimatedProperty::Alpha, {{0, 0.0f}, {0.3, 1.0f}});
+    auto shown = Clip("Active", 1);
+    shown->AddTrack("", AnimatedProperty::LocalScale, {{0, 1.0f}});
+    animator.AddState("Hidden", hidden);
+    animator.AddState("PopIn", pop);
+    animator.AddState("SettleIn", settle);
+    animator.AddState("Active", shown);
+    animator.AddTrigger("PopIn");
+    animator.AddTrigger("SettleIn");
+    animator.AddTransition({.from = "Hidden", .to = "PopIn", .trigger = "PopIn"});
+    animator.AddTransition({.from = "Hidden", .to = "SettleIn", .trigger = "SettleIn"});
+    animator.AddTransition({.from = "PopIn", .to = "Active", .exitTime = 1.0});
+    animator.AddTransition({.from = "SettleIn", .to = "Active", .exitTime = 1.0});
+    animator.AddBehaviour<DialogPreActiveBehaviour>("PopIn");
+    animator.AddBehaviour<DialogPreActiveBehaviour>("SettleIn");
+    animator.AddBehaviour<DialogActiveBehaviour>("Active");
+
+    // The dialog's buttons speak to the level's controller.
+    next.Click.Subscribe([d = engine::HandleTo(&dialog)] {
+        if (LevelCompletionDialog* live = d.Get())
+            live->NextButtonTapped();
+    });
+    restart.Click.Subscribe([d = engine::HandleTo(&dialog)] {
+        if (LevelCompletionDialog* live = d.Get())
+            if (SceneManager* controller = live->SceneManager.Get())
+                controller->LevelRestart();
+    });
+    back.Click.Subscribe([d = engine::HandleTo(&dialog)] {
+        if (LevelCompletionDialog* live = d.Get())
+            if (SceneManager* controller = live->SceneManager.Get())
+                controller->LevelCompleted(false);
+    });
+    restartIcon->color.a = 0;  // the mark is the way on's alone
+    root.SetActive(false);
+    backdrop.SetActive(false);
+    return dialog;
+}
+
+}  // namespace glissade

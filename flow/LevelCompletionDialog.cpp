@@ -1,0 +1,118 @@
+#include "flow/LevelCompletionDialog.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Entity.h"
+#include "engine/render/Camera.h"
+#include "flow/SceneManager.h"
+#include "progress/GameSession.h"
+
+namespace glissade {
+
+void LevelCompletionDialog::RemapReferences(engine::ReferenceRemap& remap) {
+    remap(DialogBackground);
+    remap(ControlsShade);
+    remap(CongratulationsAnimator);
+    remap(SceneManager);
+    remap(Message);
+    remap(RestartPreview);
+    remap(NextPreview);
+    remap(NextPreviewAnimator);
+    remap(NextIconImage);
+}
+
+const SceneReference* LevelCompletionDialog::NextLevel(const SceneReference& level) const {
+    if (!session || !session->HasCatalogue())
+        return nullptr;
+    try {
+        return session->NextUnlockedLevel(level);
+    } catch (const std::out_of_range&) {
+        return nullptr;  // a level file the catalogue does not list
+    }
+}
+
+void LevelCompletionDialog::Show(bool newStarAwarded, const SceneReference& level) {
+    for (engine::Entity* e = &GetEntity(); e; e = e->Parent())
+        e->SetActive(true);
+    newStarAwarded_ = newStarAwarded;
+    if (session && session->HasCatalogue()) {
+        const auto& messages = session->Catalogue().LevelCompletionMessages();
+        if (auto it = messages.find(level.guid); it != messages.end())
+            if (engine::UIText* message = Message.Get())
+                message->text = it->second;
+    }
+    if (engine::UIImage* restart = RestartPreview.Get())
+        restart->picture = level.levelPreview;
+    if (const SceneReference* next = NextLevel(level)) {
+        if (engine::UIImage* preview = NextPreview.Get())
+            preview->picture = next->levelPreview;
+        if (engine::UIImage* icon = NextIconImage.Get(); icon && ColorSchemeManager) {
+            const auto index = static_cast<std::size_t>(next->colorSchemeIndex);
+            if (index < ColorSchemeManager->colorSchemes.size())
+                icon->color = ColorSchemeManager->colorSchemes[index].UI;
+        }
+    }
+    if (engine::Animator* backdrop = DialogBackground.Get()) {
+        backdrop->GetEntity().SetActive(true);
+        backdrop->SetTrigger("FadeIn");
+    }
+    if (engine::Animator* shade = ControlsShade.Get())
+        shade->SetTrigger("FadeIn");
+    MakeCongratulationsBackground();
+    if (auto* animator = GetComponent<engine::Animator>()) {
+        const std::vector<std::string> entrances = animator->TriggerNames();
+        if (!entrances.empty()) {
+            const int turn = session ? session->NextEntranceAnimation() : 0;
+            entranceTrigger_ = entrances[static_cast<std::size_t>(turn) % entrances.size()];
+            animator->SetTrigger(entranceTrigger_);
+        }
+    }
+}
+
+void LevelCompletionDialog::MakeCongratulationsBackground() {
+    if (CongratulationsBackgroundObjects.empty())
+        return;
+    const auto* camera = GetScene().FindObjectOfType<engine::Camera>();
+    if (!camera)
+        return;
+    const engine::InputState& input = GetEngine().Input();
+    const engine::Vec2 screen{static_cast<float>(input.screenWidth),
+                              static_cast<float>(input.screenHeight)};
+    const int w = input.screenWidth;
+    const int h = input.screenHeight;
+    auto world = [&](int x, int y) {
+        return camera->ScreenToWorld({static_cast<float>(x), static_cast<float>(y)}, screen);
+    };
+    const engine::Vec2 topCentre = world(w / 2, h);
+    const engine::Vec2 topRight = world(w, h);
+    const engine::Vec2 bottomCentre = world(w / 2, 0);
+    const engine::Vec2 centre = world(w / 2, h / 2);
+    const engine::Template& effect = CongratulationsBackgroundObjects[GetEngine().GetRandom().Index(
+        CongratulationsBackgroundObjects.size())];
+    engine::Entity& made =
+        GetScene().Instantiate(effect, "Congratulations", nullptr, {centre.x, centre.y, 0});
+    made.SetLocalScale({2 * (topRight.x - topCentre.x), topCentre.y - bottomCentre.y, 1});
+}
+
+void LevelCompletionDialog::DialogPreActive() {
+    if (!newStarAwarded_) {
+        if (engine::Animator* star = CongratulationsAnimator.Get())
+            star->SetTrigger("StarAwardedAlready");
+    }
+    if (engine::Animator* next = NextPreviewAnimator.Get())
+        next->SetTrigger("Complete");
+}
+
+void LevelCompletionDialog::DialogActive() {
+    if (!newStarAwarded_)
+        return;
+    if (engine::Animator* star = CongratulationsAnimator.Get())
+        star->SetTrigger("StarAward");
+}
+
+void LevelCompletionDialog::NextButtonTapped() {
+    glissade::SceneManager* controller = SceneManager.Get();
+    if (controller && controller->sceneReference && NextLevel(*controller->sceneReference))
+        controller->GoToNextUnlockedLevel();
+}
+
+}  // namespace glissade

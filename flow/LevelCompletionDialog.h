@@ -1,0 +1,59 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/animation/Animator.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UIText.h"
+#include "flow/Dialog.h"
+#include "progress/SceneReference.h"
+#include "theme/ColorSchemeManager.h"
+
+namespace glissade {
+
+class GameSession;
+class SceneManager;
+
+// The dialog of a solved level: a dimmed backdrop, a full-screen celebration, an entrance
+// (the entrances take turns through a run), the level's completion message, the star, and
+// the ways on: Next with a preview of the next level, restart with this level's. It waits
+// hidden in every level scene for Show.
+class LevelCompletionDialog : public engine::ComponentBase<LevelCompletionDialog>, public Dialog {
+  public:
+    engine::Handle<engine::Animator> DialogBackground;         // gets "FadeIn"
+    engine::Handle<engine::Animator> ControlsShade;            // "FadeIn" too: the controls dim
+    engine::Handle<engine::Animator> CongratulationsAnimator;  // "StarAward" / "...Already"
+    std::vector<engine::Template> CongratulationsBackgroundObjects;
+    std::shared_ptr<const glissade::ColorSchemeManager> ColorSchemeManager;
+    std::shared_ptr<GameSession> session;  // the catalogue and its messages
+    engine::Handle<glissade::SceneManager> SceneManager;
+    engine::Handle<engine::UIText> Message;
+    engine::Handle<engine::UIImage> RestartPreview;
+    engine::Handle<engine::UIImage> NextPreview;
+    engine::Handle<engine::Animator> NextPreviewAnimator;  // gets "Complete"
+    engine::Handle<engine::UIImage> NextIconImage;
+
+    void Show(bool newStarAwarded, const SceneReference& level);
+    void NextButtonTapped();
+    void DialogPreActive() override;
+    void DialogActive() override;
+
+    bool NewStarAwarded() const { return newStarAwarded_; }
+    // The entrance trigger the last Show set.
+    const std::string& EntranceTrigger() const { return entranceTrigger_; }
+
+    void RemapReferences(engine::ReferenceRemap& remap) override;
+
+  private:
+    const SceneReference* NextLevel(const SceneReference& level) const;
+    void MakeCongratulationsBackground();
+
+    bool newStarAwarded_ = false;
+    std::string entranceTrigger_;
+};
+
+}  // namespace glissade
