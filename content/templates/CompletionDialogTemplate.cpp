@@ -35,6 +35,25 @@ std::shared_ptr<engine::AnimationClip> Clip(const char* name, double seconds) {
     return std::make_shared<engine::AnimationClip>(name, seconds);
 }
 
+// A state machine that waits in `idle` until the trigger named as `clip` plays it.
+engine::Animator& OnTrigger(engine::Entity& entity, const char* idle,
+                            std::shared_ptr<engine::AnimationClip> clip) {
+    auto& animator = entity.AddComponent<engine::Animator>();
+    const std::string name = clip->Name();
+    animator.AddState(idle);
+    animator.AddState(name, std::move(clip));
+    animator.AddTrigger(name);
+    animator.AddTransition({.from = idle, .to = name, .trigger = name});
+    return animator;
+}
+
+// A fade of the entity's own alpha from clear to `alpha` on "FadeIn".
+engine::Animator& FadeInOnTrigger(engine::Entity& entity, float alpha) {
+    auto clip = Clip("FadeIn", 0.4);
+    clip->AddTrack("", AnimatedProperty::Alpha, {{0, 0.0f}, {0.4, alpha, Ease::EaseOut}});
+    return OnTrigger(entity, "Hidden", std::move(clip));
+}
+
 engine::RectTransform& Rect(engine::Entity& e, engine::Vec2 anchor, engine::Vec2 position,
                             engine::Vec2 size) {
     auto& rect = e.AddComponent<engine::RectTransform>();
@@ -115,28 +134,14 @@ LevelCompletionDialog& AddCompletionDialog(engine::Scene& scene, const ColorSche
     blocker.AddComponent<engine::RectTransform>().Stretch();
     blocker.AddComponent<engine::UIImage>("", engine::Color{0, 0, 0, 0});
     // It dims the level's own controls with the board: they wait under the dialog.
-    auto& shadeControls = blocker.AddComponent<engine::Animator>();
-    auto dimControls = Clip("FadeIn", 0.4);
-    dimControls->AddTrack("", AnimatedProperty::Alpha,
-                          {{0, 0.0f}, {0.4, kControlsShadeAlpha, Ease::EaseOut}});
-    shadeControls.AddState("Hidden");
-    shadeControls.AddState("FadeIn", dimControls);
-    shadeControls.AddTrigger("FadeIn");
-    shadeControls.AddTransition({.from = "Hidden", .to = "FadeIn", .trigger = "FadeIn"});
+    auto& shadeControls = FadeInOnTrigger(blocker, kControlsShadeAlpha);
 
     // The backdrop dims the board in the world, so that the celebration shows over it.
     engine::Entity& backdrop = scene.CreateEntity("Dialog Backdrop");
     backdrop.AddComponent<ScreenCover>();
     backdrop.AddComponent<engine::SpriteRenderer>("transition-shade", engine::Color{0, 0, 0, 0},
                                                   kBackdropOrder, engine::Vec2{1, 1});
-    auto& fade = backdrop.AddComponent<engine::Animator>();
-    auto fadeIn = Clip("FadeIn", 0.4);
-    fadeIn->AddTrack("", AnimatedProperty::Alpha,
-                     {{0, 0.0f}, {0.4, kBackdropAlpha, Ease::EaseOut}});
-    fade.AddState("Hidden");
-    fade.AddState("FadeIn", fadeIn);
-    fade.AddTrigger("FadeIn");
-    fade.AddTransition({.from = "Hidden", .to = "FadeIn", .trigger = "FadeIn"});
+    auto& fade = FadeInOnTrigger(backdrop, kBackdropAlpha);
 
     engine::Entity& panel = scene.CreateEntity("Completion Dialog", &root);
     Rect(panel, {0.5f, 0.5f}, {0, 0}, {kPanelWidth, kPanelHeight});
@@ -179,13 +184,9 @@ LevelCompletionDialog& AddCompletionDialog(engine::Scene& scene, const ColorSche
     next.isDefault = true;  // Enter goes on
     // The Next preview comes in once the entrance is over.
     engine::Entity& nextEntity = nextPreview->GetEntity();
-    auto& nextAnimator = nextEntity.AddComponent<engine::Animator>();
     auto complete = Clip("Complete", 0.35);
     complete->AddTrack("", AnimatedProperty::LocalScale, {{0, 0.8f}, {0.35, 1.0f, Ease::BackOut}});
-    nextAnimator.AddState("Waiting");
-    nextAnimator.AddState("Complete", complete);
-    nextAnimator.AddTrigger("Complete");
-    nextAnimator.AddTransition({.from = "Waiting", .to = "Complete", .trigger = "Complete"});
+    auto& nextAnimator = OnTrigger(nextEntity, "Waiting", std::move(complete));
 
     engine::Entity& backEntity = scene.CreateEntity("Menu Button", &panel);
     Rect(backEntity, {0.5f, 0}, {0, 80}, {360, 100});
