@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/GameScenes.h"
 #include "app/LevelLoading.h"
 #include "content/GameAssets.h"
 #include "content/pictures/PictureFactory.h"
@@ -15,9 +16,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "flow/LevelCompletionDialog.h"
 #include "flow/SceneManager.h"
 #include "gadgets/Goal.h"
 #include "platform/sdl/SdlFrontEnd.h"
+#include "progress/GameSession.h"
 #include "tests/support/RunGlissade.h"
 #include "tests/support/TempFolder.h"
 
@@ -25,7 +29,9 @@ namespace glissade {
 namespace {
 
 struct Window {
-    explicit Window(const std::string& levelName, int width, int height) {
+    // With a session, the whole game's scenes: the level saves, and the dialog leads on.
+    explicit Window(const std::string& levelName, int width, int height,
+                    std::shared_ptr<GameSession> session = nullptr) {
         assets = LoadGameAssets(DefaultContentFolder());
         level = LoadNamedLevel(assets, levelName);
         AddGamePictures(engine.Pictures());
@@ -34,9 +40,36 @@ struct Window {
         options.height = height;
         options.offscreen = true;
         options.fixedFrameSeconds = engine::Time::kHeadlessFrame;
+        options.audio = false;
         frontEnd = std::make_unique<platform::SdlFrontEnd>(engine, options);
-        StartLevelScene(engine, assets, level);
+        if (session) {
+            assets.session = session;
+            scenes = RegisterGameScenes(engine, assets, session, &level);
+            engine.LoadSceneNow(scenes->startBuildIndex);
+        } else {
+            StartLevelScene(engine, assets, level);
+        }
         frontEnd->RunFrame();
+    }
+
+    // Presses and releases the mouse on the middle of a user interface element.
+    void Tap(const std::string& name) {
+        engine::Entity* entity = engine.CurrentScene().Find(name);
+        ASSERT_NE(entity, nullptr) << name;
+        const auto rect = entity->GetComponent<engine::RectTransform>()->ScreenRect();
+        ASSERT_TRUE(rect) << name;
+        const engine::Vec2 middle = (rect->min + rect->max) * 0.5f;
+        const SDL_Point at{static_cast<int>(middle.x),
+                           static_cast<int>(engine.Input().screenHeight - middle.y)};
+        PushMouse(SDL_MOUSEMOTION, at);
+        PushMouse(SDL_MOUSEBUTTONDOWN, at);
+        frontEnd->RunFrame();
+        PushMouse(SDL_MOUSEBUTTONUP, at);
+        frontEnd->RunFrame();
+    }
+    void RunSeconds(double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60) + 2; ++i)
+            frontEnd->RunFrame();
     }
 
     // The window pixel (from the top left) that shows a world point.
@@ -102,6 +135,7 @@ struct Window {
     engine::Engine engine;
     GameAssets assets;
     LevelData level;
+    std::optional<GameScenes> scenes;
     std::unique_ptr<platform::SdlFrontEnd> frontEnd;
 };
 
@@ -218,6 +252,43 @@ TEST(WindowPlay, TheTransitionCoverSpreadsOverTheWholeScreen) {
         EXPECT_NEAR(r, scheme.block.r * scale, 0.12f) << x << "," << y;
         EXPECT_NEAR(b, scheme.block.b * scale, 0.12f) << x << "," << y;
     }
+}
+
+}  // namespace
+}  // namespace glissade
+
+namespace glissade {
+namespace {
+
+TEST(WindowPlay, ALevelIsSolvedByMouseAndTheDialogAndControlsAreTapped) {
+    testing::TempFolder data;
+    auto session = std::make_shared<GameSession>(data.Path(), 1);
+    Window window("long-haul", 360, 640, session);
+    const int levelIndex = window.engine.CurrentScene().BuildIndex();
+
+    // Restart from the level's own button: a new start.
+    window.Tap("Restart Button");
+    window.RunSeconds(1.2);  // out, in, and the cover gone (it takes presses while it shows)
+    EXPECT_EQ(session->SaveGame().startsForLevel.ValueOr(window.level.reference.guid, 0), 2);
+
+    window.Drag(1, 1, 1, 0);
+    window.Drag(15, 1, 0, 1);
+    window.RunSeconds(1.5);  // the dialog comes in
+    ASSERT_TRUE(session->SaveGame().IsLevelCompleted(window.level.reference));
+    auto* dialog = window.engine.CurrentScene().FindObjectOfType<LevelCompletionDialog>();
+    ASSERT_NE(dialog, nullptr);
+
+    // Next: the transition, then the next level to play.
+    window.Tap("Next Button");
+    window.RunSeconds(1.8);  // out, in, and the cover gone
+    EXPECT_NE(window.engine.CurrentScene().BuildIndex(), levelIndex);
+    EXPECT_FALSE(
+        window.engine.CurrentScene().FindObjectOfType<ItemMoveManager>()->IsLevelComplete());
+
+    // Back: home, which until the home screen exists is the first level not yet solved.
+    window.Tap("Back Button");
+    window.RunSeconds(0.6);
+    EXPECT_EQ(window.engine.CurrentScene().BuildIndex(), SceneManager::kLevelSelectBuildIndex);
 }
 
 }  // namespace
