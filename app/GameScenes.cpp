@@ -9,11 +9,24 @@
 #include "content/ContentError.h"
 #include "content/LevelSceneBuilder.h"
 #include "content/SceneRegistry.h"
-#include "engine/core/Log.h"
 #include "flow/SceneManager.h"
 #include "progress/GameSession.h"
 
 namespace glissade {
+
+namespace {
+
+// The position in the catalogue of the first level not yet solved; the first level once all
+// are. The catalogue must not be empty.
+std::size_t FirstUnsolved(const LevelManager& catalogue, GameSession& session) {
+    const SaveGameFile& save = session.SaveGame();
+    const auto& all = catalogue.levels;
+    const auto open = std::find_if(
+        all.begin(), all.end(), [&](const SceneReference& l) { return !save.IsLevelCompleted(l); });
+    return open == all.end() ? 0 : static_cast<std::size_t>(open - all.begin());
+}
+
+}  // namespace
 
 std::optional<GameScenes> RegisterGameScenes(engine::Engine& engine, GameAssets assets,
                                              std::shared_ptr<GameSession> session,
@@ -25,7 +38,7 @@ std::optional<GameScenes> RegisterGameScenes(engine::Engine& engine, GameAssets 
             std::make_shared<const LevelManager>(LoadCatalogue(assets.contentFolder, schemes));
         scenes.assets = std::make_shared<const GameAssets>(std::move(assets));
         session->SetCatalogue(scenes.catalogue);
-        RegisterLevelScenes(engine, scenes.assets, *scenes.catalogue);
+        scenes.levels = RegisterLevelScenes(engine, scenes.assets, *scenes.catalogue);
     } catch (const ContentError& e) {
         fmt::print(stderr, "glissade: {}\n", e.what());
         return std::nullopt;
@@ -33,27 +46,13 @@ std::optional<GameScenes> RegisterGameScenes(engine::Engine& engine, GameAssets 
     const auto& levels = scenes.catalogue->levels;
     // Until the home screen exists, "home" is the first level not yet solved: leaving a
     // level goes on with the game.
-    engine.RegisterScene(
-        SceneManager::kLevelSelectBuildIndex, "home",
-        [assets = scenes.assets, catalogue = scenes.catalogue, session](engine::Scene& scene) {
-            const SaveGameFile& save = session->SaveGame();
-            const auto& all = catalogue->levels;
-            const auto open = std::find_if(all.begin(), all.end(), [&](const SceneReference& l) {
-                return !save.IsLevelCompleted(l);
-            });
-            if (all.empty())
-                return;
-            const SceneReference& next = open != all.end() ? *open : all.front();
-            const int schemes = static_cast<int>(assets->colorSchemeManager->colorSchemes.size());
-            try {
-                LevelData data = LoadLevelFile(
-                    assets->contentFolder / "levels" / (next.levelName + ".toml"), schemes);
-                data.reference = next;
-                BuildLevelScene(scene, data, *assets);
-            } catch (const ContentError& e) {
-                engine::log::Error("cannot open {}: {}", next.levelName, e.what());
-            }
-        });
+    engine.RegisterScene(SceneManager::kLevelSelectBuildIndex, "home",
+                         [assets = scenes.assets, levels = scenes.levels,
+                          catalogue = scenes.catalogue, session](engine::Scene& scene) {
+                             if (!levels.empty())
+                                 BuildLevelScene(
+                                     scene, *levels[FirstUnsolved(*catalogue, *session)], *assets);
+                         });
     if (level) {
         const auto listed =
             std::find_if(levels.begin(), levels.end(),
@@ -71,13 +70,9 @@ std::optional<GameScenes> RegisterGameScenes(engine::Engine& engine, GameAssets 
         }
         return scenes;
     }
-    const SaveGameFile& save = session->SaveGame();
-    const auto open = std::find_if(levels.begin(), levels.end(), [&](const SceneReference& l) {
-        return !save.IsLevelCompleted(l);
-    });
-    scenes.startBuildIndex = open != levels.end() ? open->levelSceneBuildIndex
-                             : levels.empty()     ? kFirstLevelBuildIndex
-                                                  : levels.front().levelSceneBuildIndex;
+    scenes.startBuildIndex =
+        levels.empty() ? kFirstLevelBuildIndex
+                       : levels[FirstUnsolved(*scenes.catalogue, *session)].levelSceneBuildIndex;
     return scenes;
 }
 

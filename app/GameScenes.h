@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "content/GameAssets.h"
 #include "content/LevelFile.h"
@@ -18,7 +19,8 @@ class GameSession;
 struct GameScenes {
     std::shared_ptr<const GameAssets> assets;
     std::shared_ptr<const LevelManager> catalogue;
-    int startBuildIndex = 0;  // the scene to open
+    std::vector<std::shared_ptr<const LevelData>> levels;  // the catalogue's, read once
+    int startBuildIndex = 0;                               // the scene to open
 };
 
 // Registers the scenes and picks the first: `level` when given (a level file outside the

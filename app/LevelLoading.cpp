@@ -130,6 +130,15 @@ LevelData LoadNamedLevel(const GameAssets& assets, const std::string& levelOrFil
     return LoadLevelFile(*file, static_cast<int>(assets.colorSchemeManager->colorSchemes.size()));
 }
 
+std::optional<GameAssets> LoadAssetsForCommand() {
+    try {
+        return LoadGameAssets(DefaultContentFolder());
+    } catch (const ContentError& e) {
+        fmt::print(stderr, "glissade: {}\n", e.what());
+        return std::nullopt;
+    }
+}
+
 std::optional<CommandLevel> LoadLevelForCommand(const std::string& levelOrFile) {
     try {
         CommandLevel loaded;

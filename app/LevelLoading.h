@@ -31,6 +31,8 @@ struct CommandLevel {
     GameAssets assets;
     LevelData level;
 };
+// The game's content alone; on a fault prints it and gives nothing.
+std::optional<GameAssets> LoadAssetsForCommand();
 std::optional<CommandLevel> LoadLevelForCommand(const std::string& levelOrFile);
 
 // Registers the level as a scene and loads it now (outside a frame).

@@ -51,15 +51,10 @@ std::string AddLevelPreview(platform::SdlFrontEnd& frontEnd, engine::PictureRegi
 }
 
 void AddLevelPreviews(platform::SdlFrontEnd& frontEnd, engine::PictureRegistry& pictures,
-                      const GameAssets& assets, const LevelManager& catalogue, int size) {
-    const int schemes = static_cast<int>(assets.colorSchemeManager->colorSchemes.size());
-    for (const SceneReference& reference : catalogue.levels) {
-        if (pictures.Find(LevelPreviewName(reference.levelName)))
-            continue;
-        const LevelData level = LoadLevelFile(
-            assets.contentFolder / "levels" / (reference.levelName + ".toml"), schemes);
-        AddLevelPreview(frontEnd, pictures, assets, level, size);
-    }
+                      const GameAssets& assets,
+                      const std::vector<std::shared_ptr<const LevelData>>& levels, int size) {
+    for (const auto& level : levels)
+        AddLevelPreview(frontEnd, pictures, assets, *level, size);
 }
 
 }  // namespace glissade

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "content/GameAssets.h"
 #include "content/LevelFile.h"
@@ -22,9 +24,9 @@ std::string LevelPreviewName(const std::string& levelName);
 std::string AddLevelPreview(platform::SdlFrontEnd& frontEnd, engine::PictureRegistry& pictures,
                             const GameAssets& assets, const LevelData& level, int size = 256);
 
-// The previews of every level of the catalogue. Throws ContentError for a level file that
-// cannot be read.
+// The previews of all these levels (the catalogue's, as the game's scenes read them).
 void AddLevelPreviews(platform::SdlFrontEnd& frontEnd, engine::PictureRegistry& pictures,
-                      const GameAssets& assets, const LevelManager& catalogue, int size = 256);
+                      const GameAssets& assets,
+                      const std::vector<std::shared_ptr<const LevelData>>& levels, int size = 256);
 
 }  // namespace glissade

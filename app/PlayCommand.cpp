@@ -8,7 +8,6 @@
 #include "app/Recording.h"
 #include "app/Reports.h"
 #include "app/Undo.h"
-#include "content/ContentError.h"
 #include "content/pictures/PictureFactory.h"
 #include "content/sounds/SoundFactory.h"
 #include "engine/core/Engine.h"
@@ -19,11 +18,6 @@
 
 namespace glissade {
 
-namespace {
-// Until the level menu exists the game opens on the first level.
-constexpr const char* kFirstLevel = "first-flick";
-}  // namespace
-
 int RunPlay(const CommonOptions& common, const PlayOptions& options) {
     int width = 0;
     int height = 0;
@@ -33,12 +27,12 @@ int RunPlay(const CommonOptions& common, const PlayOptions& options) {
     engine::Engine engine;
     engine.SetDataFolder(session->DataFolder());
     session->Attach(engine);
+    // Without --level, the scenes open on the first level not yet solved.
     std::optional<CommandLevel> loaded;
     if (options.level) {
         loaded = LoadLevelForCommand(*options.level);
-    } else {
-        // Until the home screen exists the game opens on the first level not yet solved.
-        loaded = LoadLevelForCommand(kFirstLevel);
+    } else if (auto assets = LoadAssetsForCommand()) {
+        loaded = CommandLevel{std::move(*assets), {}};
     }
     if (!loaded)
         return 1;
@@ -64,11 +58,7 @@ int RunPlay(const CommonOptions& common, const PlayOptions& options) {
     window.title = "Glissade";
     platform::SdlFrontEnd frontEnd(engine, window);
     // The completion dialog shows the levels as pictures, drawn once now.
-    try {
-        AddLevelPreviews(frontEnd, engine.Pictures(), *scenes->assets, *scenes->catalogue);
-    } catch (const ContentError& e) {
-        engine::log::Warning("no level previews: {}", e.what());
-    }
+    AddLevelPreviews(frontEnd, engine.Pictures(), *scenes->assets, scenes->levels);
     engine.LoadSceneNow(scenes->startBuildIndex);
 
     bool quit = false;

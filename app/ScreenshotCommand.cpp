@@ -9,12 +9,10 @@
 #include "app/GameScenes.h"
 #include "app/LevelLoading.h"
 #include "app/LevelPreviews.h"
-#include "content/ContentError.h"
 #include "content/pictures/PictureFactory.h"
 #include "content/sounds/SoundFactory.h"
 #include "core/ItemMoveManager.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "flow/SceneManager.h"
 #include "platform/sdl/SdlFrontEnd.h"
@@ -77,11 +75,7 @@ int RunScreenshot(const CommonOptions& common, const ScreenshotOptions& options)
     window.fixedFrameSeconds = engine::Time::kHeadlessFrame;
     platform::SdlFrontEnd frontEnd(engine, window);
     // The completion dialog shows the levels as pictures, drawn once now.
-    try {
-        AddLevelPreviews(frontEnd, engine.Pictures(), *scenes->assets, *scenes->catalogue);
-    } catch (const ContentError& e) {
-        engine::log::Warning("no level previews: {}", e.what());
-    }
+    AddLevelPreviews(frontEnd, engine.Pictures(), *scenes->assets, scenes->levels);
     engine.LoadSceneNow(scenes->startBuildIndex);
     frontEnd.RunFrame();  // the level starts
     const auto* moves = engine.CurrentScene().FindObjectOfType<ItemMoveManager>();

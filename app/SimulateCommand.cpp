@@ -42,11 +42,10 @@ namespace {
 // A turn that has not ended after this much game time never will.
 constexpr int kTurnTimeoutFrames = 30 * 60;
 
+// For the report: a turn a hair short of a whole one reads as none.
 float NormalisedDegrees(float degrees) {
-    float d = std::fmod(degrees, 360.0f);
-    if (d < 0)
-        d += 360.0f;
-    return std::fabs(d - 360.0f) < 0.001f ? 0.0f : d;
+    const float d = engine::Degrees0To360(degrees);
+    return 360.0f - d < 0.001f ? 0.0f : d;
 }
 
 // Which kind of block the level file placed, or "trail" for one a painter laid.

@@ -8,8 +8,10 @@
 
 namespace glissade {
 
-void RegisterLevelScenes(engine::Engine& engine, std::shared_ptr<const GameAssets> assets,
-                         const LevelManager& catalogue) {
+std::vector<std::shared_ptr<const LevelData>> RegisterLevelScenes(
+    engine::Engine& engine, std::shared_ptr<const GameAssets> assets,
+    const LevelManager& catalogue) {
+    std::vector<std::shared_ptr<const LevelData>> levels;
     const int schemeCount = static_cast<int>(assets->colorSchemeManager->colorSchemes.size());
     for (const SceneReference& reference : catalogue.levels) {
         // Read once here, so that a load during play never meets a broken file.
@@ -21,7 +23,9 @@ void RegisterLevelScenes(engine::Engine& engine, std::shared_ptr<const GameAsset
         engine.RegisterScene(
             reference.levelSceneBuildIndex, reference.levelName,
             [assets, level](engine::Scene& scene) { BuildLevelScene(scene, *level, *assets); });
+        levels.push_back(std::move(level));
     }
+    return levels;
 }
 
 void RegisterTestScene(engine::Engine& engine, std::shared_ptr<const LevelManager> catalogue,

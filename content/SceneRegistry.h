@@ -2,7 +2,10 @@
 
 #include <memory>
 
+#include <vector>
+
 #include "content/GameAssets.h"
+#include "content/LevelFile.h"
 #include "engine/core/Engine.h"
 #include "progress/LevelManager.h"
 
@@ -20,8 +23,10 @@ inline constexpr const char* kLevelPlayerEntityName = "Level Player";
 // from its level file in the assets' content folder, so that levels load by index
 // (engine.LoadScene) as the menus and the testers load them. Throws ContentError when a
 // level file cannot be read.
-void RegisterLevelScenes(engine::Engine& engine, std::shared_ptr<const GameAssets> assets,
-                         const LevelManager& catalogue);
+// Gives the levels read, in catalogue order, for whatever else needs them (previews).
+std::vector<std::shared_ptr<const LevelData>> RegisterLevelScenes(
+    engine::Engine& engine, std::shared_ptr<const GameAssets> assets,
+    const LevelManager& catalogue);
 
 // Registers the test scene: the testers on one entity, looking levels up in `catalogue`;
 // the random-play tester mails the record of `recorder` (may be empty) on a problem.

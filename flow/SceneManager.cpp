@@ -123,7 +123,6 @@ engine::Sequence SceneManager::LeaveCoroutine(int buildIndex, bool waitForTransi
     if (leaving_)
         co_return;  // one way out at a time
     leaving_ = true;
-    TransitionOut.Raise();
     // The cover comes up while the scene waits; a level load waits for the whole of it.
     if (waitForTransition) {
         co_await SceneTransition::TransitionOutCoroutine(GetScene());

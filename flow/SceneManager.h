@@ -47,8 +47,6 @@ class SceneManager : public engine::ComponentBase<SceneManager>, public IColorSc
     // Raised at the end of the frame in which the level was solved and saved, with
     // whether the solution won a new star: the completion sound and dialog follow it.
     engine::Event<bool> CompletionShown;
-    // Raised when the level is about to be left (the scene transition plays).
-    engine::Event<> TransitionOut;
 
     // The level's colours, looked up on every read. Throws std::out_of_range when the
     // level names a scheme the list does not have.

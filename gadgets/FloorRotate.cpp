@@ -14,15 +14,6 @@
 
 namespace glissade {
 
-namespace {
-
-float Degrees0To360(float degrees) {
-    float d = std::fmod(degrees, 360.0f);
-    return d < 0 ? d + 360.0f : d;
-}
-
-}  // namespace
-
 const ColorScheme* FloorRotate::ColorScheme() const {
     return LevelColorScheme(GetScene());
 }
@@ -78,7 +69,7 @@ void FloorRotate::MovementFinished(Block& block) {
 engine::Sequence FloorRotate::Rotation(engine::Handle<Block> handle) {
     rotating_ = true;
     Block* block = handle.Get();
-    const float start = Degrees0To360(block->GetEntity().LocalRotation());
+    const float start = engine::Degrees0To360(block->GetEntity().LocalRotation());
     const float final = start + rotateAmount;
     engine::Handle<engine::SpriteRenderer> body = engine::HandleTo(block->BlockBody());
     const std::string picture = body ? body->Picture() : std::string();

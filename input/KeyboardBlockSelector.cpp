@@ -95,16 +95,19 @@ void KeyboardBlockSelector::ShowFrame() {
 }
 
 void KeyboardBlockSelector::OnFrameTick() {
-    // A block taken with the mouse or a finger becomes the keyboard's too.
-    for (DraggableBlock* block : GetScene().FindObjectsOfType<DraggableBlock>()) {
-        if (block->DraggingActive()) {
-            Select(*block);
-            break;
+    const engine::InputState& input = GetEngine().Input();
+    // A block taken with the mouse or a finger becomes the keyboard's too; the blocks are
+    // only looked through while a pointer is down, not on every frame of play.
+    if (input.mouseHeld || !input.touches.empty()) {
+        for (DraggableBlock* block : GetScene().FindObjectsOfType<DraggableBlock>()) {
+            if (block->DraggingActive()) {
+                Select(*block);
+                break;
+            }
         }
     }
     if (selected_.Get() == nullptr && frame_.Get())
         ShowFrame();  // the selected block is gone
-    const engine::InputState& input = GetEngine().Input();
     if (input.KeyDown(engine::Key::SelectNext))
         SelectNext(1);
     if (input.KeyDown(engine::Key::SelectPrevious))

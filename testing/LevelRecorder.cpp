@@ -13,8 +13,8 @@
 #include "engine/io/Files.h"
 #include "gadgets/Bot.h"
 #include "input/DraggableBlock.h"
-#include "progress/SceneReference.h"
 #include "progress/IReportSender.h"
+#include "progress/SceneReference.h"
 
 namespace glissade {
 
@@ -23,13 +23,6 @@ namespace {
 // Truncation toward zero, as the recording format asks: 2.99 is 2 and -0.5 is 0.
 int Truncated(float value) {
     return static_cast<int>(std::trunc(value));
-}
-
-float Degrees0To360(float degrees) {
-    float d = std::fmod(degrees, 360.0f);
-    if (d < 0)
-        d += 360.0f;
-    return d >= 360.0f ? 0.0f : d;
 }
 
 // Level names are lower-case letters, digits and '-' (the level loader checks); anything
@@ -61,7 +54,7 @@ int LevelRecorder::MovementFloatToInt(float input) {
 BlockState LevelRecorder::StateOf(const engine::Entity& entity, bool worldRotation) {
     const engine::Vec3 p = entity.LocalPosition();
     const float angle = worldRotation ? entity.Rotation() : entity.LocalRotation();
-    return BlockState::At(Truncated(p.x), Truncated(p.y), Truncated(Degrees0To360(angle)));
+    return BlockState::At(Truncated(p.x), Truncated(p.y), Truncated(engine::Degrees0To360(angle)));
 }
 
 int LevelRecorder::DraggableBlockCount(const engine::Scene& scene) {

@@ -66,6 +66,15 @@ inline float RoundHalfEven(float v) {
 inline constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 inline constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 
+// An angle in degrees brought into [0, 360); a tiny negative angle, which would round up to
+// 360, comes out as 0.
+inline float Degrees0To360(float degrees) {
+    float d = std::fmod(degrees, 360.0f);
+    if (d < 0)
+        d += 360.0f;
+    return d >= 360.0f ? 0.0f : d;
+}
+
 // Rotates v counter-clockwise by `degrees`.
 inline Vec2 Rotate(Vec2 v, float degrees) {
     const float r = degrees * kDegToRad;

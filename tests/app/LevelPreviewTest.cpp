@@ -6,6 +6,7 @@
 #include "app/LevelLoading.h"
 #include "app/LevelPreviews.h"
 #include "content/Catalogue.h"
+#include "content/SceneRegistry.h"
 #include "content/pictures/PictureFactory.h"
 #include "platform/sdl/SdlFrontEnd.h"
 
@@ -70,7 +71,10 @@ TEST(LevelPreview, ShowsTheBoardInItsSchemeAndIsDrawnOnce) {
 TEST(LevelPreview, EveryShippedLevelHasOne) {
     Previews p;
     const LevelManager catalogue = LoadCatalogue(p.assets.contentFolder, 6);
-    AddLevelPreviews(*p.frontEnd, p.engine.Pictures(), p.assets, catalogue, 96);
+    engine::Engine scratch;  // only to read the levels as the game's scenes do
+    AddLevelPreviews(
+        *p.frontEnd, p.engine.Pictures(), p.assets,
+        RegisterLevelScenes(scratch, std::make_shared<const GameAssets>(p.assets), catalogue), 96);
     for (const SceneReference& level : catalogue.levels)
         EXPECT_NE(p.engine.Pictures().Find(LevelPreviewName(level.levelName)), nullptr)
             << level.levelName;
