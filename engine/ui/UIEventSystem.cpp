@@ -154,7 +154,21 @@ void UIEventSystem::Update(Scene& scene, InputState& input) {
 
     const UiScreen screen = UiScreen::From(input);
     const Pointer pointer = ReadPointer(input);
-    Component* hit = pointer.present ? RaycastAt(scene, screen, pointer.position) : nullptr;
+    // A mouse resting where it was, with nothing pressed, is over what it was over: the
+    // user interface is only searched when the pointer does something (a press always
+    // searches afresh). A game played without a pointer, as by the testers, pays nothing.
+    const bool idle = !pointer.touch && !pointer.pressed && !pointer.released && !pointer.held &&
+                      !pointer.cancelled && lastRaycast_ && pointer.position == *lastRaycast_ &&
+                      &scene == lastScene_;
+    Component* hit = nullptr;
+    if (idle) {
+        hit = lastHit_.Get();
+    } else if (pointer.present) {
+        hit = RaycastAt(scene, screen, pointer.position);
+        lastRaycast_ = pointer.position;
+        lastScene_ = &scene;
+        lastHit_ = hit ? Handle<Component>(hit->Self()) : Handle<Component>();
+    }
     UIButton* under = hit ? ButtonOf(*hit) : nullptr;
     pointerOverUi_ = hit != nullptr;
 

@@ -73,6 +73,10 @@ class UIEventSystem {
     Handle<UIButton> selected_;
     Handle<UIButton> keyPressed_;
     int keyPressFrames_ = 0;
+    // Where the pointer last searched the interface, in which scene, and what it found.
+    std::optional<Vec2> lastRaycast_;
+    const Scene* lastScene_ = nullptr;
+    Handle<Component> lastHit_;
     bool pointerOverUi_ = false;
     bool pressOnUi_ = false;
 };
