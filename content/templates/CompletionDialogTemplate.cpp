@@ -81,7 +81,7 @@ engine::UIButton& PreviewButton(engine::Scene& scene, engine::Entity& panel, con
                                 engine::Color text, engine::UIImage*& preview,
                                 engine::UIImage*& icon) {
     engine::Entity& e = scene.CreateEntity(name, &panel);
-    Rect(e, {0.5f, 0}, {x, 340}, {340, 420});
+    Rect(e, {0.5f, 0}, {x, 370}, {340, 420});  // clear of the Levels button below
     auto& back = e.AddComponent<engine::UIImage>(kUiPanel, colour);
     back.slice = {kUiPanelBorder, kUiPanelBorder, kUiPanelBorder, kUiPanelBorder};
     back.sliceScale = 0.6f;
@@ -154,7 +154,7 @@ LevelCompletionDialog& AddCompletionDialog(engine::Scene& scene, const ColorSche
 
     // The star: pops in when won, fades in greyed when won before.
     engine::Entity& star = scene.CreateEntity("Star", &panel);
-    Rect(star, {0.5f, 1}, {0, -460}, {150, 150});
+    Rect(star, {0.5f, 1}, {0, -440}, {140, 140});
     auto& starImage = star.AddComponent<engine::UIImage>("star", scheme.target);
     starImage.color.a = 0;
     starImage.raycastTarget = false;
