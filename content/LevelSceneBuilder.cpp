@@ -17,6 +17,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/ScreenRect.h"
 #include "flow/LevelCompletionDialog.h"
+#include "flow/ReviewRequester.h"
 #include "flow/SceneManager.h"
 #include "gadgets/BotManager.h"
 #include "gadgets/FloorPair.h"
@@ -39,6 +40,7 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level, const GameAss
     controller.session = assets.session;
     controller.reportSender = assets.reportSender;
     controller.endOfLevelParticleSystem = EndOfLevelEffectTemplate(scheme);
+    controller.ReviewRequester = engine::HandleTo(&root.AddComponent<ReviewRequester>());
     auto& goal = root.AddComponent<Goal>();
     auto& moves = root.AddComponent<ItemMoveManager>();
     moves.Goal = engine::HandleTo<IGoal>(&goal);

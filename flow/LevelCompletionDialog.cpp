@@ -13,6 +13,7 @@ void LevelCompletionDialog::RemapReferences(engine::ReferenceRemap& remap) {
     remap(ControlsShade);
     remap(CongratulationsAnimator);
     remap(SceneManager);
+    remap(UnlockProgress);
     remap(Message);
     remap(RestartPreview);
     remap(NextPreview);
@@ -34,6 +35,8 @@ void LevelCompletionDialog::Show(bool newStarAwarded, const SceneReference& leve
     for (engine::Entity* e = &GetEntity(); e; e = e->Parent())
         e->SetActive(true);
     newStarAwarded_ = newStarAwarded;
+    if (IUnlockProgressDisplay* progress = UnlockProgress.Get())
+        progress->ShowValue(newStarAwarded);
     if (session && session->HasCatalogue()) {
         const auto& messages = session->Catalogue().LevelCompletionMessages();
         if (auto it = messages.find(level.guid); it != messages.end())
@@ -107,6 +110,8 @@ void LevelCompletionDialog::DialogActive() {
         return;
     if (engine::Animator* star = CongratulationsAnimator.Get())
         star->SetTrigger("StarAward");
+    if (IUnlockProgressDisplay* progress = UnlockProgress.Get())
+        progress->AnimateToNewValue();
 }
 
 void LevelCompletionDialog::NextButtonTapped() {

@@ -10,6 +10,7 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 #include "flow/Dialog.h"
+#include "flow/IUnlockProgressDisplay.h"
 #include "progress/SceneReference.h"
 #include "theme/ColorSchemeManager.h"
 
@@ -31,6 +32,8 @@ class LevelCompletionDialog : public engine::ComponentBase<LevelCompletionDialog
     std::shared_ptr<const glissade::ColorSchemeManager> ColorSchemeManager;
     std::shared_ptr<GameSession> session;  // the catalogue and its messages
     engine::Handle<glissade::SceneManager> SceneManager;
+    // The stage and gadget progress: shown as it was before a new star, then moved on.
+    engine::Handle<IUnlockProgressDisplay> UnlockProgress;
     engine::Handle<engine::UIText> Message;
     engine::Handle<engine::UIImage> RestartPreview;
     engine::Handle<engine::UIImage> NextPreview;

@@ -6,6 +6,7 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "flow/LevelCompletionDialog.h"
+#include "flow/ReviewRequester.h"
 #include "flow/SceneTransition.h"
 #include "flow/TestHarnessMarker.h"
 #include "gadgets/FloorTarget.h"
@@ -81,6 +82,8 @@ void SceneManager::LevelCompleted(bool success) {
                            sceneReference ? sceneReference->levelName : "?", e.what());
     }
     StartSequence(LevelCompletedCoroutine(newStarAwarded));
+    if (glissade::ReviewRequester* review = ReviewRequester.Get())
+        review->LevelCompleted();
 }
 
 bool SceneManager::SaveSceneCompleted() {

@@ -19,6 +19,7 @@ class GameSession;
 class IReportSender;
 class ItemMoveManager;
 class LevelCompletionDialog;
+class ReviewRequester;
 
 // The level scene controller: knows which level the scene is, starts it, and runs what
 // happens when it is left: the visit and the first completion go into the save game,
@@ -43,6 +44,8 @@ class SceneManager : public engine::ComponentBase<SceneManager>, public IColorSc
     engine::Template endOfLevelParticleSystem;
     // Shown when the level is solved; a scene without one only announces it.
     engine::Handle<LevelCompletionDialog> levelCompletionDialog;
+    // Told of every successful completion.
+    engine::Handle<glissade::ReviewRequester> ReviewRequester;
 
     // Raised at the end of the frame in which the level was solved and saved, with
     // whether the solution won a new star: the completion sound and dialog follow it.

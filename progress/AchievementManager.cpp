@@ -10,7 +10,7 @@ bool AchievementManager::AchievementUnlocked(PuzzleGadget gadget, int stars) con
     return false;  // a gadget without an entry never unlocks
 }
 
-UnlockProgress AchievementManager::UnlockProgressFor(int stars) const {
+GadgetProgress AchievementManager::UnlockProgressFor(int stars) const {
     int previous = 0;
     for (const Achievement& a : Achievements) {
         if (stars > a.starsRequired) {

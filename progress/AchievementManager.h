@@ -8,7 +8,7 @@ namespace glissade {
 
 // Where the player stands on the way to the next gadget: `current` is the gadget being
 // worked towards, `numerator` of `denominator` stars since the previous one.
-struct UnlockProgress {
+struct GadgetProgress {
     const Achievement* current = nullptr;
     int numerator = 0;
     int denominator = 0;
@@ -21,7 +21,7 @@ struct AchievementManager {
 
     // For a player holding `stars` (the session's save game knows how many).
     bool AchievementUnlocked(PuzzleGadget gadget, int stars) const;
-    UnlockProgress UnlockProgressFor(int stars) const;
+    GadgetProgress UnlockProgressFor(int stars) const;
 };
 
 }  // namespace glissade

@@ -56,10 +56,10 @@ bool GameSession::AchievementUnlocked(PuzzleGadget gadget) {
     return achievements && achievements->AchievementUnlocked(gadget, SaveGame().LevelsCompleted());
 }
 
-UnlockProgress GameSession::UnlockProgressCurrent() {
+GadgetProgress GameSession::UnlockProgressCurrent() {
     const auto& achievements = Catalogue().achievementManager;
     return achievements ? achievements->UnlockProgressFor(SaveGame().LevelsCompleted())
-                        : UnlockProgress{};
+                        : GadgetProgress{};
 }
 
 void GameSession::Attach(engine::Engine& engine) const {

@@ -51,7 +51,7 @@ class GameSession {
     LevelState LevelStateFor(const SceneReference& level);
     const SceneReference* NextUnlockedLevel(const SceneReference& current);
     bool AchievementUnlocked(PuzzleGadget gadget);
-    UnlockProgress UnlockProgressCurrent();
+    GadgetProgress UnlockProgressCurrent();
 
     // A visit that goes on in a reloaded scene (an undo): the next start of that level
     // is no new start, and its time is measured from the visit's first start.

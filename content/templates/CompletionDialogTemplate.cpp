@@ -1,6 +1,7 @@
 #include "content/templates/CompletionDialogTemplate.h"
 
 #include "content/pictures/PictureFactory.h"
+#include "content/templates/UnlockProgressTemplate.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Entity.h"
@@ -14,6 +15,7 @@
 #include "flow/Dialog.h"
 #include "flow/LevelCompletionDialog.h"
 #include "flow/SceneManager.h"
+#include "menus/UnlockProgress.h"
 #include "theme/ScreenCover.h"
 
 namespace glissade {
@@ -22,7 +24,7 @@ namespace {
 
 constexpr int kDialogOrder = 500;  // over the level's controls, under the transition
 constexpr float kPanelWidth = 900;
-constexpr float kPanelHeight = 1120;
+constexpr float kPanelHeight = 1400;
 constexpr float kBackdropAlpha = 0.4f;       // the board, in the world
 constexpr float kControlsShadeAlpha = 0.3f;  // the level's controls, and the board again
 constexpr int kBackdropOrder = 500;          // over the board, in the world
@@ -173,6 +175,10 @@ LevelCompletionDialog& AddCompletionDialog(engine::Scene& scene, const ColorSche
     starAnimator.AddTransition(
         {.from = "Waiting", .to = "StarAwardedAlready", .trigger = "StarAwardedAlready"});
 
+    // The stage and the next gadget, between the star and the ways on.
+    UnlockProgress& progress =
+        AddUnlockProgress(scene, panel, scheme, assets.session, 536, kPanelWidth - 140);
+
     engine::UIImage* restartPreview = nullptr;
     engine::UIImage* restartIcon = nullptr;
     engine::UIImage* nextPreview = nullptr;
@@ -209,6 +215,7 @@ LevelCompletionDialog& AddCompletionDialog(engine::Scene& scene, const ColorSche
         Celebration(scheme.block, scheme.target, 100, 0.012f)};
     dialog.ColorSchemeManager = assets.colorSchemeManager;
     dialog.session = assets.session;
+    dialog.UnlockProgress = engine::HandleTo<IUnlockProgressDisplay>(&progress);
     dialog.Message = engine::HandleTo(&message);
     dialog.RestartPreview = engine::HandleTo(restartPreview);
     dialog.NextPreview = engine::HandleTo(nextPreview);

@@ -15,6 +15,12 @@ class TextMeasure;
 
 enum class VerticalAlignment { Top, Middle, Bottom };
 
+// A line drawn round a text's letters, `width` canvas units wide; none at width 0.
+struct TextOutline {
+    Color color{0, 0, 0, 1};
+    float width = 0;
+};
+
 // A text label in its entity's RectTransform. `fontSize` is the font's size (its em) in
 // canvas units, so a label scales with its canvas; it is drawn at the whole number of
 // screen pixels nearest to it, from glyphs rendered at that size, so that it is crisp on any
@@ -34,6 +40,7 @@ class UIText : public ComponentBase<UIText>, public IAnimatedColor {
     std::string text;
     float fontSize = 48;
     bool bold = false;
+    TextOutline outline;
     Color color = Color::White();
     TextAlignment alignment = TextAlignment::Centre;
     VerticalAlignment verticalAlignment = VerticalAlignment::Middle;

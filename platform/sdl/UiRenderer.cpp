@@ -194,6 +194,14 @@ void UiRenderer::DrawText(const engine::UIText& text, const engine::Bounds& rect
         return;
     const engine::UIText::Layout layout = text.LayOut(texts_, rect, pixelsPerUnit);
     const SDL_Color tint = ToSdl(text.color);
+    // The outline: the letters drawn in its colour, shifted all round, under the text.
+    const int outline =
+        text.outline.width > 0 && text.outline.color.a > 0
+            ? std::max(1, static_cast<int>(std::lround(text.outline.width * pixelsPerUnit)))
+            : 0;
+    engine::Color outlineColour = text.outline.color;
+    outlineColour.a *= text.color.a;
+    const SDL_Color outlineTint = ToSdl(outlineColour);
     for (const engine::UIText::Line& line : layout.lines) {
         const TextTextures::Text rendered =
             texts_.FindLine(line.text, layout.fontPixels, text.bold);
@@ -202,6 +210,18 @@ void UiRenderer::DrawText(const engine::UIText& text, const engine::Bounds& rect
         // Texture pixels on screen pixels, one to one.
         const float left = std::round(line.topLeft.x);
         const float top = std::round(line.topLeft.y);
+        const auto w = static_cast<float>(rendered.width);
+        const auto h = static_cast<float>(rendered.height);
+        if (outline > 0) {
+            constexpr int kAround[8][2] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0},
+                                           {1, 0},   {-1, 1}, {0, 1},  {1, 1}};
+            for (const auto& step : kAround) {
+                const float x = left + static_cast<float>(step[0] * outline);
+                const float y = top + static_cast<float>(step[1] * outline);
+                AddQuad({{x, y - h}, {x + w, y}}, {0, 0}, {1, 1}, outlineTint);
+            }
+            Submit(rendered.texture);
+        }
         AddQuad({{left, top - static_cast<float>(rendered.height)},
                  {left + static_cast<float>(rendered.width), top}},
                 {0, 0}, {1, 1}, tint);

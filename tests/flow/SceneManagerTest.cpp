@@ -7,6 +7,7 @@
 #include "flow/SceneManager.h"
 #include "flow/SceneTransition.h"
 #include "flow/TestHarnessMarker.h"
+#include "menus/UnlockProgress.h"
 #include "progress/GameSession.h"
 #include "progress/IReportSender.h"
 #include "tests/support/LevelHarness.h"
@@ -245,7 +246,13 @@ TEST(LevelCompletionDialog, ShowsOnCompletionWithTheMessageAndTakesTurnsWithItsE
         EXPECT_TRUE(dialog.GetEntity().ActiveInHierarchy());
         EXPECT_EQ(dialog.NewStarAwarded(), firstTime);
         entrances.push_back(dialog.EntranceTrigger());
+        auto* progress = dynamic_cast<UnlockProgress*>(dialog.UnlockProgress.Get());
+        ASSERT_NE(progress, nullptr);
+        const engine::UIText& stage = *progress->StageProgressText.Get();
+        // Before the star, until the dialog is ready; then the star counts.
+        EXPECT_EQ(stage.text, firstTime ? "Stage 1 - 0/12" : "Stage 1 - 1/12");
         v.RunSeconds(1.5);  // the entrance plays out; the star gets its trigger
+        EXPECT_EQ(stage.text, "Stage 1 - 1/12");
         auto* star = dialog.CongratulationsAnimator.Get();
         ASSERT_NE(star, nullptr);
         EXPECT_EQ(star->CurrentStateName(), firstTime ? "StarAward" : "StarAwardedAlready");

@@ -88,7 +88,7 @@ TEST_F(UnlockRules, UnlockProgressFollowsTheThresholds) {
         {4, PuzzleGadget::BlockLimited, 1, 3},        {6, PuzzleGadget::BlockLimited, 3, 3},
         {7, PuzzleGadget::BlockLimited, 3, 3},        {20, PuzzleGadget::BlockLimited, 3, 3}};
     for (const Case& c : cases) {
-        const UnlockProgress p = achievements->UnlockProgressFor(c.stars);
+        const GadgetProgress p = achievements->UnlockProgressFor(c.stars);
         ASSERT_NE(p.current, nullptr);
         EXPECT_EQ(p.current->gadget, c.current) << c.stars;
         EXPECT_EQ(p.numerator, c.numerator) << c.stars;
