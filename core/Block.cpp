@@ -167,8 +167,9 @@ void Block::Stop() {
     const bool moved = !SamePosition(snapped, previousPosition_);
     if (moved)
         EveryMovementBeforeFinished.Raise(*this);
-    if (moved)
+    if (moved && !silenceNextSettle_)
         sounds::Play(*this, sounds::kBlockSettle);
+    silenceNextSettle_ = false;
 
     if (thisMovementFinished_ && (!thisMovementFinishedIgnoreZeroMovements_ || moved)) {
         // The handler now owns the end of the move; copy it, as it may replace itself.

@@ -110,6 +110,8 @@ class Block : public engine::ComponentBase<Block> {
     engine::Vec3 MovementDirectionUntransformed() const;
     engine::Vec3 MovementDirectionTransformed() const;
     engine::Vec3 PreviousPosition() const { return previousPosition_; }
+    // The next stop is a pass through (a vortex sends the block on): it makes no sound.
+    void SilenceNextSettle() { silenceNextSettle_ = true; }
     int OverTargetCount() const { return overTargetCount_; }
     int MovementFixedFrames() const { return movementFixedFrames_; }
 
@@ -131,6 +133,7 @@ class Block : public engine::ComponentBase<Block> {
     engine::Handle<ItemMoveManager> itemMoveManager_;
     engine::Handle<engine::Rigidbody> rigidBody_;
     engine::Vec3 previousPosition_{};
+    bool silenceNextSettle_ = false;
     MovementMode movementMode_ = MovementMode::Rest;
     engine::Vec2 movementDirection_{};
     engine::Vec2 movementFixedTarget_{};

@@ -49,11 +49,14 @@ void FloorVortex::MovementInStarted(Block& block) {
     // The stop on this vortex is not a move of its own: the passage counts once.
     if (auto* limited = block.GetComponent<IMoveLimit>())
         limited->SkipNextDecrement();
+    // Nor is it heard: the block settles once, where the passage ends.
+    block.SilenceNextSettle();
 }
 
 void FloorVortex::MovementInAction(Block& block) {
     const FloorPair* paired = PairedObject.Get();
     if (!switchedOn || !paired) {
+        sounds::Play(block, sounds::kBlockSettle);  // it stays here after all
         block.StopFinishedDefault();
         return;
     }
