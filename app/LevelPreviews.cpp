@@ -36,12 +36,14 @@ std::string AddLevelPreview(platform::SdlFrontEnd& frontEnd, engine::PictureRegi
         // The board alone: no title, buttons or dialog in a picture of a level.
         for (engine::Canvas* canvas : scene.FindObjectsOfType<engine::Canvas>(true))
             canvas->GetEntity().SetActive(false);
-        if (engine::Entity* viewport = scene.FindWithTag("Play Viewport")) {
-            if (auto* rect = viewport->GetComponent<engine::ScreenRect>()) {
-                rect->anchorMin = {kPreviewMargin, kPreviewMargin};
-                rect->anchorMax = {1 - kPreviewMargin, 1 - kPreviewMargin};
-            }
-        }
+        // The board fills the picture but for a margin.
+        if (engine::Entity* viewport = scene.FindWithTag("Play Viewport"))
+            viewport->SetTag("");
+        engine::Entity& whole = scene.CreateEntity("Preview Viewport");
+        whole.SetTag("Play Viewport");
+        auto& rect = whole.AddComponent<engine::ScreenRect>();
+        rect.anchorMin = {kPreviewMargin, kPreviewMargin};
+        rect.anchorMax = {1 - kPreviewMargin, 1 - kPreviewMargin};
     });
     preview.LoadSceneNow(0);
     preview.RunFrames(2);  // the camera fits the board

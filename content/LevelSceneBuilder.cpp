@@ -15,7 +15,6 @@
 #include "content/templates/TransitionTemplates.h"
 #include "core/ItemMoveManager.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/ScreenRect.h"
 #include "flow/LevelCompletionDialog.h"
 #include "flow/ReviewRequester.h"
 #include "flow/SceneManager.h"
@@ -68,13 +67,6 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level, const GameAss
     camera.orthographicSize = static_cast<float>(std::max(level.width, level.height));
     camera.backgroundColor = engine::Lerp(scheme.floor, scheme.wall, 0.22f);
     cameraEntity.AddComponent<FloorAreaCamera>();
-
-    // Play happens between the title band at the top and the button band at the bottom.
-    engine::Entity& viewport = scene.CreateEntity("Play Viewport");
-    viewport.SetTag("Play Viewport");
-    auto& rect = viewport.AddComponent<engine::ScreenRect>();
-    rect.anchorMin = {0.04f, kBottomBandFraction};
-    rect.anchorMax = {0.96f, 1 - kTopBandFraction};
 
     AddLevelControls(scene, scheme);
     LevelCompletionDialog& dialog = AddCompletionDialog(scene, scheme, assets);

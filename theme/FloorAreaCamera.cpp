@@ -4,6 +4,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tilemap/Tilemap.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenRect.h"
 
 namespace glissade {
@@ -30,6 +31,16 @@ std::optional<engine::Bounds> FloorBounds(const engine::Entity& floor) {
     return std::nullopt;
 }
 
+// The viewport on the screen: a rectangle of the user interface (which honours the safe
+// area), or one given straight in screen terms. None while it is not laid out.
+std::optional<engine::Bounds> ViewportRect(const engine::Entity& viewport, engine::Vec2 screen) {
+    if (const auto* rect = viewport.GetComponent<engine::RectTransform>())
+        return rect->ScreenRect();
+    if (const auto* rect = viewport.GetComponent<engine::ScreenRect>())
+        return rect->Rect(screen);
+    return std::nullopt;
+}
+
 }  // namespace
 
 void FloorAreaCamera::OnFrameTick() {
@@ -40,17 +51,17 @@ void FloorAreaCamera::OnFrameTick() {
     const engine::Entity* floorEntity = GetScene().FindWithTag("Floor Area");
     if (!camera || !viewportEntity || !floorEntity)
         return;
-    const auto* viewport = viewportEntity->GetComponent<engine::ScreenRect>();
     const auto floor = FloorBounds(*floorEntity);
-    if (!viewport || !floor)
+    if (!floor)
         return;
 
     const engine::InputState& input = GetEngine().Input();
     const engine::Vec2 screen{static_cast<float>(input.screenWidth),
                               static_cast<float>(input.screenHeight)};
-    const engine::Bounds rect = viewport->Rect(screen);
-    if (!(rect.Size().y > 0) || !(screen.y > 0))
+    const std::optional<engine::Bounds> laidOut = ViewportRect(*viewportEntity, screen);
+    if (!laidOut || !(laidOut->Size().y > 0) || !(screen.y > 0))
         return;  // the interface has no size yet
+    const engine::Bounds rect = *laidOut;
     runOnce = true;
 
     const engine::Vec2 p1 = camera->ScreenToWorld(rect.min, screen);

@@ -19,6 +19,7 @@ constexpr float kReferenceHeight = 1920;
 constexpr float kButtonHeight = 132;
 constexpr float kButtonWidth = 280;
 constexpr float kButtonGap = 36;
+constexpr float kSideMargin = 0.04f * 1080;
 
 engine::Entity& Band(engine::Scene& scene, engine::Entity& parent, const char* name, float fromTop,
                      float height) {
@@ -89,6 +90,13 @@ void AddLevelControls(engine::Scene& scene, const ColorScheme& scheme) {
 
     engine::Entity& bottom =
         Band(scene, safe, "Bottom Band", -1, kBottomBandFraction * kReferenceHeight);
+
+    // The board's room: between the bands, inside the safe area, with a margin at the sides.
+    engine::Entity& viewport = scene.CreateEntity("Play Viewport", &safe);
+    viewport.SetTag("Play Viewport");
+    viewport.AddComponent<engine::RectTransform>().Stretch(
+        kSideMargin, kBottomBandFraction * kReferenceHeight, kSideMargin,
+        kTopBandFraction * kReferenceHeight);
     const float step = kButtonWidth + kButtonGap;
     auto& back = Button(scene, bottom, "Back Button", "Back", -step, scheme);
     auto& restart = Button(scene, bottom, "Restart Button", "Restart", 0, scheme);

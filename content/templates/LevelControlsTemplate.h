@@ -7,11 +7,11 @@ namespace glissade {
 
 // The level screen's controls, on a canvas over the board: the title and the move counter
 // in a band along the top, the back, restart and undo buttons in a band along the bottom,
-// both inside the safe area. The bands match the play viewport's margins, so the board
-// keeps the room between them.
+// both inside the safe area, and between them the play viewport (the entity tagged "Play
+// Viewport"), the room the camera fits the board into.
 void AddLevelControls(engine::Scene& scene, const ColorScheme& scheme);
 
-// The bands' heights as fractions of the screen's height, for the play viewport.
+// The bands' heights as fractions of the canvas's height.
 inline constexpr float kTopBandFraction = 0.14f;
 inline constexpr float kBottomBandFraction = 0.1f;
 

@@ -45,5 +45,24 @@ TEST(FloorAreaCamera, WaitsWhileTheInterfaceHasNoSize) {
     EXPECT_NE(camera->orthographicSize, before);
 }
 
+TEST(FloorAreaCamera, TheBoardKeepsOutOfANotchAndAGestureBar) {
+    // A tall board that fills the viewport's height: it starts below the notch and the
+    // title band, and ends above the buttons and the gesture bar.
+    const std::string tall = "####\n#a.#\n#..#\n#..#\n#..#\n#..#\n#..#\n#..#\n####\n";
+    LevelHarness level(LevelText(tall));
+    engine::Engine& engine = level.engine;
+    engine.Input().screenWidth = 1080;
+    engine.Input().screenHeight = 1920;
+    engine.Input().safeArea = {.top = 130, .bottom = 60};
+    engine.LoadSceneNow(6);
+    engine.RunFrames(1);
+    const auto* camera = engine.CurrentScene().FindObjectOfType<engine::Camera>();
+    const engine::Vec2 screen{1080, 1920};
+    const float top = camera->WorldToScreen({2, 9}, screen).y;
+    const float bottom = camera->WorldToScreen({2, 0}, screen).y;
+    EXPECT_NEAR(top, 1920 - 130 - 0.14f * 1920, 1.0f);
+    EXPECT_NEAR(bottom, 60 + 0.1f * 1920, 1.0f);
+}
+
 }  // namespace
 }  // namespace glissade::testing
