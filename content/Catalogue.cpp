@@ -6,6 +6,7 @@
 
 #include "content/LevelFile.h"
 #include "content/TomlReading.h"
+#include "content/pictures/GadgetIcons.h"
 #include "engine/io/Files.h"
 
 namespace glissade {
@@ -45,9 +46,8 @@ AchievementManager LoadAchievements(const std::filesystem::path& file) {
         if (!manager.Achievements.empty() && stars < manager.Achievements.back().starsRequired) {
             Fail(file, *table->get("stars"), "thresholds must never decrease");
         }
-        manager.Achievements.push_back({*gadget, static_cast<int>(stars),
-                                        fmt::format("gadget-{}", name),
-                                        fmt::format("gadget-{}-outline", name)});
+        manager.Achievements.push_back({*gadget, static_cast<int>(stars), GadgetIconName(*gadget),
+                                        GadgetIconOutlinedName(*gadget)});
     }
     if (manager.Achievements.size() != std::size(kPuzzleGadgetNames)) {
         throw ContentError(file,

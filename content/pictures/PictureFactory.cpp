@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/pictures/GadgetIcons.h"
 #include "content/pictures/PictureCanvas.h"
 #include "content/pictures/Sdf.h"
 
@@ -657,6 +658,7 @@ void AddGamePictures(engine::PictureRegistry& registry) {
         registry.Add("bot-order-" + std::to_string(n), BotOrder(n));
     registry.Add(kUiPanel, UiPanel());
     registry.Add(kUiPanelShadow, UiPanelShadow());
+    AddGadgetIcons(registry);
 }
 
 }  // namespace glissade
