@@ -111,6 +111,28 @@ ColorSchemeManager LoadColorSchemes(const std::filesystem::path& file) {
     return manager;
 }
 
+MakerLinks LoadMakerLinks(const std::filesystem::path& file) {
+    using namespace toml_reading;
+    const toml::table root = ParseFile(file);
+    CheckKeys(file, root, {"instagram", "support"}, "the links");
+    MakerLinks links;
+    links.instagramPage = RequireString(file, root, "instagram");
+    links.supportAddress = RequireString(file, root, "support");
+    if (!links.instagramPage.starts_with("https://") ||
+        links.instagramPage.find_first_of(" \t\r\n\"<>") != std::string::npos) {
+        Fail(file, *root.get("instagram"), "instagram must be an https:// address");
+    }
+    // A bare address: nothing in it may add to the mail link (a query, another recipient).
+    const std::string& mail = links.supportAddress;
+    const auto at = mail.find('@');
+    if (at == std::string::npos || at == 0 || at + 1 == mail.size() ||
+        mail.find('@', at + 1) != std::string::npos ||
+        mail.find_first_of(" \t\r\n?&#%,;:<>\"\\/") != std::string::npos) {
+        Fail(file, *root.get("support"), "support must be a plain mail address");
+    }
+    return links;
+}
+
 GameAssets LoadGameAssets(const std::filesystem::path& contentFolder) {
     GameAssets assets;
     assets.contentFolder = contentFolder;
@@ -118,6 +140,8 @@ GameAssets LoadGameAssets(const std::filesystem::path& contentFolder) {
         LoadInteractionSettings(contentFolder / "interaction.toml"));
     assets.colorSchemeManager = std::make_shared<const ColorSchemeManager>(
         LoadColorSchemes(contentFolder / "schemes.toml"));
+    assets.makerLinks =
+        std::make_shared<const MakerLinks>(LoadMakerLinks(contentFolder / "links.toml"));
     return assets;
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/InteractionSettings.h"
 #include "core/MoveRecorder.h"
+#include "menus/MakerLinks.h"
 #include "theme/ColorSchemeManager.h"
 
 namespace glissade {
@@ -23,6 +24,8 @@ struct GameAssets {
     // built without them (a test scene) records and sends nothing.
     std::shared_ptr<GameSession> session;
     std::shared_ptr<IReportSender> reportSender;
+    // The settings screen's links.
+    std::shared_ptr<const MakerLinks> makerLinks;
 };
 
 // The folder holding levels, schemes and settings: $GLISSADE_CONTENT when set, else the
@@ -33,6 +36,7 @@ std::filesystem::path DefaultContentFolder();
 
 InteractionSettings LoadInteractionSettings(const std::filesystem::path& file);
 ColorSchemeManager LoadColorSchemes(const std::filesystem::path& file);
+MakerLinks LoadMakerLinks(const std::filesystem::path& file);
 // Everything above from one content folder. Throws ContentError naming the bad file.
 GameAssets LoadGameAssets(const std::filesystem::path& contentFolder);
 

@@ -15,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/InputState.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/core/PlatformServices.h"
 #include "engine/render/Image.h"
 #include "engine/sequence/SequenceRunner.h"
 #include "engine/ui/UIEventSystem.h"
@@ -83,6 +84,8 @@ class Engine {
     bool RunUntil(const std::function<bool()>& done, int maxFrames);
 
     void SetDrawHook(std::function<void()> draw) { draw_ = std::move(draw); }
+    // The device's links and background, as the front-end offers them.
+    PlatformServices& Platform() { return platform_; }
 
     // The random numbers and the wall clock of the run: the engine's own unless its session
     // hands it the session's (UseRandom, UseClock), shared so neither outlives the other.
@@ -115,6 +118,7 @@ class Engine {
     std::map<int, SceneEntry> registry_;
     std::optional<int> pendingLoad_;
     std::function<void()> draw_;
+    PlatformServices platform_;
     std::filesystem::path dataFolder_;
     std::shared_ptr<Random> random_ = std::make_shared<Random>();
     std::shared_ptr<const Clock> clock_ = std::make_shared<Clock>();

@@ -120,10 +120,20 @@ class SdlFrontEnd::Impl {
         if (options.audio)
             audio_.emplace(engine.Sounds());
         engine_.SetDrawHook([this] { DrawToWindow(); });
+        engine_.Platform().openUrl = [](const std::string& url) {
+            if (SDL_OpenURL(url.c_str()) == 0)
+                return true;
+            engine::log::Warning("cannot open {}: {}", url, SDL_GetError());
+            return false;
+        };
+        engine_.Platform().sendToBackground = [this] { SDL_MinimizeWindow(window_.get()); };
     }
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;
-    ~Impl() { engine_.SetDrawHook({}); }
+    ~Impl() {
+        engine_.SetDrawHook({});
+        engine_.Platform() = {};
+    }
 
     bool RunFrame();
     engine::Image Capture();
