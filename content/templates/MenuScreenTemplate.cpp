@@ -1,0 +1,102 @@
+#include "content/templates/MenuScreenTemplate.h"
+
+#include "content/pictures/PictureFactory.h"
+#include "content/templates/TransitionTemplates.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UIText.h"
+#include "menus/AndroidBackButton.h"
+#include "menus/MainMenu.h"
+
+namespace glissade {
+
+const ColorScheme& MenuColorScheme(const GameAssets& assets) {
+    return assets.colorSchemeManager->colorSchemes.at(0);
+}
+
+engine::UIButton& AddMenuButton(engine::Scene& scene, engine::Entity& parent, const char* name,
+                                const char* caption, engine::Vec2 position, engine::Vec2 size,
+                                engine::Color fill, engine::Color text) {
+    engine::Entity& entity = scene.CreateEntity(name, &parent);
+    entity.AddComponent<engine::RectTransform>().Place({0.5f, 0.5f}, {0.5f, 0.5f}, position,
+                                                       size);
+    auto& image = entity.AddComponent<engine::UIImage>(kUiPanel, fill);
+    image.slice = {kUiPanelBorder, kUiPanelBorder, kUiPanelBorder, kUiPanelBorder};
+    image.sliceScale = size.y / 2 / kUiPanelRadius;
+    auto& button = entity.AddComponent<engine::UIButton>();
+    engine::Entity& label = scene.CreateEntity("Caption", &entity);
+    label.AddComponent<engine::RectTransform>().Stretch(24, 8, 24, 8);
+    auto& words = label.AddComponent<engine::UIText>(caption, size.y * 0.42f);
+    words.bold = true;
+    words.color = text;
+    words.autoSize = true;
+    words.minFontSize = size.y * 0.25f;
+    words.maxFontSize = size.y * 0.42f;
+    return button;
+}
+
+MenuScreen AddMenuScreen(engine::Scene& scene, const GameAssets& assets, const char* title) {
+    const ColorScheme& scheme = MenuColorScheme(assets);
+    MenuScreen screen;
+    screen.scheme = &scheme;
+
+    engine::Entity& cameraEntity = scene.CreateEntity("Main Camera");
+    cameraEntity.SetPosition({0, 0, -10});
+    auto& camera = cameraEntity.AddComponent<engine::Camera>();
+    camera.backgroundColor = scheme.floor;
+
+    engine::Entity& root = scene.CreateEntity("Menu Canvas");
+    root.AddComponent<engine::Canvas>();
+    auto& menu = root.AddComponent<MainMenu>();
+    menu.session = assets.session;
+    menu.links = assets.makerLinks;
+    screen.canvas = &root;
+    screen.mainMenu = &menu;
+
+    engine::Entity& safe = scene.CreateEntity("Safe Area", &root);
+    safe.AddComponent<engine::RectTransform>().Stretch();
+    safe.AddComponent<engine::SafeArea>();
+    screen.safeArea = &safe;
+
+    engine::Entity& content = scene.CreateEntity("Content", &safe);
+    content.AddComponent<engine::RectTransform>().Stretch(0, 0, 0, title ? kMenuTitleBandHeight
+                                                                         : 0);
+    screen.content = &content;
+
+    if (title) {
+        engine::Entity& band = scene.CreateEntity("Title Band", &safe);
+        auto& rect = band.AddComponent<engine::RectTransform>();
+        rect.anchorMin = {0, 1};
+        rect.anchorMax = {1, 1};
+        rect.offsetMin = {0, -kMenuTitleBandHeight};
+        rect.offsetMax = {0, 0};
+        engine::Entity& heading = scene.CreateEntity("Title", &band);
+        heading.AddComponent<engine::RectTransform>().Stretch(300, 20, 300, 20);
+        auto& text = heading.AddComponent<engine::UIText>(title, 92);
+        text.bold = true;
+        text.color = scheme.UI;
+        text.autoSize = true;
+        text.minFontSize = 48;
+        text.maxFontSize = 92;
+
+        engine::Entity& backHolder = scene.CreateEntity("Back", &band);
+        backHolder.AddComponent<engine::RectTransform>().Place({0, 0.5f}, {0, 0.5f}, {40, 0},
+                                                               {240, 120});
+        engine::UIButton& back = AddMenuButton(scene, backHolder, "Back Button", "Back", {0, 0},
+                                               {240, 120}, scheme.UI, scheme.floor);
+        back.GetEntity().AddComponent<AndroidBackButton>();
+        back.Click.Subscribe([m = engine::HandleTo(&menu)] {
+            if (MainMenu* live = m.Get())
+                live->StartGame();
+        });
+        screen.backButton = &back;
+    }
+
+    AddSceneTransition(scene, scheme);
+    return screen;
+}
+
+}  // namespace glissade
