@@ -9,24 +9,11 @@
 #include "content/ContentError.h"
 #include "content/LevelSceneBuilder.h"
 #include "content/SceneRegistry.h"
-#include "flow/SceneManager.h"
+#include "content/screens/MenuScenes.h"
+#include "menus/MainMenu.h"
 #include "progress/GameSession.h"
 
 namespace glissade {
-
-namespace {
-
-// The position in the catalogue of the first level not yet solved; the first level once all
-// are. The catalogue must not be empty.
-std::size_t FirstUnsolved(const LevelManager& catalogue, GameSession& session) {
-    const SaveGameFile& save = session.SaveGame();
-    const auto& all = catalogue.levels;
-    const auto open = std::find_if(
-        all.begin(), all.end(), [&](const SceneReference& l) { return !save.IsLevelCompleted(l); });
-    return open == all.end() ? 0 : static_cast<std::size_t>(open - all.begin());
-}
-
-}  // namespace
 
 std::optional<GameScenes> RegisterGameScenes(engine::Engine& engine, GameAssets assets,
                                              std::shared_ptr<GameSession> session,
@@ -44,15 +31,7 @@ std::optional<GameScenes> RegisterGameScenes(engine::Engine& engine, GameAssets 
         return std::nullopt;
     }
     const auto& levels = scenes.catalogue->levels;
-    // Until the home screen exists, "home" is the first level not yet solved: leaving a
-    // level goes on with the game.
-    engine.RegisterScene(SceneManager::kLevelSelectBuildIndex, "home",
-                         [assets = scenes.assets, levels = scenes.levels,
-                          catalogue = scenes.catalogue, session](engine::Scene& scene) {
-                             if (!levels.empty())
-                                 BuildLevelScene(
-                                     scene, *levels[FirstUnsolved(*catalogue, *session)], *assets);
-                         });
+    RegisterMenuScenes(engine, scenes.assets);
     if (level) {
         const auto listed =
             std::find_if(levels.begin(), levels.end(),
@@ -70,9 +49,7 @@ std::optional<GameScenes> RegisterGameScenes(engine::Engine& engine, GameAssets 
         }
         return scenes;
     }
-    scenes.startBuildIndex =
-        levels.empty() ? kFirstLevelBuildIndex
-                       : levels[FirstUnsolved(*scenes.catalogue, *session)].levelSceneBuildIndex;
+    scenes.startBuildIndex = MainMenu::kHomeBuildIndex;
     return scenes;
 }
 

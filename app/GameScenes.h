@@ -13,7 +13,8 @@ namespace glissade {
 
 class GameSession;
 
-// The game's scenes for a window: every level of the catalogue at its build index, each
+// The game's scenes for a window: the home screen and the menus, every level of the
+// catalogue at its build index, each
 // level controller saving into the session and posting through its sender, so that
 // restart and the next level load by index as the game plays them.
 struct GameScenes {
@@ -24,10 +25,8 @@ struct GameScenes {
 };
 
 // Registers the scenes and picks the first: `level` when given (a level file outside the
-// catalogue gets a scene of its own after the catalogue's), else the first level not yet
-// completed (the first level once all are). The session takes the catalogue. Build index 0,
-// the home screen, opens the first level not yet completed until there is a home screen. On a fault
-// in the content prints it and gives nothing.
+// catalogue gets a scene of its own after the catalogue's), else the home screen. The
+// session takes the catalogue. On a fault in the content prints it and gives nothing.
 std::optional<GameScenes> RegisterGameScenes(engine::Engine& engine, GameAssets assets,
                                              std::shared_ptr<GameSession> session,
                                              const LevelData* level);

@@ -66,9 +66,9 @@ int RunPlay(const CommonOptions& common, const PlayOptions& options) {
     while (!quit && frontEnd.RunFrame()) {
         if (options.frames && ++frames >= *options.frames)
             quit = true;
+        // Escape is the back key: the screen's back button takes it (the home screen's
+        // sends the game to the background); closing the window quits.
         const engine::InputState& input = engine.Input();
-        if (input.KeyDown(engine::Key::Back))
-            quit = true;
         auto* controller = engine.CurrentScene().FindObjectOfType<SceneManager>();
         if (controller && input.KeyDown(engine::Key::Restart))
             controller->LevelRestart();

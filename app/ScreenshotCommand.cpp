@@ -10,6 +10,7 @@
 #include "app/LevelLoading.h"
 #include "app/LevelPreviews.h"
 #include "content/pictures/PictureFactory.h"
+#include "content/screens/MenuScenes.h"
 #include "content/sounds/SoundFactory.h"
 #include "core/ItemMoveManager.h"
 #include "engine/core/Engine.h"
@@ -52,15 +53,28 @@ int RunScreenshot(const CommonOptions& common, const ScreenshotOptions& options)
     engine::Engine engine;
     engine.SetDataFolder(session->DataFolder());
     session->Attach(engine);
-    std::optional<CommandLevel> loaded = LoadLevelForCommand(LevelOfScene(options.scene));
+    // A menu screen by its name, or a level.
+    const std::optional<int> menu = MenuSceneBuildIndex(options.scene);
+    if (menu && (!flicks.empty() || options.leave)) {
+        fmt::print(stderr, "glissade: --flick and --leave are for a level, not the {} screen\n",
+                   options.scene);
+        return 2;
+    }
+    std::optional<CommandLevel> loaded;
+    if (menu) {
+        if (auto assets = LoadAssetsForCommand())
+            loaded = CommandLevel{std::move(*assets), {}};
+    } else {
+        loaded = LoadLevelForCommand(LevelOfScene(options.scene));
+    }
     if (!loaded)
         return 1;
-    // The whole level scene plays, controller and all: a solving flick saves the
-    // completion in the data folder, as the game would.
+    // The whole scene plays, controller and all: a solving flick saves the completion in
+    // the data folder, as the game would.
     loaded->assets.session = session;
     const LevelData& level = loaded->level;
     const std::optional<GameScenes> scenes =
-        RegisterGameScenes(engine, loaded->assets, session, &level);
+        RegisterGameScenes(engine, loaded->assets, session, menu ? nullptr : &level);
     if (!scenes)
         return 1;
     AddGamePictures(engine.Pictures());
@@ -76,8 +90,8 @@ int RunScreenshot(const CommonOptions& common, const ScreenshotOptions& options)
     platform::SdlFrontEnd frontEnd(engine, window);
     // The completion dialog shows the levels as pictures, drawn once now.
     AddLevelPreviews(frontEnd, engine.Pictures(), *scenes->assets, scenes->levels);
-    engine.LoadSceneNow(scenes->startBuildIndex);
-    frontEnd.RunFrame();  // the level starts
+    engine.LoadSceneNow(menu ? *menu : scenes->startBuildIndex);
+    frontEnd.RunFrame();  // the scene starts
     const auto* moves = engine.CurrentScene().FindObjectOfType<ItemMoveManager>();
     for (std::size_t i = 0; i < flicks.size(); ++i) {
         if (const auto fault = StartFlick(engine.CurrentScene(), level, flicks[i])) {

@@ -9,6 +9,7 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 #include "flow/LevelControls.h"
+#include "menus/AndroidBackButton.h"
 
 namespace glissade {
 
@@ -99,6 +100,7 @@ void AddLevelControls(engine::Scene& scene, const ColorScheme& scheme) {
         kTopBandFraction * kReferenceHeight);
     const float step = kButtonWidth + kButtonGap;
     auto& back = Button(scene, bottom, "Back Button", "Back", -step, scheme);
+    back.GetEntity().AddComponent<AndroidBackButton>();
     auto& restart = Button(scene, bottom, "Restart Button", "Restart", 0, scheme);
     auto& undo = Button(scene, bottom, "Undo Button", "Undo", step, scheme);
 

@@ -21,8 +21,7 @@ engine::UIButton& AddMenuButton(engine::Scene& scene, engine::Entity& parent, co
                                 const char* caption, engine::Vec2 position, engine::Vec2 size,
                                 engine::Color fill, engine::Color text) {
     engine::Entity& entity = scene.CreateEntity(name, &parent);
-    entity.AddComponent<engine::RectTransform>().Place({0.5f, 0.5f}, {0.5f, 0.5f}, position,
-                                                       size);
+    entity.AddComponent<engine::RectTransform>().Place({0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
     auto& image = entity.AddComponent<engine::UIImage>(kUiPanel, fill);
     image.slice = {kUiPanelBorder, kUiPanelBorder, kUiPanelBorder, kUiPanelBorder};
     image.sliceScale = size.y / 2 / kUiPanelRadius;
@@ -62,8 +61,8 @@ MenuScreen AddMenuScreen(engine::Scene& scene, const GameAssets& assets, const c
     screen.safeArea = &safe;
 
     engine::Entity& content = scene.CreateEntity("Content", &safe);
-    content.AddComponent<engine::RectTransform>().Stretch(0, 0, 0, title ? kMenuTitleBandHeight
-                                                                         : 0);
+    content.AddComponent<engine::RectTransform>().Stretch(0, 0, 0,
+                                                          title ? kMenuTitleBandHeight : 0);
     screen.content = &content;
 
     if (title) {
