@@ -163,7 +163,7 @@ TEST_F(SdlInput, KeyboardPlayKeysSelectAndFlick) {
 
     // Arrows flick when the last one is let go, two together making a diagonal.
     PushKey(SDLK_UP);
-    EXPECT_TRUE(Frame().keysDown.empty());
+    EXPECT_EQ(Frame().keysDown, std::vector{Key::ScrollUp}) << "a scroll view's line, no flick";
     PushKey(SDLK_RIGHT);
     PushKey(SDLK_UP, false, SDL_KEYUP);
     EXPECT_TRUE(Frame().keysDown.empty());
