@@ -432,10 +432,10 @@ void ScrollRect::OnFrameTick() {
             } else {
                 springing_ = true;
             }
-            offset = offset - excess + stretch;
+            offset = (excess < 0 ? 0.0f : max) + stretch;
             velocity_ = speed;
         } else if (excess != 0) {
-            offset -= excess;
+            offset = std::clamp(offset, 0.0f, max);
             velocity_ = 0;
         } else if (velocity_ != 0) {
             velocity_ *= std::pow(std::clamp(decelerationRate, 0.0f, 1.0f), dt);

@@ -197,12 +197,14 @@ void UIEventSystem::RunGesture(const Pointer& pointer, Component* hit, const Inp
         EndGesture(false);
         return;
     }
-    if (gesture_ == Gesture::Pending &&
-        (pointer.position - pressAt_).Length() > DragThresholdPixels(input)) {
+    const Vec2 travel = pointer.position - pressAt_;
+    const float threshold = DragThresholdPixels(input);
+    if (gesture_ == Gesture::Pending && travel.Length() > threshold) {
         // A drag of the view, not a tap: the button lets go, and the content follows the
-        // pointer from here (no jump by the distance the press took to become a drag).
+        // pointer from where it crossed the threshold (no jump by that distance, nor a loss
+        // of a fast first move).
         gesture_ = Gesture::Dragging;
-        view->BeginDrag(pointer.position);
+        view->BeginDrag(pressAt_ + travel * (threshold / travel.Length()));
         pressed_.Reset();
     }
     if (gesture_ == Gesture::Dragging)
