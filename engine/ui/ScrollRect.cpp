@@ -542,6 +542,10 @@ void ScrollRect::UpdateBar(const Geometry& g, float dt) {
         barVisibility_ = std::max(0.0f, barVisibility_ - dt / std::max(barFadeSeconds, 0.01f));
     if (!barFades)
         barVisibility_ = 1;
+    if (thumb->picture != barPicture)
+        thumb->picture = barPicture;
+    thumb->slice = barSlice;
+    thumb->sliceScale = barSliceScale;
     thumb->color = {barColor.r, barColor.g, barColor.b, barColor.a * barVisibility_};
     handleImage->raycastTarget = barVisibility_ > 0;
     if (!bar->ActiveSelf())
