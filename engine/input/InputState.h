@@ -35,6 +35,15 @@ enum class Key {
     FlickUpRight,
     FlickDownLeft,
     FlickDownRight,
+    // Scroll views (engine/ui/ScrollRect): a line up or down (the arrow keys as they go
+    // down, and again while held; the same arrows still make the flicks above when they
+    // are released), a page, the top and the bottom.
+    ScrollUp,
+    ScrollDown,
+    PageUp,
+    PageDown,
+    Home,
+    End,
 };
 
 // Strips along the screen's edges that the device covers (a notch, rounded corners, a
@@ -58,6 +67,9 @@ struct InputState {
     bool touchSupported = false;
     std::vector<Touch> touches;
     std::vector<Key> keysDown;  // keys that went down this frame
+    // The mouse wheel's turn this frame in notches, fractions where the device measures
+    // finer (a touchpad): y positive away from the player (scroll up), x to the right.
+    Vec2 wheel{};
     int screenWidth = 1280;
     int screenHeight = 720;
     float screenDpi = 96;
@@ -81,6 +93,7 @@ struct InputState {
         mousePressedThisFrame = false;
         mouseReleasedThisFrame = false;
         keysDown.clear();
+        wheel = {};
         std::erase_if(touches, [](const Touch& t) {
             return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
         });

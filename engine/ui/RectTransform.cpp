@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/SafeArea.h"
+#include "engine/ui/ScrollRect.h"
 
 namespace engine {
 
@@ -39,6 +40,36 @@ Bounds KeepSafe(Bounds rect, const SafeArea& safe, const UiMapping& toScreen,
     rect.max.x = std::max(rect.max.x, rect.min.x);
     rect.max.y = std::max(rect.max.y, rect.min.y);
     return rect;
+}
+
+Bounds Intersection(const Bounds& a, const Bounds& b) {
+    Bounds r{{std::max(a.min.x, b.min.x), std::max(a.min.y, b.min.y)},
+             {std::min(a.max.x, b.max.x), std::min(a.max.y, b.max.y)}};
+    r.max = {std::max(r.max.x, r.min.x), std::max(r.max.y, r.min.y)};
+    return r;
+}
+
+// Touching counts: a rectangle of no size (a mere anchor for its children) on the edge of
+// the viewport is still visited.
+bool Touches(const Bounds& a, const Bounds& b) {
+    return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y;
+}
+
+// What the children of a scroll view's entity are clipped to.
+UiPlacement ClippedForChildren(const UiPlacement& placed, const ScrollRect& view) {
+    UiPlacement inside = placed;
+    const Bounds viewport = placed.ScreenRect();
+    inside.clip = placed.clip ? Intersection(*placed.clip, viewport) : viewport;
+    const float margin = std::max(0.0f, view.cullMargin) * placed.PixelsPerUnit();
+    Bounds cull = {inside.clip->min - Vec2{margin, margin},
+                   inside.clip->max + Vec2{margin, margin}};
+    inside.cull = placed.clip ? Intersection(placed.cull, cull) : cull;
+    return inside;
+}
+
+const ScrollRect* ViewOn(const Entity& entity) {
+    const auto* view = entity.GetComponent<ScrollRect>();
+    return Counts(view) ? view : nullptr;
 }
 
 }  // namespace
@@ -151,9 +182,17 @@ namespace {
 void VisitBelow(const Entity& entity, const UiPlacement& placed, const UiScreen& screen,
                 bool drawing, const std::function<void(const Entity&, const UiPlacement&)>& visit) {
     visit(entity, placed);
+    if (entity.Children().empty())
+        return;
+    const ScrollRect* view = ViewOn(entity);
+    const UiPlacement inside = view ? ClippedForChildren(placed, *view) : placed;
     for (const auto& child : entity.Children()) {
-        if (child->ActiveSelf() && !child->IsMarkedForDestruction())
-            VisitBelow(*child, PlaceChild(placed, *child, screen, drawing), screen, drawing, visit);
+        if (!child->ActiveSelf() || child->IsMarkedForDestruction())
+            continue;
+        UiPlacement below = PlaceChild(inside, *child, screen, drawing);
+        if (below.clip && !Touches(below.ScreenRect(), below.cull))
+            continue;  // scrolled out of sight, with all it holds
+        VisitBelow(*child, below, screen, drawing, visit);
     }
 }
 
@@ -181,8 +220,13 @@ std::optional<UiPlacement> PlaceInCanvas(const Entity& entity, const UiScreen& s
         chain.pop_back();
     chain.pop_back();
     UiPlacement placed = PlaceCanvas(*CanvasOn(*root), screen);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+    const Entity* above = root;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (const ScrollRect* view = ViewOn(*above))
+            placed = ClippedForChildren(placed, *view);
         placed = PlaceChild(placed, **it, screen, drawing);
+        above = *it;
+    }
     return placed;
 }
 

@@ -58,7 +58,19 @@ struct UiPlacement {
     Bounds rect;              // in the frame's pixels
     UiMapping toScreen;       // the frame's pixels to screen pixels
 
+    // The viewports of the scroll views above, in screen pixels (none outside any): what is
+    // drawn is clipped to it and hit tests look only inside it. Elements wholly outside
+    // `cull` (the clip grown by the views' cull margins) are not visited at all.
+    std::optional<Bounds> clip;
+    Bounds cull;
+
     Bounds ScreenRect() const { return toScreen.Apply(rect); }
+    // Whether a screen point lies inside the clip (left and bottom edges in, right and top
+    // out, so that neighbours never share a point).
+    bool InClip(Vec2 p) const {
+        return !clip ||
+               (p.x >= clip->min.x && p.x < clip->max.x && p.y >= clip->min.y && p.y < clip->max.y);
+    }
     // Screen pixels per canvas unit here, the scales above included (vertically).
     float PixelsPerUnit() const { return unitsToPixels * toScreen.scale.y; }
 };
@@ -126,7 +138,9 @@ UiPlacement PlaceChild(const UiPlacement& parent, const Entity& child, const UiS
 // The placement of a canvas's own entity: the whole screen.
 UiPlacement PlaceCanvas(const Canvas& canvas, const UiScreen& screen);
 // Every active entity of the scene's canvases in drawing order (Canvas::InDrawingOrder,
-// then each tree depth first, parents before their children), with its placement.
+// then each tree depth first, parents before their children), with its placement. Below a
+// ScrollRect, an entity whose rectangle lies wholly outside the viewport (grown by the
+// view's cullMargin) is left out together with everything below it.
 void VisitUi(const Scene& scene, const UiScreen& screen, bool drawing,
              const std::function<void(const Entity&, const UiPlacement&)>& visit);
 

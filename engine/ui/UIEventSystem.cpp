@@ -1,11 +1,13 @@
 #include "engine/ui/UIEventSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Entity.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 
@@ -28,6 +30,22 @@ void UIEventSystem::Register(Canvas& canvas) {
                      [&](const Handle<Canvas>& c) { return c.Get() == &canvas; })) {
         canvases_.push_back(HandleTo(&canvas));
     }
+}
+
+void UIEventSystem::Register(ScrollRect& view) {
+    std::erase_if(scrollViews_,
+                  [&](const Handle<ScrollRect>& v) { return !v || v.Get() == &view; });
+    scrollViews_.push_back(HandleTo(&view));
+}
+
+ScrollRect* UIEventSystem::Scrolling() const {
+    return gesture_ == Gesture::Dragging || gesture_ == Gesture::Bar ? scroll_.Get() : nullptr;
+}
+
+float UIEventSystem::DragThresholdPixels(const InputState& input) {
+    const float byDensity = kDragThresholdMillimetres / 25.4f * input.screenDpi;
+    return std::isfinite(byDensity) ? std::max(kMinDragThresholdPixels, byDensity)
+                                    : kMinDragThresholdPixels;
 }
 
 void UIEventSystem::Select(UIButton* button) {
@@ -59,13 +77,15 @@ Component* UIEventSystem::RaycastAt(const Scene& scene, const UiScreen& screen, 
             else if (auto* text = dynamic_cast<UIText*>(component.get());
                      text && text->raycastTarget)
                 target = true;
+            else if (dynamic_cast<ScrollRect*>(component.get()))
+                target = true;  // a press between its items still drags it
             else
                 continue;
             if (!first)
                 first = component.get();
         }
         // Later in drawing order is on top: the last hit wins.
-        if (target && placed.ScreenRect().Contains(point))
+        if (target && placed.ScreenRect().Contains(point) && placed.InClip(point))
             hit = first;
     });
     return hit;
@@ -75,6 +95,16 @@ UIButton* UIEventSystem::ButtonOf(const Component& target) {
     for (const Entity* e = &target.GetEntity(); e; e = e->Parent()) {
         if (auto* button = e->GetComponent<UIButton>(); Counts(button))
             return button;
+        if (auto* canvas = e->GetComponent<Canvas>(); Counts(canvas))
+            return nullptr;
+    }
+    return nullptr;
+}
+
+ScrollRect* UIEventSystem::ScrollViewOf(const Component& target) {
+    for (const Entity* e = &target.GetEntity(); e; e = e->Parent()) {
+        if (auto* view = e->GetComponent<ScrollRect>(); Counts(view))
+            return view;
         if (auto* canvas = e->GetComponent<Canvas>(); Counts(canvas))
             return nullptr;
     }
@@ -125,8 +155,96 @@ UIEventSystem::Pointer UIEventSystem::ReadPointer(const InputState& input) {
     return p;
 }
 
+void UIEventSystem::EndGesture(bool fling) {
+    if (ScrollRect* view = scroll_.Get(); view && gesture_ != Gesture::None)
+        view->PointerUp(fling);
+    scroll_.Reset();
+    gesture_ = Gesture::None;
+}
+
+void UIEventSystem::RunGesture(const Pointer& pointer, Component* hit, const InputState& input) {
+    if (pointer.cancelled) {
+        EndGesture(false);
+        return;
+    }
+    if (pointer.pressed) {
+        EndGesture(false);
+        ScrollRect* view = hit ? ScrollViewOf(*hit) : nullptr;
+        if (!view)
+            return;
+        scroll_ = HandleTo(view);
+        pressAt_ = pointer.position;
+        if (view->IsBarPart(hit->GetEntity())) {
+            gesture_ = Gesture::Bar;
+            view->BeginBarDrag(pointer.position);
+            pressed_.Reset();
+        } else {
+            gesture_ = Gesture::Pending;
+            // A press that stops a moving list only stops it: the button under it, which
+            // the player could not aim at, is not pressed.
+            if (view->PointerDown())
+                pressed_.Reset();
+        }
+        return;
+    }
+    ScrollRect* view = scroll_.Get();
+    if (!view || gesture_ == Gesture::None) {
+        scroll_.Reset();
+        gesture_ = Gesture::None;
+        return;
+    }
+    if (!pointer.held && !pointer.released) {
+        EndGesture(false);
+        return;
+    }
+    const Vec2 travel = pointer.position - pressAt_;
+    const float threshold = DragThresholdPixels(input);
+    if (gesture_ == Gesture::Pending && travel.Length() > threshold) {
+        // A drag of the view, not a tap: the button lets go, and the content follows the
+        // pointer from where it crossed the threshold (no jump by that distance, nor a loss
+        // of a fast first move).
+        gesture_ = Gesture::Dragging;
+        view->BeginDrag(pressAt_ + travel * (threshold / travel.Length()));
+        pressed_.Reset();
+    }
+    if (gesture_ == Gesture::Dragging)
+        view->Drag(pointer.position);
+    else if (gesture_ == Gesture::Bar)
+        view->BarDrag(pointer.position);
+    if (pointer.released)
+        EndGesture(true);
+}
+
+void UIEventSystem::ScrollByWheelAndKeys(const Scene& scene, const UiScreen& screen,
+                                         const Pointer& pointer, Component* hit,
+                                         const InputState& input) {
+    if (input.wheel.y != 0) {
+        // The wheel is the mouse's, also on a touch screen.
+        Component* under = hit;
+        if (pointer.touch || !pointer.present)
+            under = RaycastAt(scene, screen, input.mousePosition);
+        if (ScrollRect* view = under ? ScrollViewOf(*under) : nullptr)
+            view->Wheel(input.wheel.y);
+    }
+    static constexpr Key kScrollKeys[] = {Key::ScrollUp, Key::ScrollDown, Key::PageUp,
+                                          Key::PageDown, Key::Home,       Key::End};
+    if (std::none_of(std::begin(kScrollKeys), std::end(kScrollKeys),
+                     [&](Key key) { return input.KeyDown(key); })) {
+        return;
+    }
+    std::erase_if(scrollViews_, [](const Handle<ScrollRect>& v) { return !v; });
+    for (auto it = scrollViews_.rbegin(); it != scrollViews_.rend(); ++it) {
+        ScrollRect* view = it->Get();
+        if (view->IsActiveAndEnabled() && view->keyboardScrolling) {
+            view->Keys(input);
+            return;
+        }
+    }
+}
+
 void UIEventSystem::Reset(InputState& input) {
     std::vector<UIButton*> shown{pressed_.Get(), hovered_.Get(), keyPressed_.Get()};
+    EndGesture(false);
     finger_.reset();
     pressed_.Reset();
     hovered_.Reset();
@@ -143,7 +261,8 @@ void UIEventSystem::Reset(InputState& input) {
 void UIEventSystem::Update(Scene& scene, InputState& input) {
     std::erase_if(canvases_, [](const Handle<Canvas>& c) { return !c; });
     if (canvases_.empty()) {
-        if (pointerOverUi_ || pressOnUi_ || pressed_ || hovered_ || keyPressed_ || finger_)
+        if (pointerOverUi_ || pressOnUi_ || pressed_ || hovered_ || keyPressed_ || finger_ ||
+            gesture_ != Gesture::None)
             Reset(input);
         input.pointerOverUi = input.pressOnUi = false;
         return;
@@ -157,9 +276,16 @@ void UIEventSystem::Update(Scene& scene, InputState& input) {
     // A mouse resting where it was, with nothing pressed, is over what it was over: the
     // user interface is only searched when the pointer does something (a press always
     // searches afresh). A game played without a pointer, as by the testers, pays nothing.
+    // A scroll view in motion moves what is under it, so it is searched again.
+    std::erase_if(scrollViews_, [](const Handle<ScrollRect>& v) { return !v; });
+    const bool scrolling =
+        input.wheel.y != 0 ||
+        std::any_of(scrollViews_.begin(), scrollViews_.end(), [](const Handle<ScrollRect>& v) {
+            return v->IsActiveAndEnabled() && v->Moving();
+        });
     const bool idle = !pointer.touch && !pointer.pressed && !pointer.released && !pointer.held &&
-                      !pointer.cancelled && lastRaycast_ && pointer.position == *lastRaycast_ &&
-                      &scene == lastScene_;
+                      !pointer.cancelled && !scrolling && lastRaycast_ &&
+                      pointer.position == *lastRaycast_ && &scene == lastScene_;
     Component* hit = nullptr;
     if (idle) {
         hit = lastHit_.Get();
@@ -184,6 +310,7 @@ void UIEventSystem::Update(Scene& scene, InputState& input) {
         pressOnUi_ = false;
         pressed_.Reset();
     }
+    RunGesture(pointer, hit, input);
     // Hover: the mouse over a button while its button is up; a held press shows only on
     // the button it began on (a drag of the board passing over a button does not light it).
     const bool held = pointer.held && !pointer.released;
@@ -196,6 +323,8 @@ void UIEventSystem::Update(Scene& scene, InputState& input) {
             clicked.push_back(button);
         pressed_.Reset();
     }
+
+    ScrollByWheelAndKeys(scene, screen, pointer, hit, input);
 
     if (keyPressFrames_ > 0 && --keyPressFrames_ == 0)
         keyPressed_.Reset();

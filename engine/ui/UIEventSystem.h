@@ -13,6 +13,7 @@ namespace engine {
 class Canvas;
 class Component;
 class Scene;
+class ScrollRect;
 struct UiScreen;
 
 // The user interface's share of the input, one per engine (Engine::Ui). At the start of
@@ -24,7 +25,11 @@ struct UiScreen;
 //     press began on it (InputState::pointerOverUi, pressOnUi), so the board's drag input
 //     leaves presses on buttons alone whatever order the components tick in;
 //   - runs the buttons: press, release on the same button = Click, hover, and Enter or
-//     Space for the selected (or topmost default) button.
+//     Space for the selected (or topmost default) button;
+//   - runs the scroll views (engine/ui/ScrollRect): a press inside one that travels more
+//     than DragThresholdPixels becomes a drag of its content, and the button it began on
+//     lets go without a click; a press on its bar's handle drags the bar; the wheel
+//     scrolls the view under the mouse, the scroll keys the last view enabled for them.
 // The pointer is the game's one pointer, as input/CrossPlatformTouch sees it: the first
 // touch on a touch screen, otherwise the mouse with its primary button.
 class UIEventSystem {
@@ -32,6 +37,8 @@ class UIEventSystem {
     void Update(Scene& scene, InputState& input);
     // Canvases announce themselves when enabled; with none alive, Update costs nothing.
     void Register(Canvas& canvas);
+    // Scroll views too: the last one enabled that takes the keys gets them.
+    void Register(ScrollRect& view);
 
     bool PointerOverUi() const { return pointerOverUi_; }
     bool PressOnUi() const { return pressOnUi_; }
@@ -45,13 +52,25 @@ class UIEventSystem {
     // by a key (for a few frames).
     bool ShowsPressed(const UIButton& button) const;
 
-    // The topmost raycast target (a UIImage or UIText) at a screen point, if any.
+    // The scroll view the current press is dragging (its content or its bar), if any.
+    ScrollRect* Scrolling() const;
+    // How far a press must travel to become a drag: kDragThresholdMillimetres on the
+    // screen's density, and never less than kMinDragThresholdPixels.
+    static float DragThresholdPixels(const InputState& input);
+
+    // The topmost raycast target (a UIImage or UIText, or a ScrollRect's viewport) at a
+    // screen point, if any; an element outside the viewports above it is not there.
     static Component* RaycastAt(const Scene& scene, const UiScreen& screen, Vec2 point);
     // The button a raycast target belongs to: the nearest one on its entity or above it.
     static UIButton* ButtonOf(const Component& target);
+    // The scroll view a raycast target lies in: the nearest one on its entity or above it.
+    static ScrollRect* ScrollViewOf(const Component& target);
 
     // Frames a key's activation shows the pressed state.
     static constexpr int kKeyPressFrames = 6;
+    // A finger's wobble on a tap stays below this (about the touch slop of phones).
+    static constexpr float kDragThresholdMillimetres = 1.5f;
+    static constexpr float kMinDragThresholdPixels = 6;
 
   private:
     struct Pointer {
@@ -63,10 +82,26 @@ class UIEventSystem {
         bool cancelled = false;
         bool held = false;
     };
+    enum class Gesture {
+        None,
+        Pending,   // a press in a scroll view, a tap unless it travels
+        Dragging,  // the view's content follows the pointer
+        Bar,       // the view's bar handle follows the pointer
+    };
     Pointer ReadPointer(const InputState& input);
     void Reset(InputState& input);
+    void EndGesture(bool fling);
+    // The press of this frame or one going on, for the scroll view it began in; may end
+    // the button's press.
+    void RunGesture(const Pointer& pointer, Component* hit, const InputState& input);
+    void ScrollByWheelAndKeys(const Scene& scene, const UiScreen& screen, const Pointer& pointer,
+                              Component* hit, const InputState& input);
 
     std::vector<Handle<Canvas>> canvases_;
+    std::vector<Handle<ScrollRect>> scrollViews_;
+    Handle<ScrollRect> scroll_;
+    Gesture gesture_ = Gesture::None;
+    Vec2 pressAt_{};
     std::optional<int> finger_;
     Handle<UIButton> pressed_;
     Handle<UIButton> hovered_;

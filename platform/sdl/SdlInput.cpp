@@ -94,6 +94,35 @@ void SdlInput::ArrowUp(SDL_Keycode key, engine::InputState& input) {
     chordY_ = 0;
 }
 
+// Scrolling keys go down at once and again as the key repeats. The up and down arrows
+// scroll as well as starting a flick's chord: a level has no scroll view to answer them, and
+// the home screen no block to flick.
+void SdlInput::ScrollKey(SDL_Keycode key, engine::InputState& input) {
+    using engine::Key;
+    switch (key) {
+        case SDLK_UP:
+            input.keysDown.push_back(Key::ScrollUp);
+            break;
+        case SDLK_DOWN:
+            input.keysDown.push_back(Key::ScrollDown);
+            break;
+        case SDLK_PAGEUP:
+            input.keysDown.push_back(Key::PageUp);
+            break;
+        case SDLK_PAGEDOWN:
+            input.keysDown.push_back(Key::PageDown);
+            break;
+        case SDLK_HOME:
+            input.keysDown.push_back(Key::Home);
+            break;
+        case SDLK_END:
+            input.keysDown.push_back(Key::End);
+            break;
+        default:
+            break;
+    }
+}
+
 void SdlInput::Apply(const SDL_Event& event, engine::InputState& input) {
     switch (event.type) {
         case SDL_MOUSEMOTION:
@@ -150,10 +179,20 @@ void SdlInput::Apply(const SDL_Event& event, engine::InputState& input) {
                 touch->phase = engine::TouchPhase::Ended;
             break;
         }
+        case SDL_MOUSEWHEEL: {
+            if (event.wheel.which == SDL_TOUCH_MOUSEID)
+                break;
+            // Away from the player is up, unless the device says it turns the other way.
+            const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            input.wheel.x += flip * event.wheel.preciseX;
+            input.wheel.y += flip * event.wheel.preciseY;
+            break;
+        }
         case SDL_KEYUP:
             ArrowUp(event.key.keysym.sym, input);
             break;
         case SDL_KEYDOWN:
+            ScrollKey(event.key.keysym.sym, input);
             if (event.key.repeat)
                 break;
             switch (event.key.keysym.sym) {

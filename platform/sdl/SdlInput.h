@@ -36,6 +36,7 @@ class SdlInput {
     // direction of all that were down together (two make a diagonal).
     void ArrowDown(SDL_Keycode key);
     void ArrowUp(SDL_Keycode key, engine::InputState& input);
+    void ScrollKey(SDL_Keycode key, engine::InputState& input);
 
     std::vector<Finger> fingers_;
     int arrowsHeld_ = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "engine/core/Entity.h"
 #include "engine/core/Scene.h"
@@ -48,13 +49,74 @@ UiRenderer::UiRenderer(SDL_Renderer& renderer, const engine::PictureRegistry& pi
                        PictureTextures& textures, TextTextures& texts)
     : renderer_(renderer), pictures_(pictures), textures_(textures), texts_(texts) {}
 
+// The target's clip rectangle as it was, put back however the drawing ends.
+class UiRenderer::KeptClip {
+  public:
+    explicit KeptClip(SDL_Renderer& renderer) : renderer_(renderer) {
+        enabled_ = SDL_RenderIsClipEnabled(&renderer_) == SDL_TRUE;
+        SDL_RenderGetClipRect(&renderer_, &rect_);
+    }
+    KeptClip(const KeptClip&) = delete;
+    KeptClip& operator=(const KeptClip&) = delete;
+    ~KeptClip() { SDL_RenderSetClipRect(&renderer_, enabled_ ? &rect_ : nullptr); }
+
+    // Clips to a rectangle of screen pixels (y up) within the clip there was; none: back
+    // to that clip. Says whether anything can be drawn.
+    bool Set(const std::optional<engine::Bounds>& clip, float screenHeight) {
+        if (!clip) {
+            SDL_RenderSetClipRect(&renderer_, enabled_ ? &rect_ : nullptr);
+            return true;
+        }
+        // On whole pixels, as the images' edges are.
+        const int left = static_cast<int>(std::lround(clip->min.x));
+        const int right = static_cast<int>(std::lround(clip->max.x));
+        const int top = static_cast<int>(std::lround(screenHeight - clip->max.y));
+        const int bottom = static_cast<int>(std::lround(screenHeight - clip->min.y));
+        SDL_Rect r{left, top, right - left, bottom - top};
+        if (enabled_) {
+            SDL_Rect both;
+            if (SDL_IntersectRect(&r, &rect_, &both) != SDL_TRUE)
+                return false;
+            r = both;
+        }
+        if (r.w <= 0 || r.h <= 0)
+            return false;
+        SDL_RenderSetClipRect(&renderer_, &r);
+        return true;
+    }
+
+  private:
+    SDL_Renderer& renderer_;
+    bool enabled_ = false;
+    SDL_Rect rect_{};
+};
+
+namespace {
+
+bool SameClip(const std::optional<engine::Bounds>& a, const std::optional<engine::Bounds>& b) {
+    if (a.has_value() != b.has_value())
+        return false;
+    return !a || (a->min == b->min && a->max == b->max);
+}
+
+}  // namespace
+
 void UiRenderer::Draw(const engine::Scene& scene, const engine::UiScreen& screen) {
     if (!(screen.size.x > 0) || !(screen.size.y > 0))
         return;
     screenHeight_ = screen.size.y;
+    KeptClip kept(renderer_);
+    std::optional<engine::Bounds> clip;
+    bool clipShows = true;
     engine::VisitUi(
         scene, screen, true, [&](const engine::Entity& entity, const engine::UiPlacement& placed) {
             if (entity.Components().empty())
+                return;
+            if (!SameClip(placed.clip, clip)) {
+                clip = placed.clip;
+                clipShows = kept.Set(clip, screenHeight_);
+            }
+            if (!clipShows)
                 return;
             const engine::Bounds rect = placed.ScreenRect();
             const float pixelsPerUnit = placed.PixelsPerUnit();

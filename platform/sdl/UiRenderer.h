@@ -22,6 +22,8 @@ namespace platform {
 // in drawing order (engine/ui/Canvas), in the screen pixels its layout and hit tests use.
 // Images are stretched, kept in shape or 9-sliced; texts are rendered line by line at the
 // whole pixel size they are laid out at and placed on whole pixels, so they stay crisp.
+// What lies in a scroll view is clipped to its viewport (SDL's clip rectangle, within any
+// the target had, which is put back afterwards); what is scrolled out of it is skipped.
 class UiRenderer {
   public:
     UiRenderer(SDL_Renderer& renderer, const engine::PictureRegistry& pictures,
@@ -30,6 +32,8 @@ class UiRenderer {
     void Draw(const engine::Scene& scene, const engine::UiScreen& screen);
 
   private:
+    class KeptClip;
+
     void DrawImage(const engine::UIImage& image, const engine::Bounds& rect, float pixelsPerUnit);
     void DrawText(const engine::UIText& text, const engine::Bounds& rect, float pixelsPerUnit);
     // Queues a rectangle in screen pixels (y up) showing the texture's part from (u0, v0)

@@ -163,7 +163,7 @@ TEST_F(SdlInput, KeyboardPlayKeysSelectAndFlick) {
 
     // Arrows flick when the last one is let go, two together making a diagonal.
     PushKey(SDLK_UP);
-    EXPECT_TRUE(Frame().keysDown.empty());
+    EXPECT_EQ(Frame().keysDown, std::vector{Key::ScrollUp}) << "a scroll view's line, no flick";
     PushKey(SDLK_RIGHT);
     PushKey(SDLK_UP, false, SDL_KEYUP);
     EXPECT_TRUE(Frame().keysDown.empty());
@@ -174,6 +174,52 @@ TEST_F(SdlInput, KeyboardPlayKeysSelectAndFlick) {
     EXPECT_EQ(Frame().keysDown, std::vector{Key::FlickLeft});
     PushKey(SDLK_DOWN, false, SDL_KEYUP);  // a release with nothing pressed: nothing
     EXPECT_TRUE(Frame().keysDown.empty());
+}
+
+void PushWheel(float preciseY, Uint32 direction = SDL_MOUSEWHEEL_NORMAL, Uint32 which = 0) {
+    SDL_Event event{};
+    event.type = SDL_MOUSEWHEEL;
+    event.wheel.which = which;
+    event.wheel.y = static_cast<Sint32>(preciseY);
+    event.wheel.preciseY = preciseY;
+    event.wheel.direction = direction;
+    SDL_PushEvent(&event);
+}
+
+TEST_F(SdlInput, TheWheelTurnsInPreciseNotchesForOneFrame) {
+    PushWheel(1.5f);
+    EXPECT_FLOAT_EQ(Frame().wheel.y, 1.5f) << "away from the player: up";
+    EXPECT_FLOAT_EQ(Frame().wheel.y, 0) << "only in the frame it turned";
+    PushWheel(-0.25f);
+    PushWheel(-0.5f);
+    EXPECT_FLOAT_EQ(Frame().wheel.y, -0.75f) << "a frame's turns add up";
+    PushWheel(2, SDL_MOUSEWHEEL_FLIPPED);
+    EXPECT_FLOAT_EQ(Frame().wheel.y, -2) << "a device that says it turns the other way";
+    PushWheel(3, SDL_MOUSEWHEEL_NORMAL, SDL_TOUCH_MOUSEID);
+    EXPECT_FLOAT_EQ(Frame().wheel.y, 0) << "none made up from touches";
+}
+
+TEST_F(SdlInput, ScrollKeysGoDownAtOnceAndRepeatWhileArrowsStillFlickOnRelease) {
+    const struct {
+        SDL_Keycode sdl;
+        Key key;
+    } keys[] = {{SDLK_PAGEUP, Key::PageUp}, {SDLK_PAGEDOWN, Key::PageDown},
+                {SDLK_HOME, Key::Home},     {SDLK_END, Key::End},
+                {SDLK_UP, Key::ScrollUp},   {SDLK_DOWN, Key::ScrollDown}};
+    for (const auto& k : keys) {
+        PushKey(k.sdl);
+        EXPECT_EQ(Frame().keysDown, std::vector{k.key}) << SDL_GetKeyName(k.sdl);
+        PushKey(k.sdl, true);
+        PushKey(k.sdl, true);
+        EXPECT_EQ(Frame().keysDown, (std::vector{k.key, k.key})) << "held, it repeats";
+        PushKey(k.sdl, false, SDL_KEYUP);
+        Frame();
+    }
+    // The arrow's flick for keyboard play comes on its release as before.
+    PushKey(SDLK_DOWN);
+    PushKey(SDLK_DOWN, true);
+    PushKey(SDLK_DOWN, false, SDL_KEYUP);
+    EXPECT_EQ(Frame().keysDown, (std::vector{Key::ScrollDown, Key::ScrollDown, Key::FlickDown}));
 }
 
 TEST_F(SdlInput, TheFrontEndHandsItsSafeAreaToTheInputState) {
