@@ -17,7 +17,7 @@ class IColorSchemeSource {
 };
 
 // The colours of the level loaded in `scene`, or none when the scene has no source of
-// level colours (a menu scene, or a bare test scene).
+// level colours or its source has no level (a menu scene, or a bare test scene).
 const ColorScheme* LevelColorScheme(const engine::Scene& scene);
 
 }  // namespace glissade

@@ -1,14 +1,210 @@
 #include "content/screens/HomeScreen.h"
 
+#include "content/pictures/PictureFactory.h"
 #include "content/templates/MenuScreenTemplate.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UIText.h"
+#include "flow/SceneManager.h"
 #include "menus/AndroidQuit.h"
+#include "menus/MainMenu.h"
+#include "menus/SceneMenuFull.h"
+#include "menus/SceneMenuIcon.h"
 
 namespace glissade {
+
+namespace {
+
+constexpr float kHeaderHeight = 220;
+constexpr float kTilePadding = 12;
+
+engine::UIImage& Panel(engine::Entity& e, engine::Color colour, float radius) {
+    auto& image = e.AddComponent<engine::UIImage>(kUiPanel, colour);
+    image.slice = {kUiPanelBorder, kUiPanelBorder, kUiPanelBorder, kUiPanelBorder};
+    image.sliceScale = radius / kUiPanelRadius;
+    return image;
+}
+
+// One tile: a card with the preview at the top, the title under it and the gadget icons
+// along the bottom; a star in the corner once solved, a veil and "Locked" while locked.
+engine::Template TileTemplate(const ColorScheme& menu, std::shared_ptr<GameSession> session) {
+    return [menu, session](engine::Entity& root) {
+        engine::Scene& scene = root.GetScene();
+        auto& rect = root.AddComponent<engine::RectTransform>();
+        rect.Place({0, 1}, {0, 1}, {0, 0}, {300, 700});
+        Panel(root, engine::Lerp(menu.floor, engine::Color::White(), 0.6f), 28);
+        auto& button = root.AddComponent<engine::UIButton>();
+        auto& icon = root.AddComponent<SceneMenuIcon>();
+        icon.ParentRectTransform = engine::HandleTo(&rect);
+        icon.session = session;
+        icon.PreviewImageLocked = "transition-shade";
+
+        engine::Entity& preview = scene.CreateEntity("Preview", &root);
+        preview.AddComponent<engine::RectTransform>().Stretch(
+            kTilePadding, SceneMenuFull::titleHeight + SceneMenuFull::gadgetRowHeight, kTilePadding,
+            kTilePadding);
+        auto& picture = preview.AddComponent<engine::UIImage>("");
+        picture.preserveAspect = true;
+        picture.raycastTarget = false;
+        icon.PreviewImage = engine::HandleTo(&picture);
+
+        engine::Entity& title = scene.CreateEntity("Title", &root);
+        auto& titleRect = title.AddComponent<engine::RectTransform>();
+        titleRect.anchorMin = {0, 0};
+        titleRect.anchorMax = {1, 0};
+        titleRect.offsetMin = {kTilePadding, SceneMenuFull::gadgetRowHeight};
+        titleRect.offsetMax = {-kTilePadding,
+                               SceneMenuFull::gadgetRowHeight + SceneMenuFull::titleHeight};
+        auto& words = title.AddComponent<engine::UIText>("", 44);
+        words.bold = true;
+        words.wrap = true;
+        words.autoSize = true;
+        words.minFontSize = 26;
+        words.maxFontSize = 44;
+        icon.Title = engine::HandleTo(&words);
+
+        engine::Entity& gadgets = scene.CreateEntity("Gadgets", &root);
+        gadgets.AddComponent<engine::RectTransform>().Place(
+            {0.5f, 0}, {0.5f, 0.5f}, {0, SceneMenuFull::gadgetRowHeight / 2}, {10, 10});
+        icon.GadgetView = engine::HandleTo(&gadgets);
+        icon.GadgetPrefab = [](engine::Entity& e) {
+            e.AddComponent<engine::RectTransform>().Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},
+                                                          {60, 60});
+            auto& image = e.AddComponent<engine::UIImage>("");
+            image.preserveAspect = true;
+            image.raycastTarget = false;
+        };
+
+        engine::Entity& badge = scene.CreateEntity("Badge", &root);
+        badge.AddComponent<engine::RectTransform>().Place({1, 1}, {1, 1}, {-6, -6}, {72, 72});
+        auto& badgeImage = badge.AddComponent<engine::UIImage>("");
+        badgeImage.raycastTarget = false;
+        badgeImage.SetEnabled(false);
+        icon.BadgeImages.push_back(engine::HandleTo(&badgeImage));
+
+        engine::Entity& locked = scene.CreateEntity("Locked", &root);
+        locked.AddComponent<engine::RectTransform>().Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60},
+                                                           {190, 76});
+        Panel(locked, engine::Color{menu.UI.r, menu.UI.g, menu.UI.b, 0.85f}, 38).raycastTarget =
+            false;
+        engine::Entity& lockedText = scene.CreateEntity("Caption", &locked);
+        lockedText.AddComponent<engine::RectTransform>().Stretch(8, 4, 8, 4);
+        auto& lockedWords = lockedText.AddComponent<engine::UIText>("Locked", 36);
+        lockedWords.bold = true;
+        lockedWords.color = menu.floor;
+        icon.LockedView = engine::HandleTo(&locked);
+
+        engine::Entity& completed = scene.CreateEntity("Completed", &root);
+        completed.AddComponent<engine::RectTransform>().Place({0, 1}, {0.5f, 0.5f}, {22, -22},
+                                                              {86, 86});
+        auto& star = completed.AddComponent<engine::UIImage>("star");
+        star.raycastTarget = false;
+        icon.CompletedView = engine::HandleTo(&completed);
+
+        button.Click.Subscribe([i = engine::HandleTo(&icon)] {
+            if (SceneMenuIcon* live = i.Get())
+                live->LoadScene();
+        });
+    };
+}
+
+engine::Template StageTitleTemplate() {
+    return [](engine::Entity& root) {
+        root.AddComponent<engine::RectTransform>().Place({0, 1}, {0.5f, 1}, {0, 0}, {900, 110});
+        auto& text = root.AddComponent<engine::UIText>("", 76);
+        text.bold = true;
+    };
+}
+
+engine::Template StageProgressTemplate() {
+    return [](engine::Entity& root) {
+        root.AddComponent<engine::RectTransform>().Place({0, 1}, {1, 1}, {0, 0}, {280, 110});
+        auto& text = root.AddComponent<engine::UIText>("", 56);
+        text.bold = true;
+        text.alignment = engine::TextAlignment::Right;
+        engine::Entity& mark = root.GetScene().CreateEntity("Mark", &root);
+        mark.AddComponent<engine::RectTransform>().Place({1, 0.5f}, {1, 0.5f}, {0, 0}, {96, 96});
+        mark.AddComponent<engine::UIImage>("star").raycastTarget = false;
+    };
+}
+
+}  // namespace
 
 void BuildHomeScreen(engine::Scene& scene, const GameAssets& assets) {
     engine::Scene::Batch batch(scene);
     MenuScreen screen = AddMenuScreen(scene, assets, nullptr);
+    const ColorScheme& scheme = *screen.scheme;
     screen.canvas->AddComponent<AndroidQuit>();
+
+    // The level controller's scene-independent ways: a level loads through the transition,
+    // and the statistics go out as the screen opens.
+    auto& controller = screen.canvas->AddComponent<SceneManager>();
+    controller.session = assets.session;
+    controller.reportSender = assets.reportSender;
+    controller.colorSchemeManager = assets.colorSchemeManager;
+
+    engine::Entity& header = scene.CreateEntity("Header", screen.content);
+    auto& headerRect = header.AddComponent<engine::RectTransform>();
+    headerRect.anchorMin = {0, 1};
+    headerRect.anchorMax = {1, 1};
+    headerRect.offsetMin = {0, -kHeaderHeight};
+    headerRect.offsetMax = {0, 0};
+    engine::Entity& name = scene.CreateEntity("Game Title", &header);
+    name.AddComponent<engine::RectTransform>().Stretch(300, 30, 300, 30);
+    auto& nameText = name.AddComponent<engine::UIText>("Glissade", 110);
+    nameText.bold = true;
+    nameText.color = scheme.UI;
+    nameText.autoSize = true;
+    nameText.minFontSize = 60;
+    nameText.maxFontSize = 110;
+
+    engine::Entity& settingsHolder = scene.CreateEntity("Settings", &header);
+    settingsHolder.AddComponent<engine::RectTransform>().Place({1, 0.5f}, {1, 0.5f}, {-36, 0},
+                                                               {250, 110});
+    auto& settings = AddMenuButton(scene, settingsHolder, "Settings Button", "Settings", {0, 0},
+                                   {250, 110}, scheme.UI, scheme.floor);
+    engine::Entity& progressHolder = scene.CreateEntity("Progress", &header);
+    progressHolder.AddComponent<engine::RectTransform>().Place({0, 0.5f}, {0, 0.5f}, {36, 0},
+                                                               {250, 110});
+    auto& progress = AddMenuButton(scene, progressHolder, "Progress Button", "Progress", {0, 0},
+                                   {250, 110}, scheme.UI, scheme.floor);
+
+    engine::Entity& list = scene.CreateEntity("Level Grid", screen.content);
+    list.AddComponent<engine::RectTransform>().Stretch(0, 0, 0, kHeaderHeight);
+    auto& view = list.AddComponent<engine::ScrollRect>();
+    view.barColor = engine::Color{scheme.UI.r, scheme.UI.g, scheme.UI.b, 0.6f};
+    view.cullMargin = 20;
+    engine::Entity& content = scene.CreateEntity("Content", &list);
+    auto& contentRect = content.AddComponent<engine::RectTransform>();
+    contentRect.anchorMin = {0, 1};
+    contentRect.anchorMax = {1, 1};
+    contentRect.pivot = {0, 1};
+    contentRect.offsetMin = {0, -100};
+    contentRect.offsetMax = {0, 0};
+    view.content = engine::HandleTo(&contentRect);
+
+    auto& grid = list.AddComponent<SceneMenuFull>();
+    grid.ScreenCanvas = engine::HandleTo(screen.canvas->GetComponent<engine::Canvas>());
+    grid.Content = engine::HandleTo(&content);
+    grid.SceneMenuIconPrefab = TileTemplate(scheme, assets.session);
+    grid.StageTitleLabelPrefab = StageTitleTemplate();
+    grid.StageProgressLabelPrefab = StageProgressTemplate();
+    grid.ScrollRect = engine::HandleTo(&view);
+    grid.MainMenu = engine::HandleTo(screen.mainMenu);
+    grid.session = assets.session;
+    grid.SceneManager = engine::HandleTo(&controller);
+    grid.ColorSchemeManager = assets.colorSchemeManager;
+
+    settings.Click.Subscribe([g = engine::HandleTo(&grid)] {
+        if (SceneMenuFull* live = g.Get())
+            live->GoToSettingsMenu();
+    });
+    progress.Click.Subscribe([g = engine::HandleTo(&grid)] {
+        if (SceneMenuFull* live = g.Get())
+            live->GoToProgressScreen();
+    });
 }
 
 }  // namespace glissade

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Entity.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Scene.h"
+#include "engine/sequence/Sequence.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/ScrollRect.h"
+#include "progress/SceneReference.h"
+#include "theme/ColorSchemeManager.h"
+
+namespace glissade {
+
+class GameSession;
+class MainMenu;
+class SceneManager;
+class SceneMenuIcon;
+
+// The home screen's grid: every level of the catalogue as a tile, in stages of twelve
+// under a title and (once one of them is solved) the stage's count, in one scrolling list
+// that reopens where the player left it.
+class SceneMenuFull : public engine::ComponentBase<SceneMenuFull> {
+  public:
+    // The shape of a level's preview, width over height.
+    static constexpr float previewAspectRatio = 0.6143791f;
+    static constexpr float titleHeight = 110;
+    static constexpr float gadgetRowHeight = 80;
+    static constexpr float verticalUIPadding = 130;
+    // A screen narrower than this (in inches) gets three columns, any other four.
+    static constexpr float narrowScreenInches = 4.5f;
+
+    engine::Handle<engine::Canvas> ScreenCanvas;
+    engine::Handle<engine::Entity> Content;
+    engine::Template SceneMenuIconPrefab;       // carries a SceneMenuIcon
+    engine::Template StageTitleLabelPrefab;     // a UIText
+    engine::Template StageProgressLabelPrefab;  // a UIText, and a UIImage in it or below
+    engine::Handle<engine::ScrollRect> ScrollRect;
+    engine::Handle<glissade::MainMenu> MainMenu;
+    // The catalogue and the player's progress.
+    std::shared_ptr<GameSession> session;
+    engine::Handle<glissade::SceneManager> SceneManager;
+    std::shared_ptr<const glissade::ColorSchemeManager> ColorSchemeManager;
+    // Wider than this (canvas units) the grid keeps to a centred column of it, so that a
+    // landscape window shows rows of tiles rather than a tile a screen.
+    float maxLayoutWidth = 1600;
+
+    std::vector<engine::Handle<SceneMenuIcon>> icons;
+
+    void OnStart() override;
+
+    void LoadScene(const SceneReference& level);
+    void GoToSettingsMenu();
+    void GoToProgressScreen();
+    void ScrollToTop();
+
+    // The columns for a screen `widthPixels` wide at `dpi` dots an inch (no density counts
+    // as wide).
+    static int ColumnsFor(float widthPixels, float dpi);
+    struct Layout {
+        int columns = 0;
+        float margin = 0;
+        float cellWidth = 0;
+        float cellHeight = 0;
+    };
+    static Layout LayoutFor(float width, int columns);
+    // The layout width: the canvas's width in canvas units, up to maxLayoutWidth.
+    float LayoutWidth() const;
+
+    void RemapReferences(engine::ReferenceRemap& remap) override;
+
+  private:
+    void CreateGrid();
+    void SetScrollViewportSize(float contentHeight);
+    void SaveScrollPosition();
+    void RestoreScrollPosition();
+    engine::Sequence GoToMenuCoroutine(int which);
+};
+
+}  // namespace glissade

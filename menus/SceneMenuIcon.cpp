@@ -1,0 +1,146 @@
+#include "menus/SceneMenuIcon.h"
+
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "menus/SceneMenuFull.h"
+#include "progress/GameSession.h"
+
+namespace glissade {
+
+void SceneMenuIcon::RemapReferences(engine::ReferenceRemap& remap) {
+    remap(ParentRectTransform);
+    remap(LockedView);
+    remap(CompletedView);
+    remap(GadgetView);
+    for (auto& badge : BadgeImages)
+        remap(badge);
+    remap(Title);
+    remap(PreviewImage);
+    remap(sceneMenu);
+}
+
+void SceneMenuIcon::SetSceneReference(const glissade::SceneReference& level) {
+    sceneReference_ = level;
+    state_ =
+        session && session->HasCatalogue() ? session->LevelStateFor(level) : LevelState::Locked;
+}
+
+engine::UIImage* SceneMenuIcon::FirstImageIn(engine::Entity& root) {
+    if (auto* image = root.GetComponent<engine::UIImage>())
+        return image;
+    for (const auto& child : root.Children()) {
+        if (engine::UIImage* image = FirstImageIn(*child))
+            return image;
+    }
+    return nullptr;
+}
+
+void SceneMenuIcon::UpdateMenuUI(float width) {
+    if (engine::UIText* title = Title.Get()) {
+        title->color = ColorScheme.UI;
+        title->text = state_ == LevelState::Locked ? "" : sceneReference_.levelTitle;
+    }
+    engine::UIImage* preview = PreviewImage.Get();
+    if (preview)
+        preview->picture = sceneReference_.levelPreview;
+    if (!sceneReference_.menuBadge.empty()) {
+        for (auto& handle : BadgeImages) {
+            if (engine::UIImage* badge = handle.Get()) {
+                badge->SetEnabled(true);
+                badge->picture = sceneReference_.menuBadge;
+            }
+        }
+    }
+
+    engine::Entity* gadgets = GadgetView.Get();
+    const auto& achievements =
+        session && session->HasCatalogue() && session->Catalogue().achievementManager
+            ? session->Catalogue().achievementManager->Achievements
+            : std::vector<Achievement>{};
+    if (gadgets && GadgetPrefab) {
+        // A row of icons a fifth of the tile wide, centred along the gadget row.
+        const float side = width / 5;
+        const auto count = static_cast<float>(sceneReference_.puzzleGadgets.size());
+        float x = -side * (count - 1) / 2;
+        for (PuzzleGadget gadget : sceneReference_.puzzleGadgets) {
+            const auto index = static_cast<std::size_t>(gadget);
+            engine::Entity& icon = GetScene().Instantiate(GadgetPrefab, "Gadget", gadgets);
+            icon.SetLocalScale({1, 1, 1});
+            if (auto* rect = icon.GetComponent<engine::RectTransform>()) {
+                rect->SetSizeDelta({side, side});
+                rect->SetAnchoredPosition({x, 0});
+            }
+            if (auto* image = icon.GetComponent<engine::UIImage>(); image) {
+                if (index < achievements.size())
+                    image->picture = achievements[index].sprite;
+                image->color =
+                    session->AchievementUnlocked(gadget) ? ColorScheme.block : kLockedGadgetColor;
+            }
+            x += side;
+        }
+    }
+
+    engine::Entity* locked = LockedView.Get();
+    engine::Entity* completed = CompletedView.Get();
+    switch (state_) {
+        case LevelState::Locked:
+            if (preview) {
+                preview->picture = PreviewImageLocked;
+                preview->color = {1, 1, 1, 0.25f};
+            }
+            if (locked)
+                locked->SetActive(true);
+            if (completed)
+                completed->SetActive(false);
+            break;
+        case LevelState::Available:
+            if (locked)
+                locked->SetActive(false);
+            if (completed)
+                completed->SetActive(false);
+            break;
+        case LevelState::Completed:
+            if (preview)
+                preview->color = {1, 1, 1, 0.7f};
+            if (completed) {
+                if (engine::UIImage* mark = FirstImageIn(*completed))
+                    mark->color = ColorScheme.UIHighlight;
+                completed->SetActive(true);
+            }
+            if (locked)
+                locked->SetActive(false);
+            break;
+    }
+}
+
+void SceneMenuIcon::LoadScene() {
+    if (state_ == LevelState::Locked) {
+        if (!shaking_)
+            StartSequence(Shake());
+        return;
+    }
+    if (SceneMenuFull* menu = sceneMenu.Get())
+        menu->LoadScene(sceneReference_);
+}
+
+engine::Sequence SceneMenuIcon::Shake() {
+    // A short shake of the tile's drawing (the layout stays): this one is not open yet.
+    shaking_ = true;
+    constexpr double kSeconds = 0.35;
+    double t = 0;
+    while (t < kSeconds) {
+        co_await engine::NextFrame();
+        t += GetEngine().GetTime().deltaTime;
+        if (engine::RectTransform* rect = ParentRectTransform.Get()) {
+            const double fade = 1 - t / kSeconds;
+            const float swing = static_cast<float>(std::sin(t * 40) * 0.035 * fade);
+            rect->drawScale = {1 + swing, 1 - swing * 0.5f};
+        }
+    }
+    if (engine::RectTransform* rect = ParentRectTransform.Get())
+        rect->drawScale = {1, 1};
+    shaking_ = false;
+}
+
+}  // namespace glissade
