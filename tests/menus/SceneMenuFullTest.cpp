@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <map>
+#include <set>
+
+#include "content/screens/HomeScreen.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/ScrollRect.h"
+#include "menus/SceneMenuFull.h"
+#include "menus/SceneMenuIcon.h"
+#include "progress/GameSession.h"
+#include "tests/support/LevelHarness.h"
+#include "tests/support/TempFolder.h"
+
+namespace glissade::testing {
+namespace {
+
+TEST(SceneMenuFull, ColumnsFollowThePhysicalWidthOfTheScreen) {
+    struct Case {
+        const char* screen;
+        float widthPixels, dpi;
+        int columns;
+    };
+    for (const Case& c : {Case{"a phone 2.5 inches wide", 1000, 400, 3},
+                          Case{"a tablet 6 inches wide", 1800, 300, 4},
+                          Case{"a screen that gives no density", 1080, 0, 4}}) {
+        EXPECT_EQ(SceneMenuFull::ColumnsFor(c.widthPixels, c.dpi), c.columns) << c.screen;
+    }
+    const SceneMenuFull::Layout layout = SceneMenuFull::LayoutFor(800, 3);
+    EXPECT_FLOAT_EQ(layout.margin, 20);
+    EXPECT_FLOAT_EQ(layout.cellWidth, 240);
+    EXPECT_NEAR(layout.cellHeight, 240 / 0.6143791f + 190, 1e-3);
+    EXPECT_NEAR(layout.cellHeight, 581, 0.5);
+}
+
+// The home screen over a catalogue of `count` plain levels, on a 1080 x 1920 screen that
+// gives no density (four columns), after `solved` were solved.
+struct Home {
+    Home(int count, const std::vector<int>& solved) {
+        auto catalogue = std::make_shared<LevelManager>();
+        for (int i = 0; i < count; ++i) {
+            SceneReference level;
+            level.guid = fmt::format("level-{}", i);
+            level.levelName = level.guid;
+            level.levelTitle = fmt::format("Level {}", i);
+            level.levelSceneBuildIndex = 6 + i;
+            catalogue->levels.push_back(level);
+        }
+        session->SetCatalogue(catalogue);
+        for (int i : solved)
+            session->SaveGame().LevelCompleted(catalogue->levels[static_cast<std::size_t>(i)], 3,
+                                               5);
+        assets = ShippedAssets();
+        assets.session = session;
+        engine.Input().screenWidth = 1080;
+        engine.Input().screenHeight = 1920;
+        engine.Input().screenDpi = 0;
+        engine.RegisterScene(0, "home",
+                             [this](engine::Scene& scene) { BuildHomeScreen(scene, assets); });
+        for (const SceneReference& level : catalogue->levels)
+            engine.RegisterScene(level.levelSceneBuildIndex, level.levelName,
+                                 [](engine::Scene& scene) { scene.CreateEntity("Level"); });
+        Open();
+    }
+    void Open() {
+        engine.LoadSceneNow(0);
+        engine.RunFrames(2);
+    }
+    SceneMenuFull& Grid() { return *engine.CurrentScene().FindObjectOfType<SceneMenuFull>(); }
+    // The texts shown under the grid's content with a name, in creation order.
+    std::vector<std::string> Texts(const char* name) {
+        std::vector<std::string> out;
+        for (const auto& child : Grid().Content.Get()->Children()) {
+            if (child->Name() != name || !child->ActiveSelf())
+                continue;
+            auto* text = child->GetComponent<engine::UIText>();
+            auto* mark = SceneMenuIcon::FirstImageIn(*child);
+            out.push_back(fmt::format("{}{}", text ? text->text : "",
+                                      mark && mark->GetEntity().ActiveSelf() ? "+mark" : ""));
+        }
+        return out;
+    }
+
+    TempFolder folder;
+    std::shared_ptr<GameSession> session = std::make_shared<GameSession>(folder.Path());
+    GameAssets assets;
+    engine::Engine engine;
+};
+
+TEST(SceneMenuFull, ThirtyLevelsInFourColumnsMakeStagesOfThreeRowsAndARowAndAHalf) {
+    Home home(30, {});
+    SceneMenuFull& grid = home.Grid();
+    ASSERT_EQ(grid.icons.size(), 30u);
+    EXPECT_EQ(home.Texts("Stage Title"),
+              (std::vector<std::string>{"Stage 1", "Stage 2", "Stage 3"}));
+    // Rows per stage: the distinct heights of its tiles; columns by the level's position.
+    std::map<int, std::set<float>> rows;
+    for (std::size_t i = 0; i < grid.icons.size(); ++i) {
+        engine::RectTransform& rect = *grid.icons[i].Get()->ParentRectTransform.Get();
+        rows[static_cast<int>(i) / 12].insert(rect.AnchoredPosition().y);
+        if (i % 4 == 0) {
+            EXPECT_FLOAT_EQ(rect.AnchoredPosition().x, 1080.0f / 40) << i;
+        }
+    }
+    EXPECT_EQ(rows[0].size(), 3u);
+    EXPECT_EQ(rows[1].size(), 3u);
+    EXPECT_EQ(rows[2].size(), 2u);  // a row of four and a row of two
+    // A new game: only the first level is open, and no stage has a count.
+    EXPECT_EQ(grid.icons[0].Get()->State(), LevelState::Available);
+    EXPECT_EQ(grid.icons[1].Get()->State(), LevelState::Locked);
+    EXPECT_EQ(grid.icons[1].Get()->Title.Get()->text, "");
+    EXPECT_TRUE(home.Texts("Stage Progress").empty());
+}
+
+TEST(SceneMenuFull, AStageShowsItsCountUntilItIsCompleteThenItsMark) {
+    std::vector<int> solved = {0, 1, 2, 3, 4};
+    for (int i = 12; i < 24; ++i)
+        solved.push_back(i);
+    Home home(36, solved);
+    // Stage 1: five of twelve, no mark; stage 2: the mark, no count; stage 3: neither.
+    EXPECT_EQ(home.Texts("Stage Progress"), (std::vector<std::string>{"5/12", "+mark"}));
+    SceneMenuIcon& done = *home.Grid().icons[0].Get();
+    EXPECT_EQ(done.State(), LevelState::Completed);
+    EXPECT_TRUE(done.CompletedView.Get()->ActiveSelf());
+    EXPECT_FALSE(done.LockedView.Get()->ActiveSelf());
+    EXPECT_EQ(done.Title.Get()->text, "Level 0");
+}
+
+TEST(SceneMenuFull, ALockedTileDoesNothingAndAnOpenOneLoadsItsLevel) {
+    Home home(30, {});
+    home.Grid().icons[1].Get()->LoadScene();
+    home.engine.RunFrames(120);
+    EXPECT_EQ(home.engine.CurrentScene().Name(), "home");
+    home.Grid().icons[0].Get()->LoadScene();
+    home.engine.RunFrames(120);  // the transition, then the level
+    EXPECT_EQ(home.engine.CurrentScene().Name(), "level-0");
+}
+
+TEST(SceneMenuFull, TheScrollPositionIsKeptAcrossVisits) {
+    Home home(60, {});
+    EXPECT_FALSE(home.session->SaveGame().LevelMenuScrollPosition().has_value());
+    engine::ScrollRect& view = *home.Grid().ScrollRect.Get();
+    EXPECT_FLOAT_EQ(view.NormalizedPosition(), 1);
+    view.SetNormalizedPosition(0.4f);
+    home.Grid().icons[0].Get()->LoadScene();  // leaving saves the position
+    home.engine.RunFrames(120);
+    ASSERT_TRUE(home.session->SaveGame().LevelMenuScrollPosition().has_value());
+    EXPECT_NEAR(*home.session->SaveGame().LevelMenuScrollPosition(), 0.4f, 1e-4);
+    home.Open();
+    EXPECT_NEAR(home.Grid().ScrollRect.Get()->NormalizedPosition(), 0.4f, 1e-3);
+}
+
+}  // namespace
+}  // namespace glissade::testing
