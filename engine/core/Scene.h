@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -86,8 +87,24 @@ class Scene {
 
     const std::vector<std::shared_ptr<Entity>>& Roots() const { return roots_; }
     // Depth-first over the roots in creation order, children in order; stops when the
-    // visitor returns false.
-    void VisitEntities(const std::function<bool(Entity&)>& visit) const;
+    // visitor (bool(Entity&)) returns false. Entities added while it runs are visited when
+    // the walk reaches their place.
+    template <class Visit>
+    void VisitEntities(Visit&& visit) const {
+        for (std::size_t i = 0; i < roots_.size(); ++i) {
+            if (!Walk(*roots_[i], visit))
+                return;
+        }
+    }
+
+    // The components that take part in the frame: started, enabled (OnEnable called), not
+    // marked for destruction, on an active entity, in enumeration order. The list is kept
+    // from frame to frame and made again only after something that may change it: an
+    // entity or component added, moved, activated, enabled, started or destroyed. The list
+    // handed out stays as it is while it is held, whatever happens in the scene meanwhile.
+    std::shared_ptr<const std::vector<Component*>> LiveComponents();
+    // Changes whenever the list of live components may have changed.
+    std::uint64_t LiveVersion() const { return liveVersion_; }
 
     // Lookups in enumeration order. Without includeInactive only components on active
     // entities count.
@@ -119,6 +136,20 @@ class Scene {
   private:
     friend class Entity;
     friend class Engine;
+    friend class Component;
+
+    template <class Visit>
+    static bool Walk(Entity& entity, Visit& visit) {
+        if (!visit(entity))
+            return false;
+        for (std::size_t i = 0; i < entity.children_.size(); ++i) {
+            if (!Walk(*entity.children_[i], visit))
+                return false;
+        }
+        return true;
+    }
+    void LiveComponentsChanged() { ++liveVersion_; }
+    std::vector<Component*> CollectLiveComponents() const;
 
     Entity& CloneTree(const Entity& source, Entity* parent, ReferenceRemap& remap,
                       std::vector<Component*>& clones);
@@ -138,6 +169,9 @@ class Scene {
     std::vector<Handle<Component>> pendingAwaken_;
     std::vector<Handle<Component>> pendingStart_;
     bool hasMarked_ = false;
+    std::uint64_t liveVersion_ = 1;
+    std::uint64_t liveListVersion_ = 0;
+    std::shared_ptr<std::vector<Component*>> liveList_;
 };
 
 }  // namespace engine

@@ -50,6 +50,9 @@ struct ShapeState {
 
 struct ColliderRecord {
     Handle<Collider> collider;
+    // The same collider as a box, or none for any other kind: looked up once, used while
+    // the handle says the collider lives.
+    BoxCollider* box = nullptr;
     b2Fixture* fixture = nullptr;
     b2Body* body = nullptr;     // the body that holds the fixture
     b2Body* ownBody = nullptr;  // a static body of its own, when no rigid body carries it
@@ -191,10 +194,10 @@ struct PhysicsWorld::Impl : b2ContactListener {
     }
 
     void SyncCollider(std::uint64_t id, ColliderRecord& record) {
-        Collider* collider = record.collider.Get();
-        auto* box = dynamic_cast<BoxCollider*>(collider);
-        if (!box)
+        BoxCollider* box = record.box;
+        if (!box || record.collider.Weak().expired())
             return;
+        Collider* collider = box;
         const Entity& e = collider->GetEntity();
 
         BodyRecord* carrier = BodyFor(*collider, record);
@@ -434,7 +437,9 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     if (collider.physicsId_ != 0)
         return;
     const std::uint64_t id = impl_->nextId++;
-    impl_->colliders[id].collider = HandleTo(&collider);
+    ColliderRecord& record = impl_->colliders[id];
+    record.collider = HandleTo(&collider);
+    record.box = dynamic_cast<BoxCollider*>(&collider);
     collider.physicsId_ = id;
 }
 
