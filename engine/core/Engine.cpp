@@ -60,6 +60,7 @@ void Engine::Replace(int buildIndex) {
         survivor->MoveToScene(*next);
         next->roots_.push_back(survivor);
     }
+    next->StructureChanged();
     next->pendingStart_ = std::move(scene_->pendingStart_);
     // A survivor destroyed by a hook of the outgoing scene while it was torn down is
     // removed at the end of the next scene's first frame, not left half-dead in it.

@@ -23,7 +23,7 @@ void Entity::SetActive(bool active) {
         return;
     const bool wasActive = ActiveInHierarchy();
     activeSelf_ = active;
-    scene_->LiveComponentsChanged();
+    scene_->StructureChanged();
     const bool nowActive = ActiveInHierarchy();
     if (wasActive != nowActive)
         PropagateActivation(nowActive);
@@ -56,7 +56,7 @@ void Entity::Attach(std::shared_ptr<Component> component) {
     c.entity_ = this;
     c.self_ = component;
     components_.push_back(std::move(component));
-    scene_->LiveComponentsChanged();
+    scene_->StructureChanged();
     if (scene_->batchDepth_ > 0) {
         scene_->QueueAwaken(c);
     } else if (ActiveInHierarchy()) {
@@ -112,7 +112,7 @@ void Entity::SetParent(Entity* parent, bool keepWorldPlacement) {
     oldSiblings.erase(it);
     parent_ = parent;
     (parent ? parent->children_ : scene_->roots_).push_back(std::move(self));
-    scene_->LiveComponentsChanged();
+    scene_->StructureChanged();
     PlacementChanged();
 
     if (keepWorldPlacement) {

@@ -14,7 +14,7 @@ Scene::~Scene() {
 }
 
 Entity& Scene::CreateEntity(std::string name, Entity* parent) {
-    LiveComponentsChanged();
+    StructureChanged();
     auto entity = std::make_shared<Entity>(*this, std::move(name));
     Entity& ref = *entity;
     if (parent) {
@@ -84,20 +84,18 @@ void Scene::Destroy(Entity& entity) {
         return true;
     });
     hasMarked_ = true;
-    LiveComponentsChanged();
+    StructureChanged();
 }
 
 void Scene::Destroy(Component& component) {
     component.markedForDestruction_ = true;
     hasMarked_ = true;
-    LiveComponentsChanged();
+    StructureChanged();
 }
 
 std::vector<Component*> Scene::CollectLiveComponents() const {
     std::vector<Component*> live;
-    VisitEntities([&](Entity& e) {
-        if (!e.ActiveInHierarchy())
-            return true;
+    WalkEntities(false, [&](Entity& e) {
         for (auto& c : e.components_) {
             if (c->enableCalled_ && c->started_ && !c->markedForDestruction_)
                 live.push_back(c.get());
@@ -125,8 +123,8 @@ std::shared_ptr<const std::vector<Component*>> Scene::LiveComponents() {
 
 Entity* Scene::FindWithTag(std::string_view tag) const {
     Entity* found = nullptr;
-    VisitEntities([&](Entity& e) {
-        if (e.ActiveInHierarchy() && e.Tag() == tag)
+    WalkEntities(false, [&](Entity& e) {
+        if (e.Tag() == tag)
             found = &e;
         return found == nullptr;
     });
@@ -135,8 +133,8 @@ Entity* Scene::FindWithTag(std::string_view tag) const {
 
 Entity* Scene::Find(std::string_view name) const {
     Entity* found = nullptr;
-    VisitEntities([&](Entity& e) {
-        if (e.ActiveInHierarchy() && e.Name() == name)
+    WalkEntities(false, [&](Entity& e) {
+        if (e.Name() == name)
             found = &e;
         return found == nullptr;
     });
@@ -203,7 +201,7 @@ void Scene::TearDown(Entity& entity) {
 void Scene::RemoveMarked() {
     while (hasMarked_) {
         hasMarked_ = false;
-        LiveComponentsChanged();
+        StructureChanged();
         std::vector<std::shared_ptr<Entity>> doomed;
         std::vector<std::shared_ptr<Component>> doomedComponents;
         VisitEntities([&](Entity& e) {
@@ -238,6 +236,7 @@ void Scene::RemoveMarked() {
             e->parent_ = nullptr;
             e->PlacementChanged();
         }
+        StructureChanged();
     }
 }
 
@@ -251,7 +250,7 @@ void Scene::DestroyAll(bool keepSurvivors, std::vector<std::shared_ptr<Entity>>&
         }
     }
     roots_.clear();
-    LiveComponentsChanged();
+    StructureChanged();
     for (auto e = doomed.rbegin(); e != doomed.rend(); ++e)
         TearDown(**e);
     doomed.clear();

@@ -133,6 +133,47 @@ TEST(Scene, WorldPlacementCombinesParents) {
     EXPECT_NEAR(child.LocalPosition().x, 2.5f, 1e-5);
 }
 
+// Lookups are kept between calls: each change of the scene must show in the next answer.
+TEST(Scene, LookupsFollowEveryChangeOfTheScene) {
+    Engine engine;
+    Scene& scene = engine.CurrentScene();
+    Entity& a = scene.CreateEntity("a");
+    Entity& b = scene.CreateEntity("b");
+    auto& la = a.AddComponent<Lifecycle>("a");
+    using List = std::vector<Lifecycle*>;
+    // The first one alone, then all: asking for one must not stand for the whole list.
+    EXPECT_EQ(scene.FindObjectOfType<Lifecycle>(), &la);
+    auto& lb = b.AddComponent<Lifecycle>("b");
+    EXPECT_EQ(scene.FindObjectOfType<Lifecycle>(), &la);
+    EXPECT_EQ(scene.FindObjectsOfType<Lifecycle>(), (List{&la, &lb}));
+    EXPECT_EQ(scene.FindObjectsOfType<Lifecycle>(), (List{&la, &lb}));
+
+    a.SetParent(&b);
+    EXPECT_EQ(scene.FindObjectsOfType<Lifecycle>(), (List{&lb, &la}));
+    EXPECT_EQ(scene.FindObjectOfType<Lifecycle>(), &lb);
+    b.SetActive(false);
+    EXPECT_EQ(scene.FindObjectOfType<Lifecycle>(), nullptr);
+    EXPECT_EQ(scene.FindObjectsOfType<Lifecycle>(true), (List{&lb, &la}));
+    EXPECT_EQ(scene.FindWithTag(""), nullptr);
+    b.SetActive(true);
+    EXPECT_EQ(scene.Find("a"), &a);
+
+    // Marked for destruction counts at once, before the removal at the end of the frame.
+    scene.Destroy(lb);
+    EXPECT_EQ(scene.FindObjectsOfType<Lifecycle>(), (List{&la}));
+    engine.RunFrame(Time::kHeadlessFrame);
+    EXPECT_EQ(scene.FindObjectsOfType<Lifecycle>(), (List{&la}));
+    Entity& copy = scene.Copy(b, nullptr);
+    auto copied = scene.FindObjectsOfType<Lifecycle>();
+    ASSERT_EQ(copied.size(), 2u);
+    EXPECT_EQ(copied[1]->GetEntity().Parent(), &copy);
+    scene.Destroy(copy);
+    EXPECT_EQ(scene.FindObjectsOfType<Lifecycle>(), (List{&la}));
+    EXPECT_EQ(scene.FindObjectOfType<Ticker>(), nullptr);
+    auto& ticker = a.AddComponent<Ticker>();
+    EXPECT_EQ(scene.FindObjectOfType<Ticker>(), &ticker);
+}
+
 // World placements are kept between reads: every change above an entity must show in it.
 TEST(Scene, WorldPlacementFollowsEveryChangeAbove) {
     Engine engine;
