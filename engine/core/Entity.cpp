@@ -146,6 +146,7 @@ void Entity::UpdateWorld() const {
         world_.scale = {p.scale.x * own.x, p.scale.y * own.y};
     }
     worldStale_ = false;
+    ++worldStamp_;
 }
 
 void Entity::SetLocalPosition(Vec3 position) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -62,6 +63,12 @@ class Entity : public std::enable_shared_from_this<Entity> {
     float Rotation() const { return World().rotation; }
     void SetRotation(float worldDegrees);
     Vec2 LossyScale() const { return World().scale; }
+    // Moves on whenever the world placement may have changed (this entity or an ancestor
+    // placed anew): the same number means the same position, rotation and scale.
+    std::uint64_t PlacementStamp() const {
+        World();
+        return worldStamp_;
+    }
 
     Vec2 TransformPoint(Vec2 local) const;
     Vec2 InverseTransformPoint(Vec2 world) const;
@@ -184,6 +191,7 @@ class Entity : public std::enable_shared_from_this<Entity> {
     // ancestors up to date first.
     mutable WorldPlacement world_;
     mutable bool worldStale_ = true;
+    mutable std::uint64_t worldStamp_ = 0;
 };
 
 inline Handle<Entity> HandleTo(Entity* entity) {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Entity.h"
@@ -66,6 +67,17 @@ struct ColliderRecord {
     std::uint64_t carrierId = 0;
     std::array<const Entity*, 8> chain{};
     std::size_t chainLength = 0;
+    // What the fixture was last made from: while all of it holds, it is up to date.
+    struct Made {
+        std::uint64_t carrierId = 0;
+        std::uint64_t placement = 0;         // the collider's entity's placement stamp
+        std::uint64_t carrierPlacement = 0;  // the carrying body's entity's
+        Vec2 size{};
+        Vec2 offset{};
+        bool upright = false;
+        bool operator==(const Made&) const = default;
+    };
+    std::optional<Made> made;
 };
 
 struct QueuedEvent {
@@ -201,6 +213,19 @@ struct PhysicsWorld::Impl : b2ContactListener {
         const Entity& e = collider->GetEntity();
 
         BodyRecord* carrier = BodyFor(*collider, record);
+        // Nothing it depends on changed since the fixture was last made or fitted: the work
+        // below would come to the same fixture (most colliders never move).
+        Rigidbody* carrierBody = carrier ? carrier->rigidbody.Get() : nullptr;
+        const ColliderRecord::Made made{carrier ? record.carrierId : 0,
+                                        e.PlacementStamp(),
+                                        carrierBody ? carrierBody->GetEntity().PlacementStamp() : 0,
+                                        box->Size(),
+                                        box->Offset(),
+                                        box->Upright()};
+        if (record.fixture && (!carrier || carrierBody) && record.made == made &&
+            record.fixture->IsSensor() == collider->IsTrigger())
+            return;
+        record.made.reset();
         b2Body* target = nullptr;
         Vec2 bodyPosition;
         float bodyRotation = 0;
@@ -282,6 +307,7 @@ struct PhysicsWorld::Impl : b2ContactListener {
                 record.fixture->SetSensor(collider->IsTrigger());
             }
         }
+        record.made = made;
     }
 
     void WriteBack() {
