@@ -74,9 +74,11 @@ int RunHarness(const CommonOptions& common, const HarnessOptions& options) {
     const double game = static_cast<double>(frames) * engine::Time::kHeadlessFrame;
     if (progress)
         fmt::print(stderr, "\r\033[K");
+    // The speed is game time over wall time: every headless frame is 1/60 s of game time.
     fmt::print(stderr,
-               "harness: {} tests, {} problems; {:.0f} game seconds in {:.1f} s ({:.0f}x)\n",
-               controller.TestsFinished(), controller.ProblemsFound(), game, wall,
+               "harness: {} tests, {} problems; {} frames, {:.1f} s of game time in {:.2f} s: "
+               "{:.0f} times real time\n",
+               controller.TestsFinished(), controller.ProblemsFound(), frames, game, wall,
                wall > 0 ? game / wall : 0.0);
     return controller.ProblemsFound() == 0 ? 0 : 1;
 }

@@ -26,12 +26,15 @@ void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled)
         return;
     enabled_ = enabled;
+    if (entity_)
+        entity_->GetScene().LiveComponentsChanged();
     if (!entity_ || !created_)
         return;
     if (enabled) {
         entity_->Awaken(*this);
     } else if (enableCalled_) {
         enableCalled_ = false;
+        entity_->GetScene().LiveComponentsChanged();
         OnDisable();
     }
 }

@@ -60,6 +60,7 @@ void Engine::Replace(int buildIndex) {
         survivor->MoveToScene(*next);
         next->roots_.push_back(survivor);
     }
+    next->StructureChanged();
     next->pendingStart_ = std::move(scene_->pendingStart_);
     // A survivor destroyed by a hook of the outgoing scene while it was torn down is
     // removed at the end of the next scene's first frame, not left half-dead in it.
@@ -74,18 +75,18 @@ void Engine::Replace(int buildIndex) {
     }
 }
 
-std::vector<Component*> Engine::LiveComponents() const {
-    std::vector<Component*> live;
-    scene_->VisitEntities([&](Entity& e) {
-        if (!e.ActiveInHierarchy())
-            return true;
-        for (auto& c : e.components_) {
-            if (c->enableCalled_ && c->started_ && !c->markedForDestruction_)
-                live.push_back(c.get());
-        }
-        return true;
-    });
-    return live;
+template <class Hook>
+void Engine::CallLiveComponents(Hook hook) {
+    // The list as it stands when the pass begins: components that come alive during it
+    // wait for the next pass, and those that die during it are skipped. While the scene
+    // changes nothing, every listed component is still live and needs no second look.
+    const auto live = scene_->LiveComponents();
+    const std::uint64_t version = scene_->LiveVersion();
+    for (Component* c : *live) {
+        if (scene_->LiveVersion() == version ||
+            (c->IsActiveAndEnabled() && !c->markedForDestruction_))
+            hook(*c);
+    }
 }
 
 void Engine::RunFrame(double deltaSeconds) {
@@ -102,10 +103,7 @@ void Engine::RunFrame(double deltaSeconds) {
     constexpr double kSlack = 1e-9;
     while (time_.PhysicsTime() + Time::kPhysicsStep <= time_.now + kSlack) {
         time_.inPhysicsStep = true;
-        for (Component* c : LiveComponents()) {
-            if (c->IsActiveAndEnabled() && !c->markedForDestruction_)
-                c->OnPhysicsStep();
-        }
+        CallLiveComponents([](Component& c) { c.OnPhysicsStep(); });
         physics_.Step(static_cast<float>(Time::kPhysicsStep));
         ++time_.physicsSteps;
         physics_.DispatchEvents();
@@ -113,10 +111,7 @@ void Engine::RunFrame(double deltaSeconds) {
     }
 
     scene_->RunPendingStarts();
-    for (Component* c : LiveComponents()) {
-        if (c->IsActiveAndEnabled() && !c->markedForDestruction_)
-            c->OnFrameTick();
-    }
+    CallLiveComponents([](Component& c) { c.OnFrameTick(); });
 
     sequences_.ResumeFrameWaiters();
     if (draw_)

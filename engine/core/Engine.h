@@ -103,7 +103,9 @@ class Engine {
         SceneBuilder builder;
     };
 
-    std::vector<Component*> LiveComponents() const;
+    // Calls `hook` on every live component of the scene (Scene::LiveComponents).
+    template <class Hook>
+    void CallLiveComponents(Hook hook);
     void Replace(int buildIndex);
 
     // Declared before the scene: the scene's components talk to them while it is torn down.

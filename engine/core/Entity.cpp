@@ -23,6 +23,7 @@ void Entity::SetActive(bool active) {
         return;
     const bool wasActive = ActiveInHierarchy();
     activeSelf_ = active;
+    scene_->StructureChanged();
     const bool nowActive = ActiveInHierarchy();
     if (wasActive != nowActive)
         PropagateActivation(nowActive);
@@ -39,6 +40,7 @@ void Entity::PropagateActivation(bool becameActive) {
                 Awaken(*c);
         } else if (c->enableCalled_) {
             c->enableCalled_ = false;
+            scene_->LiveComponentsChanged();
             c->OnDisable();
         }
     }
@@ -54,6 +56,7 @@ void Entity::Attach(std::shared_ptr<Component> component) {
     c.entity_ = this;
     c.self_ = component;
     components_.push_back(std::move(component));
+    scene_->StructureChanged();
     if (scene_->batchDepth_ > 0) {
         scene_->QueueAwaken(c);
     } else if (ActiveInHierarchy()) {
@@ -68,6 +71,7 @@ void Entity::Awaken(Component& c) {
     }
     if (c.enabled_ && !c.enableCalled_ && !c.markedForDestruction_ && ActiveInHierarchy()) {
         c.enableCalled_ = true;
+        scene_->LiveComponentsChanged();
         c.OnEnable();
         if (!c.started_)
             scene_->QueueStart(c);
@@ -108,6 +112,8 @@ void Entity::SetParent(Entity* parent, bool keepWorldPlacement) {
     oldSiblings.erase(it);
     parent_ = parent;
     (parent ? parent->children_ : scene_->roots_).push_back(std::move(self));
+    scene_->StructureChanged();
+    PlacementChanged();
 
     if (keepWorldPlacement) {
         SetPosition(worldPosition);
@@ -118,46 +124,55 @@ void Entity::SetParent(Entity* parent, bool keepWorldPlacement) {
         PropagateActivation(nowActive);
 }
 
+void Entity::PlacementChanged() {
+    if (worldStale_)
+        return;  // so are all its descendants
+    worldStale_ = true;
+    for (auto& child : children_)
+        child->PlacementChanged();
+}
+
+void Entity::UpdateWorld() const {
+    const Vec2 own{localScale_.x, localScale_.y};
+    if (!parent_) {
+        world_ = {localPosition_, localRotation_, own};
+    } else {
+        const WorldPlacement& p = parent_->World();
+        const Vec2 offset =
+            p.position.XY() +
+            Rotate({localPosition_.x * p.scale.x, localPosition_.y * p.scale.y}, p.rotation);
+        world_.position = {offset.x, offset.y, p.position.z + localPosition_.z};
+        world_.rotation = p.rotation + localRotation_;
+        world_.scale = {p.scale.x * own.x, p.scale.y * own.y};
+    }
+    worldStale_ = false;
+    ++worldStamp_;
+}
+
 void Entity::SetLocalPosition(Vec3 position) {
     localPosition_ = position;
+    PlacementChanged();
 }
 void Entity::SetLocalRotation(float degrees) {
     localRotation_ = degrees;
+    PlacementChanged();
 }
 void Entity::SetLocalScale(Vec3 scale) {
     localScale_ = scale;
-}
-
-Vec3 Entity::Position() const {
-    if (!parent_)
-        return localPosition_;
-    const Vec2 p = parent_->TransformPoint(localPosition_.XY());
-    return {p.x, p.y, parent_->Position().z + localPosition_.z};
+    PlacementChanged();
 }
 
 void Entity::SetPosition(Vec3 world) {
     if (!parent_) {
-        localPosition_ = world;
+        SetLocalPosition(world);
         return;
     }
     const Vec2 p = parent_->InverseTransformPoint(world.XY());
-    localPosition_ = {p.x, p.y, world.z - parent_->Position().z};
-}
-
-float Entity::Rotation() const {
-    return parent_ ? parent_->Rotation() + localRotation_ : localRotation_;
+    SetLocalPosition({p.x, p.y, world.z - parent_->Position().z});
 }
 
 void Entity::SetRotation(float worldDegrees) {
-    localRotation_ = parent_ ? worldDegrees - parent_->Rotation() : worldDegrees;
-}
-
-Vec2 Entity::LossyScale() const {
-    const Vec2 own{localScale_.x, localScale_.y};
-    if (!parent_)
-        return own;
-    const Vec2 p = parent_->LossyScale();
-    return {p.x * own.x, p.y * own.y};
+    SetLocalRotation(parent_ ? worldDegrees - parent_->Rotation() : worldDegrees);
 }
 
 Vec2 Entity::TransformPoint(Vec2 local) const {
@@ -169,16 +184,6 @@ Vec2 Entity::InverseTransformPoint(Vec2 world) const {
     const Vec2 s = LossyScale();
     const Vec2 r = Rotate(world - Position().XY(), -Rotation());
     return {s.x != 0 ? r.x / s.x : 0.0f, s.y != 0 ? r.y / s.y : 0.0f};
-}
-
-bool Entity::VisitTree(const std::function<bool(const Entity&)>& visit) const {
-    if (!visit(*this))
-        return false;
-    for (std::size_t i = 0; i < children_.size(); ++i) {
-        if (!children_[i]->VisitTree(visit))
-            return false;
-    }
-    return true;
 }
 
 void Entity::MoveToScene(Scene& scene) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -57,11 +58,17 @@ class Entity : public std::enable_shared_from_this<Entity> {
     Vec3 LocalScale() const { return localScale_; }
     void SetLocalScale(Vec3 scale);
 
-    Vec3 Position() const;
+    Vec3 Position() const { return World().position; }
     void SetPosition(Vec3 world);
-    float Rotation() const;
+    float Rotation() const { return World().rotation; }
     void SetRotation(float worldDegrees);
-    Vec2 LossyScale() const;
+    Vec2 LossyScale() const { return World().scale; }
+    // Moves on whenever the world placement may have changed (this entity or an ancestor
+    // placed anew): the same number means the same position, rotation and scale.
+    std::uint64_t PlacementStamp() const {
+        World();
+        return worldStamp_;
+    }
 
     Vec2 TransformPoint(Vec2 local) const;
     Vec2 InverseTransformPoint(Vec2 world) const;
@@ -125,13 +132,42 @@ class Entity : public std::enable_shared_from_this<Entity> {
         return found;
     }
 
-    // Depth-first over this entity and its descendants; the visitor returns false to stop.
-    bool VisitTree(const std::function<bool(const Entity&)>& visit) const;
+    // Depth-first over this entity and its descendants; the visitor (bool(const Entity&))
+    // returns false to stop.
+    template <class Visit>
+    bool VisitTree(Visit&& visit) const {
+        return WalkTree(visit);
+    }
 
   private:
     friend class Scene;
     friend class Engine;
     friend class Component;
+
+    template <class Visit>
+    bool WalkTree(Visit& visit) const {
+        if (!visit(*this))
+            return false;
+        for (std::size_t i = 0; i < children_.size(); ++i) {
+            if (!children_[i]->WalkTree(visit))
+                return false;
+        }
+        return true;
+    }
+    // The placement in the world, kept until this entity or an ancestor is placed anew.
+    struct WorldPlacement {
+        Vec3 position;
+        float rotation = 0;
+        Vec2 scale;
+    };
+    const WorldPlacement& World() const {
+        if (worldStale_)
+            UpdateWorld();
+        return world_;
+    }
+    void UpdateWorld() const;
+    // Marks the world placement of this entity and of its descendants stale.
+    void PlacementChanged();
 
     void Attach(std::shared_ptr<Component> component);
     void Awaken(Component& component);
@@ -151,6 +187,11 @@ class Entity : public std::enable_shared_from_this<Entity> {
     Vec3 localPosition_{};
     float localRotation_ = 0;
     Vec3 localScale_{1, 1, 1};
+    // A stale entity's descendants are all stale too: bringing one up to date brings its
+    // ancestors up to date first.
+    mutable WorldPlacement world_;
+    mutable bool worldStale_ = true;
+    mutable std::uint64_t worldStamp_ = 0;
 };
 
 inline Handle<Entity> HandleTo(Entity* entity) {

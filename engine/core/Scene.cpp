@@ -1,6 +1,7 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace engine {
 
@@ -13,6 +14,7 @@ Scene::~Scene() {
 }
 
 Entity& Scene::CreateEntity(std::string name, Entity* parent) {
+    StructureChanged();
     auto entity = std::make_shared<Entity>(*this, std::move(name));
     Entity& ref = *entity;
     if (parent) {
@@ -82,33 +84,47 @@ void Scene::Destroy(Entity& entity) {
         return true;
     });
     hasMarked_ = true;
+    StructureChanged();
 }
 
 void Scene::Destroy(Component& component) {
     component.markedForDestruction_ = true;
     hasMarked_ = true;
+    StructureChanged();
 }
 
-void Scene::VisitEntities(const std::function<bool(Entity&)>& visit) const {
-    std::function<bool(Entity&)> walk = [&](Entity& e) {
-        if (!visit(e))
-            return false;
-        for (std::size_t i = 0; i < e.children_.size(); ++i) {
-            if (!walk(*e.children_[i]))
-                return false;
+std::vector<Component*> Scene::CollectLiveComponents() const {
+    std::vector<Component*> live;
+    WalkEntities(false, [&](Entity& e) {
+        for (auto& c : e.components_) {
+            if (c->enableCalled_ && c->started_ && !c->markedForDestruction_)
+                live.push_back(c.get());
         }
         return true;
-    };
-    for (std::size_t i = 0; i < roots_.size(); ++i) {
-        if (!walk(*roots_[i]))
-            return;
+    });
+    return live;
+}
+
+std::shared_ptr<const std::vector<Component*>> Scene::LiveComponents() {
+    if (liveList_ && liveListVersion_ == liveVersion_) {
+        // Every change that can alter the list moves the version on; a list that differs
+        // from a fresh one means a change that forgot to.
+        assert(*liveList_ == CollectLiveComponents());
+        return liveList_;
     }
+    if (liveList_ && liveList_.use_count() == 1) {
+        *liveList_ = CollectLiveComponents();
+    } else {
+        liveList_ = std::make_shared<std::vector<Component*>>(CollectLiveComponents());
+    }
+    liveListVersion_ = liveVersion_;
+    return liveList_;
 }
 
 Entity* Scene::FindWithTag(std::string_view tag) const {
     Entity* found = nullptr;
-    VisitEntities([&](Entity& e) {
-        if (e.ActiveInHierarchy() && e.Tag() == tag)
+    WalkEntities(false, [&](Entity& e) {
+        if (e.Tag() == tag)
             found = &e;
         return found == nullptr;
     });
@@ -117,8 +133,8 @@ Entity* Scene::FindWithTag(std::string_view tag) const {
 
 Entity* Scene::Find(std::string_view name) const {
     Entity* found = nullptr;
-    VisitEntities([&](Entity& e) {
-        if (e.ActiveInHierarchy() && e.Name() == name)
+    WalkEntities(false, [&](Entity& e) {
+        if (e.Name() == name)
             found = &e;
         return found == nullptr;
     });
@@ -152,6 +168,7 @@ void Scene::RunPendingStarts() {
             if (!c || c->started_ || c->markedForDestruction_ || !c->IsActiveAndEnabled())
                 continue;
             c->started_ = true;
+            LiveComponentsChanged();
             c->OnStart();
         }
     }
@@ -166,6 +183,7 @@ void Scene::TearDown(Entity& entity) {
         order.push_back(const_cast<Entity&>(e).shared_from_this());
         return true;
     });
+    LiveComponentsChanged();
     for (auto e = order.rbegin(); e != order.rend(); ++e) {
         auto components = (*e)->components_;
         for (auto c = components.rbegin(); c != components.rend(); ++c) {
@@ -183,6 +201,7 @@ void Scene::TearDown(Entity& entity) {
 void Scene::RemoveMarked() {
     while (hasMarked_) {
         hasMarked_ = false;
+        StructureChanged();
         std::vector<std::shared_ptr<Entity>> doomed;
         std::vector<std::shared_ptr<Component>> doomedComponents;
         VisitEntities([&](Entity& e) {
@@ -215,7 +234,9 @@ void Scene::RemoveMarked() {
             auto& siblings = e->parent_ ? e->parent_->children_ : roots_;
             std::erase(siblings, e);
             e->parent_ = nullptr;
+            e->PlacementChanged();
         }
+        StructureChanged();
     }
 }
 
@@ -229,6 +250,7 @@ void Scene::DestroyAll(bool keepSurvivors, std::vector<std::shared_ptr<Entity>>&
         }
     }
     roots_.clear();
+    StructureChanged();
     for (auto e = doomed.rbegin(); e != doomed.rend(); ++e)
         TearDown(**e);
     doomed.clear();

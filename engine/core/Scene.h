@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cassert>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -86,31 +89,60 @@ class Scene {
 
     const std::vector<std::shared_ptr<Entity>>& Roots() const { return roots_; }
     // Depth-first over the roots in creation order, children in order; stops when the
-    // visitor returns false.
-    void VisitEntities(const std::function<bool(Entity&)>& visit) const;
+    // visitor (bool(Entity&)) returns false. Entities added while it runs are visited when
+    // the walk reaches their place.
+    template <class Visit>
+    void VisitEntities(Visit&& visit) const {
+        for (std::size_t i = 0; i < roots_.size(); ++i) {
+            if (!Walk(*roots_[i], visit))
+                return;
+        }
+    }
+
+    // The components that take part in the frame: started, enabled (OnEnable called), not
+    // marked for destruction, on an active entity, in enumeration order. The list is kept
+    // from frame to frame and made again only after something that may change it: an
+    // entity or component added, moved, activated, enabled, started or destroyed. The list
+    // handed out stays as it is while it is held, whatever happens in the scene meanwhile.
+    std::shared_ptr<const std::vector<Component*>> LiveComponents();
+    // Changes whenever the list of live components may have changed.
+    std::uint64_t LiveVersion() const { return liveVersion_; }
 
     // Lookups in enumeration order. Without includeInactive only components on active
-    // entities count.
+    // entities count. The answers are kept until the scene's entities or components change
+    // (added, moved, activated or deactivated, destroyed), so asking again is cheap.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        T* found = nullptr;
-        VisitEntities([&](Entity& e) {
-            if (includeInactive || e.ActiveInHierarchy())
-                found = e.GetComponent<T>();
-            return found == nullptr;
-        });
-        return found;
+        KeptLookup& kept = Kept<T>(includeInactive);
+        if (kept.version == structureVersion_) {
+            // Every change that can alter a lookup moves the version on; an answer that
+            // differs from a fresh one means a change that forgot to.
+            assert(kept.First() == static_cast<void*>(FirstObjectOfType<T>(includeInactive)));
+            return static_cast<T*>(kept.First());
+        }
+        T* first = FirstObjectOfType<T>(includeInactive);
+        kept.found.clear();
+        if (first)
+            kept.found.push_back(static_cast<void*>(first));
+        kept.complete = first == nullptr;
+        kept.version = structureVersion_;
+        return first;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
-        std::vector<T*> found;
-        VisitEntities([&](Entity& e) {
-            if (includeInactive || e.ActiveInHierarchy()) {
-                for (T* t : e.GetComponents<T>())
-                    found.push_back(t);
-            }
-            return true;
-        });
+        KeptLookup& kept = Kept<T>(includeInactive);
+        if (kept.version == structureVersion_ && kept.complete) {
+            assert(kept.found == Erased(AllObjectsOfType<T>(includeInactive)));
+            std::vector<T*> typed;
+            typed.reserve(kept.found.size());
+            for (void* t : kept.found)
+                typed.push_back(static_cast<T*>(t));
+            return typed;
+        }
+        std::vector<T*> found = AllObjectsOfType<T>(includeInactive);
+        kept.found = Erased(found);
+        kept.complete = true;
+        kept.version = structureVersion_;
         return found;
     }
     Entity* FindWithTag(std::string_view tag) const;
@@ -119,6 +151,88 @@ class Scene {
   private:
     friend class Entity;
     friend class Engine;
+    friend class Component;
+
+    template <class Visit>
+    static bool Walk(Entity& entity, Visit& visit) {
+        if (!visit(entity))
+            return false;
+        for (std::size_t i = 0; i < entity.children_.size(); ++i) {
+            if (!Walk(*entity.children_[i], visit))
+                return false;
+        }
+        return true;
+    }
+    void LiveComponentsChanged() { ++liveVersion_; }
+    // Entities or components came, went, moved or changed activity: the kept lookups are
+    // out of date, and so may be the live components.
+    void StructureChanged() {
+        ++structureVersion_;
+        ++liveVersion_;
+    }
+
+    // Depth-first like Walk, over the active entities only: an inactive entity's
+    // descendants are inactive too.
+    template <class Visit>
+    static bool WalkActive(Entity& entity, Visit& visit) {
+        if (!entity.activeSelf_)
+            return true;
+        if (!visit(entity))
+            return false;
+        for (std::size_t i = 0; i < entity.children_.size(); ++i) {
+            if (!WalkActive(*entity.children_[i], visit))
+                return false;
+        }
+        return true;
+    }
+    template <class Visit>
+    void WalkEntities(bool includeInactive, Visit&& visit) const {
+        for (std::size_t i = 0; i < roots_.size(); ++i) {
+            if (!(includeInactive ? Walk(*roots_[i], visit) : WalkActive(*roots_[i], visit)))
+                return;
+        }
+    }
+    template <class T>
+    T* FirstObjectOfType(bool includeInactive) const {
+        T* found = nullptr;
+        WalkEntities(includeInactive, [&](Entity& e) {
+            found = e.GetComponent<T>();
+            return found == nullptr;
+        });
+        return found;
+    }
+    template <class T>
+    std::vector<T*> AllObjectsOfType(bool includeInactive) const {
+        std::vector<T*> found;
+        WalkEntities(includeInactive, [&](Entity& e) {
+            for (const auto& c : e.components_) {
+                if (c->markedForDestruction_)
+                    continue;
+                if (auto* t = dynamic_cast<T*>(c.get()))
+                    found.push_back(t);
+            }
+            return true;
+        });
+        return found;
+    }
+    template <class T>
+    static std::vector<void*> Erased(const std::vector<T*>& typed) {
+        return {typed.begin(), typed.end()};
+    }
+    // What a lookup found, valid while the structure version is the same: every component
+    // of the type, or only the first when the lookup asked for no more (then complete is
+    // false unless there was none).
+    struct KeptLookup {
+        std::uint64_t version = 0;
+        std::vector<void*> found;
+        bool complete = false;
+        void* First() const { return found.empty() ? nullptr : found.front(); }
+    };
+    template <class T>
+    KeptLookup& Kept(bool includeInactive) const {
+        return keptLookups_[includeInactive ? 1 : 0][&typeid(T)];
+    }
+    std::vector<Component*> CollectLiveComponents() const;
 
     Entity& CloneTree(const Entity& source, Entity* parent, ReferenceRemap& remap,
                       std::vector<Component*>& clones);
@@ -138,6 +252,12 @@ class Scene {
     std::vector<Handle<Component>> pendingAwaken_;
     std::vector<Handle<Component>> pendingStart_;
     bool hasMarked_ = false;
+    // By whether inactive entities count, then by the type asked for.
+    mutable std::unordered_map<const std::type_info*, KeptLookup> keptLookups_[2];
+    std::uint64_t structureVersion_ = 1;
+    std::uint64_t liveVersion_ = 1;
+    std::uint64_t liveListVersion_ = 0;
+    std::shared_ptr<std::vector<Component*>> liveList_;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Entity.h"
@@ -50,6 +51,9 @@ struct ShapeState {
 
 struct ColliderRecord {
     Handle<Collider> collider;
+    // The same collider as a box, or none for any other kind: looked up once, used while
+    // the handle says the collider lives.
+    BoxCollider* box = nullptr;
     b2Fixture* fixture = nullptr;
     b2Body* body = nullptr;     // the body that holds the fixture
     b2Body* ownBody = nullptr;  // a static body of its own, when no rigid body carries it
@@ -63,6 +67,17 @@ struct ColliderRecord {
     std::uint64_t carrierId = 0;
     std::array<const Entity*, 8> chain{};
     std::size_t chainLength = 0;
+    // What the fixture was last made from: while all of it holds, it is up to date.
+    struct Made {
+        std::uint64_t carrierId = 0;
+        std::uint64_t placement = 0;         // the collider's entity's placement stamp
+        std::uint64_t carrierPlacement = 0;  // the carrying body's entity's
+        Vec2 size{};
+        Vec2 offset{};
+        bool upright = false;
+        bool operator==(const Made&) const = default;
+    };
+    std::optional<Made> made;
 };
 
 struct QueuedEvent {
@@ -191,13 +206,26 @@ struct PhysicsWorld::Impl : b2ContactListener {
     }
 
     void SyncCollider(std::uint64_t id, ColliderRecord& record) {
-        Collider* collider = record.collider.Get();
-        auto* box = dynamic_cast<BoxCollider*>(collider);
-        if (!box)
+        BoxCollider* box = record.box;
+        if (!box || record.collider.Weak().expired())
             return;
+        Collider* collider = box;
         const Entity& e = collider->GetEntity();
 
         BodyRecord* carrier = BodyFor(*collider, record);
+        // Nothing it depends on changed since the fixture was last made or fitted: the work
+        // below would come to the same fixture (most colliders never move).
+        Rigidbody* carrierBody = carrier ? carrier->rigidbody.Get() : nullptr;
+        const ColliderRecord::Made made{carrier ? record.carrierId : 0,
+                                        e.PlacementStamp(),
+                                        carrierBody ? carrierBody->GetEntity().PlacementStamp() : 0,
+                                        box->Size(),
+                                        box->Offset(),
+                                        box->Upright()};
+        if (record.fixture && (!carrier || carrierBody) && record.made == made &&
+            record.fixture->IsSensor() == collider->IsTrigger())
+            return;
+        record.made.reset();
         b2Body* target = nullptr;
         Vec2 bodyPosition;
         float bodyRotation = 0;
@@ -279,6 +307,7 @@ struct PhysicsWorld::Impl : b2ContactListener {
                 record.fixture->SetSensor(collider->IsTrigger());
             }
         }
+        record.made = made;
     }
 
     void WriteBack() {
@@ -434,7 +463,9 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     if (collider.physicsId_ != 0)
         return;
     const std::uint64_t id = impl_->nextId++;
-    impl_->colliders[id].collider = HandleTo(&collider);
+    ColliderRecord& record = impl_->colliders[id];
+    record.collider = HandleTo(&collider);
+    record.box = dynamic_cast<BoxCollider*>(&collider);
     collider.physicsId_ = id;
 }
 
