@@ -9,6 +9,7 @@
 #include "content/pictures/GadgetIcons.h"
 #include "content/pictures/PictureCanvas.h"
 #include "content/pictures/Sdf.h"
+#include "content/pictures/SoundIcons.h"
 
 namespace glissade {
 
@@ -659,6 +660,7 @@ void AddGamePictures(engine::PictureRegistry& registry) {
     registry.Add(kUiPanel, UiPanel());
     registry.Add(kUiPanelShadow, UiPanelShadow());
     AddGadgetIcons(registry);
+    AddSoundIcons(registry);
 }
 
 }  // namespace glissade
