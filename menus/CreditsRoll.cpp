@@ -20,10 +20,10 @@ void CreditsRoll::OnFrameTick() {
     offset_ += speed * static_cast<float>(GetEngine().GetTime().deltaTime);
     if (offset_ > contentHeight) {
         if (loop) {
-            // In again from just below the bottom edge.
+            // In again from below the bottom edge, as far on as it went past the end.
             const auto* own = GetComponent<engine::RectTransform>();
             const float viewport = own ? own->Size().y : 0;
-            offset_ = -viewport;
+            offset_ = -viewport + (offset_ - contentHeight);
         } else {
             offset_ = contentHeight;
             finished_ = true;
