@@ -353,6 +353,24 @@ std::shared_ptr<const engine::Image> Star() {
     return canvas.Finish();
 }
 
+// The star not yet won: the same five points as a rim, for a stage still to finish.
+std::shared_ptr<const engine::Image> StarOutlined() {
+    PictureCanvas canvas(1, 1, 256);
+    const float pixel = canvas.PixelSize();
+    std::vector<Vec2> points;
+    for (int i = 0; i < 10; ++i) {
+        const float r = i % 2 == 0 ? 0.48f : 0.2f;
+        const float a = kPi / 2 + static_cast<float>(i) * kPi / 5;
+        points.push_back({r * std::cos(a), r * std::sin(a) - 0.02f});
+    }
+    canvas.Paint([&](Vec2 p) {
+        // A rim a tenth of the box wide, rounded like the filled star's points.
+        const float d = std::abs(sdf::Polygon(p, points) + 0.03f) - 0.05f;
+        return Grey(1, Coverage(d, pixel));
+    });
+    return canvas.Finish();
+}
+
 // The way on: a rounded chevron pointing right.
 std::shared_ptr<const engine::Image> NextIcon() {
     PictureCanvas canvas(1, 1, 128);
@@ -636,6 +654,7 @@ void AddGamePictures(engine::PictureRegistry& registry) {
     registry.Add("transition-cover", TransitionCover());
     registry.Add("transition-shade", Solid());
     registry.Add("star", Star());
+    registry.Add("star-outlined", StarOutlined());
     registry.Add("next-icon", NextIcon());
     registry.Add("painter-mark", PainterMark());
     registry.Add("polarity-badge", PolarityBadge());

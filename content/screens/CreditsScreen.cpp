@@ -1,12 +1,168 @@
 #include "content/screens/CreditsScreen.h"
 
+#include <memory>
+#include <vector>
+
 #include "content/templates/MenuScreenTemplate.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UIText.h"
+#include "menus/CreditsRoll.h"
+#include "menus/MainMenu.h"
 
 namespace glissade {
 
+namespace {
+
+// Canvas units.
+constexpr float kColumnWidth = 960;
+constexpr float kRollSpeed = 70;  // a second
+
+enum class Style { Title, Heading, Name, Licence, Gap };
+
+struct Line {
+    Style style;
+    const char* text;
+};
+
+// What the game is made of: ours, then every library and font the installed game uses,
+// with its licence.
+const std::vector<Line>& Credits() {
+    static const std::vector<Line> lines = {
+        {Style::Title, "Glissade"},
+        {Style::Licence, "A sliding-block puzzle"},
+        {Style::Gap, ""},
+        {Style::Heading, "Made by"},
+        {Style::Name, "The Glissade developers"},
+        {Style::Gap, ""},
+        {Style::Heading, "Built with"},
+        {Style::Name, "SDL2"},
+        {Style::Licence, "zlib licence"},
+        {Style::Name, "SDL2_ttf"},
+        {Style::Licence, "zlib licence"},
+        {Style::Name, "SDL2_image"},
+        {Style::Licence, "zlib licence"},
+        {Style::Name, "SDL2_mixer"},
+        {Style::Licence, "zlib licence"},
+        {Style::Name, "FreeType"},
+        {Style::Licence, "FreeType License (FTL)"},
+        {Style::Name, "Box2D"},
+        {Style::Licence, "MIT licence"},
+        {Style::Name, "{fmt}"},
+        {Style::Licence, "MIT licence"},
+        {Style::Name, "spdlog"},
+        {Style::Licence, "MIT licence"},
+        {Style::Name, "JSON for Modern C++"},
+        {Style::Licence, "MIT licence"},
+        {Style::Name, "toml++"},
+        {Style::Licence, "MIT licence"},
+        {Style::Name, "CLI11"},
+        {Style::Licence, "BSD 3-Clause licence"},
+        {Style::Name, "libcurl"},
+        {Style::Licence, "curl licence"},
+        {Style::Gap, ""},
+        {Style::Heading, "Font"},
+        {Style::Name, "Open Sans"},
+        {Style::Licence, "Apache License 2.0"},
+        {Style::Gap, ""},
+        {Style::Heading, "Thank you for playing"},
+    };
+    return lines;
+}
+
+float HeightOf(Style style) {
+    switch (style) {
+        case Style::Title:
+            return 170;
+        case Style::Heading:
+            return 110;
+        case Style::Name:
+            return 84;
+        case Style::Licence:
+            return 64;
+        case Style::Gap:
+            return 90;
+    }
+    return 0;
+}
+
+}  // namespace
+
 void BuildCreditsScreen(engine::Scene& scene, const GameAssets& assets) {
     engine::Scene::Batch batch(scene);
-    AddMenuScreen(scene, assets, "Credits");
+    const MenuScreen screen = AddMenuScreen(scene, assets, "Credits");
+    const ColorScheme& scheme = *screen.scheme;
+
+    // A tap anywhere but on the back button skips the credits as Back does. Drawn first,
+    // so the back button stays on top of it.
+    engine::Entity& skip = scene.CreateEntity("Tap To Skip", screen.content);
+    skip.AddComponent<engine::RectTransform>().Stretch(0, 0, 0, -kMenuTitleBandHeight);
+    skip.AddComponent<engine::UIImage>("", engine::Color{0, 0, 0, 0});
+    auto& skipButton = skip.AddComponent<engine::UIButton>();
+    skipButton.pressedScale = 1;
+    skipButton.Click.Subscribe(
+        [m = engine::HandleTo(screen.mainMenu), b = engine::HandleTo(&skipButton)] {
+            engine::UIButton* button = b.Get();
+            MainMenu* menu = m.Get();
+            if (!button || !menu)
+                return;
+            button->SetInteractable(false);  // once
+            menu->StartGame();
+        });
+
+    // The title band hides the lines as they roll up under it.
+    engine::Entity& band = *screen.backButton->GetEntity().Parent()->Parent();
+    band.AddComponent<engine::UIImage>("", scheme.floor).raycastTarget = false;
+
+    engine::Entity& roll = scene.CreateEntity("Credits Roll", screen.content);
+    roll.AddComponent<engine::RectTransform>().Stretch();
+    engine::Entity& column = scene.CreateEntity("Credits", &roll);
+    auto& columnRect = column.AddComponent<engine::RectTransform>();
+
+    float y = -60;  // a little air under the title band
+    for (const Line& line : Credits()) {
+        const float height = HeightOf(line.style);
+        if (line.style != Style::Gap) {
+            engine::Entity& e = scene.CreateEntity("Line", &column);
+            e.AddComponent<engine::RectTransform>().Place({0.5f, 1}, {0.5f, 1}, {0, y},
+                                                          {kColumnWidth, height});
+            auto& text = e.AddComponent<engine::UIText>(line.text, height * 0.62f);
+            text.autoSize = true;
+            text.minFontSize = height * 0.35f;
+            text.maxFontSize = height * 0.62f;
+            switch (line.style) {
+                case Style::Title:
+                    text.bold = true;
+                    text.color = scheme.UIHighlight;
+                    break;
+                case Style::Heading:
+                    text.bold = true;
+                    text.color = scheme.UIHighlight;
+                    text.verticalAlignment = engine::VerticalAlignment::Bottom;
+                    break;
+                case Style::Name:
+                    text.bold = true;
+                    text.color = scheme.UI;
+                    break;
+                case Style::Licence:
+                    text.color = engine::Color{scheme.UI.r, scheme.UI.g, scheme.UI.b, 0.75f};
+                    text.verticalAlignment = engine::VerticalAlignment::Top;
+                    break;
+                case Style::Gap:
+                    break;
+            }
+        }
+        y -= height;
+    }
+    const float height = -y;
+    columnRect.Place({0.5f, 1}, {0.5f, 1}, {0, 0}, {kColumnWidth, height});
+
+    auto& credits = roll.AddComponent<CreditsRoll>();
+    credits.content = engine::HandleTo(&columnRect);
+    credits.contentHeight = height;
+    credits.speed = kRollSpeed;
+    credits.loop = true;
 }
 
 }  // namespace glissade

@@ -1,12 +1,40 @@
 #include "content/screens/ProgressScreen.h"
 
 #include "content/templates/MenuScreenTemplate.h"
+#include "content/templates/ProgressDisplayTemplates.h"
+#include "engine/ui/RectTransform.h"
 
 namespace glissade {
 
+namespace {
+
+// Canvas units. The summary's rows are sized from the width it is laid out for: a column
+// as wide as a phone's canvas, centred, so that the wide canvas of a desktop window does
+// not make every row a third of the window.
+constexpr float kColumnWidth = 1080;
+constexpr float kStatusBarHeight = 130;
+constexpr float kStatusBarMargin = 40;  // from the sides of the column
+constexpr float kSummaryTop = kStatusBarHeight + 20;
+
+}  // namespace
+
 void BuildProgressScreen(engine::Scene& scene, const GameAssets& assets) {
     engine::Scene::Batch batch(scene);
-    AddMenuScreen(scene, assets, "Progress");
+    const MenuScreen screen = AddMenuScreen(scene, assets, "Progress");
+    const ColorScheme& scheme = *screen.scheme;
+
+    // Every gadget at a glance, under the title.
+    engine::Entity& strip = scene.CreateEntity("Gadgets", screen.content);
+    strip.AddComponent<engine::RectTransform>().Place(
+        {0.5f, 1}, {0.5f, 1}, {0, 0}, {kColumnWidth - 2 * kStatusBarMargin, kStatusBarHeight});
+    AddAchievementStatusBar(scene, strip, scheme, assets.session);
+
+    // The stages and the gadgets in two columns below. Until the menus can scroll, the
+    // summary shrinks to the room it has.
+    engine::Entity& area = scene.CreateEntity("Summary Area", screen.content);
+    area.AddComponent<engine::RectTransform>().Stretch(0, 0, 0, kSummaryTop);
+    AddProgressSummary(scene, area, *screen.canvas->GetComponent<engine::Canvas>(), scheme,
+                       assets.session, kColumnWidth, true);
 }
 
 }  // namespace glissade

@@ -1,0 +1,137 @@
+#include "content/templates/ProgressDisplayTemplates.h"
+
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UIText.h"
+#include "menus/AchievementStatusBar.h"
+#include "menus/ProgressRow.h"
+#include "menus/ProgressSummary.h"
+#include "menus/UnlockProgressLevelMenu.h"
+
+namespace glissade {
+
+namespace {
+
+engine::Color Faded(engine::Color c, float alpha) {
+    return {c.r, c.g, c.b, c.a * alpha};
+}
+
+// A summary line: the icon keeps its shape; the label, left-aligned, fits the row.
+ProgressRow& MakeRow(engine::Scene& scene, engine::Entity& parent, float rowHeight) {
+    engine::Entity& e = scene.CreateEntity("Progress Row", &parent);
+    e.AddComponent<engine::RectTransform>();
+    auto& row = e.AddComponent<ProgressRow>();
+
+    engine::Entity& iconEntity = scene.CreateEntity("Icon", &e);
+    iconEntity.AddComponent<engine::RectTransform>();
+    auto& icon = iconEntity.AddComponent<engine::UIImage>();
+    icon.preserveAspect = true;
+    icon.raycastTarget = false;
+
+    engine::Entity& textEntity = scene.CreateEntity("Text", &e);
+    textEntity.AddComponent<engine::RectTransform>();
+    auto& text = textEntity.AddComponent<engine::UIText>("", rowHeight * 0.55f);
+    text.alignment = engine::TextAlignment::Left;
+    text.autoSize = true;
+    text.minFontSize = rowHeight * 0.3f;
+    text.maxFontSize = rowHeight * 0.55f;
+
+    row.Icon = engine::HandleTo(&icon);
+    row.Text = engine::HandleTo(&text);
+    return row;
+}
+
+// A column's heading: bold, filling its rectangle, no icon.
+ProgressRow& MakeTitleRow(engine::Scene& scene, engine::Entity& parent, float titleHeight,
+                          engine::Color colour) {
+    engine::Entity& e = scene.CreateEntity("Progress Title Row", &parent);
+    e.AddComponent<engine::RectTransform>();
+    auto& row = e.AddComponent<ProgressRow>();
+    engine::Entity& textEntity = scene.CreateEntity("Text", &e);
+    textEntity.AddComponent<engine::RectTransform>().Stretch();
+    auto& text = textEntity.AddComponent<engine::UIText>("", titleHeight * 0.5f);
+    text.bold = true;
+    text.color = colour;
+    text.alignment = engine::TextAlignment::Left;
+    text.autoSize = true;
+    text.minFontSize = titleHeight * 0.3f;
+    text.maxFontSize = titleHeight * 0.5f;
+    row.Text = engine::HandleTo(&text);
+    return row;
+}
+
+}  // namespace
+
+ProgressSummary& AddProgressSummary(engine::Scene& scene, engine::Entity& parent,
+                                    engine::Canvas& canvas, const ColorScheme& scheme,
+                                    std::shared_ptr<GameSession> session, float maxWidth,
+                                    bool shrinkToFit) {
+    engine::Entity& e = scene.CreateEntity("Progress Summary", &parent);
+    auto& rect = e.AddComponent<engine::RectTransform>();
+    auto& summary = e.AddComponent<ProgressSummary>();
+    summary.ScreenCanvas = engine::HandleTo(&canvas);
+    summary.maxLayoutWidth = maxWidth;
+    summary.shrinkToFitParent = shrinkToFit;
+    summary.session = std::move(session);
+    summary.StageCompleteIcon = kStageCompletePicture;
+    summary.StageIncompleteIcon = kStageIncompletePicture;
+    summary.IncompleteColor = scheme.UI;
+    summary.CompleteColor = scheme.UIHighlight;
+    summary.ProgressRowPrefab = [](engine::Entity& under, float height) -> ProgressRow& {
+        return MakeRow(under.GetScene(), under, height);
+    };
+    const engine::Color title = scheme.UI;
+    summary.ProgressTitleRowPrefab = [title](engine::Entity& under, float height) -> ProgressRow& {
+        return MakeTitleRow(under.GetScene(), under, height, title);
+    };
+    // From the top centre of the parent; the summary sizes itself at creation.
+    rect.Place({0.5f, 1}, {0.5f, 1}, {0, 0}, {maxWidth > 0 ? maxWidth : 1080, 0});
+    return summary;
+}
+
+AchievementStatusBar& AddAchievementStatusBar(engine::Scene& scene, engine::Entity& parent,
+                                              const ColorScheme& scheme,
+                                              std::shared_ptr<GameSession> session) {
+    engine::Entity& e = scene.CreateEntity("Achievement Status Bar", &parent);
+    e.AddComponent<engine::RectTransform>().Stretch();
+    auto& bar = e.AddComponent<AchievementStatusBar>();
+    bar.session = std::move(session);
+    bar.GadgetUnlockedColor = scheme.UIHighlight;
+    bar.GadgetLockedColor = Faded(scheme.UI, 0.3f);
+    return bar;
+}
+
+UnlockProgressLevelMenu& AddUnlockProgressLevelMenu(engine::Scene& scene, engine::Entity& parent,
+                                                    const ColorScheme& scheme,
+                                                    std::shared_ptr<GameSession> session,
+                                                    engine::Vec2 position, engine::Vec2 size) {
+    engine::Entity& e = scene.CreateEntity("Unlock Progress Level Menu", &parent);
+    e.AddComponent<engine::RectTransform>().Place({0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
+
+    // The icon a square at the left, the label filling the rest.
+    engine::Entity& iconEntity = scene.CreateEntity("Gadget", &e);
+    iconEntity.AddComponent<engine::RectTransform>().Place({0, 0.5f}, {0, 0.5f}, {0, 0},
+                                                           {size.y, size.y});
+    auto& icon = iconEntity.AddComponent<engine::UIImage>();
+    icon.color = scheme.UIHighlight;
+    icon.preserveAspect = true;
+    icon.raycastTarget = false;
+
+    engine::Entity& labelEntity = scene.CreateEntity("Label", &e);
+    labelEntity.AddComponent<engine::RectTransform>().Stretch(size.y * 1.15f, 0, 0, 0);
+    auto& label = labelEntity.AddComponent<engine::UIText>("", size.y * 0.6f);
+    label.bold = true;
+    label.color = scheme.UI;
+    label.alignment = engine::TextAlignment::Left;
+    label.autoSize = true;
+    label.minFontSize = size.y * 0.3f;
+    label.maxFontSize = size.y * 0.6f;
+
+    auto& menu = e.AddComponent<UnlockProgressLevelMenu>();
+    menu.session = std::move(session);
+    menu.AchievementCurrentGadget = engine::HandleTo(&icon);
+    menu.AchievementLabel = engine::HandleTo(&label);
+    return menu;
+}
+
+}  // namespace glissade

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+#include "engine/ui/Canvas.h"
+#include "menus/ProgressRow.h"
+
+namespace engine {
+class Entity;
+}
+
+namespace glissade {
+
+class GameSession;
+
+// The progress screen's two columns: the stages 1 to 10 with how many of their twelve
+// levels are solved, and every gadget, unlocked, being worked towards (its fraction) or
+// locked. Built once, at creation, from the catalogue and the save game.
+//
+// Every measure follows from one width W: rows are W / 2 wide and a sixth of that high,
+// with an inset of 0.4 rows between them and title rows one and a half rows high. W is
+// the canvas's width, taken in canvas units (its pixel width divided by its scale factor,
+// so a phone of any resolution gets the same layout), and at most `maxLayoutWidth` when
+// that is set: a wide desktop canvas gets a centred column instead of rows as wide as the
+// window. Rows are placed by their top-left corners from the summary's top-left corner,
+// y up, so they run downwards at negative y.
+class ProgressSummary : public engine::ComponentBase<ProgressSummary> {
+  public:
+    // Makes one row (icon and label) as a child of `parent`, for a row `height` canvas
+    // units high.
+    using RowTemplate = std::function<ProgressRow&(engine::Entity& parent, float height)>;
+
+    engine::Handle<engine::Canvas> ScreenCanvas;
+    RowTemplate ProgressTitleRowPrefab;
+    RowTemplate ProgressRowPrefab;
+    std::string StageCompleteIcon;
+    std::string StageIncompleteIcon;
+    engine::Color IncompleteColor = engine::Color::White();
+    engine::Color CompleteColor = engine::Color::White();
+    std::shared_ptr<GameSession> session;
+
+    // Canvas units; 0 lays out for the whole canvas width.
+    float maxLayoutWidth = 0;
+    // Scales the summary down, about its pivot, when its rows are taller than its parent,
+    // so that a screen without scrolling shows all of them.
+    bool shrinkToFitParent = false;
+
+    static constexpr int kStages = 10;
+
+    // Lays out a row's icon (`iconSize` square, `margin` from the left) and its label
+    // (after the icon and a margin, up to a margin from the right, `rowHeight` high).
+    static void SetProgressRowSizes(ProgressRow& progressRow, float margin, float iconSize,
+                                    float rowWidth, float rowHeight);
+
+    // The measures of the layout made at creation, in canvas units.
+    struct Measures {
+        float width = 0;
+        float rowWidth = 0;
+        float rowHeight = 0;
+        float inset = 0;
+        float titleHeight = 0;
+        // How far down the lower of the two columns reaches.
+        float contentHeight = 0;
+    };
+    const Measures& Layout() const { return measures_; }
+
+    const std::vector<engine::Handle<ProgressRow>>& TitleRows() const { return titleRows_; }
+    const std::vector<engine::Handle<ProgressRow>>& StageRows() const { return stageRows_; }
+    const std::vector<engine::Handle<ProgressRow>>& GadgetRows() const { return gadgetRows_; }
+
+    void OnCreate() override;
+    void RemapReferences(engine::ReferenceRemap& remap) override;
+
+  private:
+    float LayoutWidth() const;
+    ProgressRow* MakeRow(const RowTemplate& make, engine::Vec2 topLeft, engine::Vec2 size);
+    void FitParent();
+
+    Measures measures_;
+    std::vector<engine::Handle<ProgressRow>> titleRows_;
+    std::vector<engine::Handle<ProgressRow>> stageRows_;
+    std::vector<engine::Handle<ProgressRow>> gadgetRows_;
+};
+
+}  // namespace glissade
