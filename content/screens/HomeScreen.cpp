@@ -2,6 +2,7 @@
 
 #include "content/pictures/PictureFactory.h"
 #include "content/templates/MenuScreenTemplate.h"
+#include "content/templates/ProgressDisplayTemplates.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UIButton.h"
@@ -17,7 +18,7 @@ namespace glissade {
 
 namespace {
 
-constexpr float kHeaderHeight = 220;
+constexpr float kHeaderHeight = 290;
 constexpr float kTilePadding = 12;
 
 engine::UIImage& Panel(engine::Entity& e, engine::Color colour, float radius) {
@@ -152,7 +153,7 @@ void BuildHomeScreen(engine::Scene& scene, const GameAssets& assets) {
     headerRect.offsetMin = {0, -kHeaderHeight};
     headerRect.offsetMax = {0, 0};
     engine::Entity& name = scene.CreateEntity("Game Title", &header);
-    name.AddComponent<engine::RectTransform>().Stretch(300, 30, 300, 30);
+    name.AddComponent<engine::RectTransform>().Stretch(300, 100, 300, 20);
     auto& nameText = name.AddComponent<engine::UIText>("Glissade", 110);
     nameText.bold = true;
     nameText.color = scheme.UI;
@@ -160,13 +161,16 @@ void BuildHomeScreen(engine::Scene& scene, const GameAssets& assets) {
     nameText.minFontSize = 60;
     nameText.maxFontSize = 110;
 
+    // The next gadget and the stars towards it, under the game's name.
+    AddUnlockProgressLevelMenu(scene, header, scheme, assets.session, {0, -95}, {300, 80});
+
     engine::Entity& settingsHolder = scene.CreateEntity("Settings", &header);
-    settingsHolder.AddComponent<engine::RectTransform>().Place({1, 0.5f}, {1, 0.5f}, {-36, 0},
+    settingsHolder.AddComponent<engine::RectTransform>().Place({1, 0.5f}, {1, 0.5f}, {-36, 35},
                                                                {250, 110});
     auto& settings = AddMenuButton(scene, settingsHolder, "Settings Button", "Settings", {0, 0},
                                    {250, 110}, scheme.UI, scheme.floor);
     engine::Entity& progressHolder = scene.CreateEntity("Progress", &header);
-    progressHolder.AddComponent<engine::RectTransform>().Place({0, 0.5f}, {0, 0.5f}, {36, 0},
+    progressHolder.AddComponent<engine::RectTransform>().Place({0, 0.5f}, {0, 0.5f}, {36, 35},
                                                                {250, 110});
     auto& progress = AddMenuButton(scene, progressHolder, "Progress Button", "Progress", {0, 0},
                                    {250, 110}, scheme.UI, scheme.floor);
