@@ -151,21 +151,7 @@ float Spiral(Vec2 p, float halfWidth) {
     constexpr float kTurns = 0.55f;
     constexpr float kOuter = 0.42f;
     constexpr float kMaxAngle = kTurns * 2 * kPi;
-    constexpr float kGrowth = kOuter / kMaxAngle;
-    const float r = p.Length();
-    const float theta = std::atan2(p.y, p.x);
-    float d = 1e9f;
-    for (int arm = 0; arm < kArms; ++arm) {
-        const float phase = theta + 2 * kPi * static_cast<float>(arm) / kArms;
-        const float k0 = std::round((r / kGrowth - phase) / (2 * kPi));
-        for (float k = k0 - 1; k <= k0 + 1; ++k) {
-            const float angle = phase + 2 * kPi * k;
-            if (angle < 0 || angle > kMaxAngle)
-                continue;
-            d = std::min(d, std::abs(r - kGrowth * angle) - halfWidth);
-        }
-    }
-    return d;
+    return sdf::SpiralArms(p, kArms, kOuter, kMaxAngle, [=](float, float) { return halfWidth; });
 }
 float VortexFilled(Vec2 p) {
     return Cut(sdf::Circle(p, 0.44f), Spiral(p, 0.05f));

@@ -335,16 +335,22 @@ std::shared_ptr<const engine::Image> TransitionCover() {
     return canvas.Finish();
 }
 
-// The star a first completion wins: five soft points, white for the level's colours.
-std::shared_ptr<const engine::Image> Star() {
-    PictureCanvas canvas(1, 1, 256);
-    const float pixel = canvas.PixelSize();
+// The corners of the stars' five points, round the middle of a unit box.
+std::vector<Vec2> StarPoints() {
     std::vector<Vec2> points;
     for (int i = 0; i < 10; ++i) {
         const float r = i % 2 == 0 ? 0.48f : 0.2f;
         const float a = kPi / 2 + static_cast<float>(i) * kPi / 5;
         points.push_back({r * std::cos(a), r * std::sin(a) - 0.02f});
     }
+    return points;
+}
+
+// The star a first completion wins: five soft points, white for the level's colours.
+std::shared_ptr<const engine::Image> Star() {
+    PictureCanvas canvas(1, 1, 256);
+    const float pixel = canvas.PixelSize();
+    const std::vector<Vec2> points = StarPoints();
     canvas.Paint([&](Vec2 p) {
         const float d = sdf::Polygon(p, points) - 0.02f;
         const float shade = 1 - 0.18f * SmoothStep(-0.2f, 0.0f, d);
@@ -357,12 +363,7 @@ std::shared_ptr<const engine::Image> Star() {
 std::shared_ptr<const engine::Image> StarOutlined() {
     PictureCanvas canvas(1, 1, 256);
     const float pixel = canvas.PixelSize();
-    std::vector<Vec2> points;
-    for (int i = 0; i < 10; ++i) {
-        const float r = i % 2 == 0 ? 0.48f : 0.2f;
-        const float a = kPi / 2 + static_cast<float>(i) * kPi / 5;
-        points.push_back({r * std::cos(a), r * std::sin(a) - 0.02f});
-    }
+    const std::vector<Vec2> points = StarPoints();
     canvas.Paint([&](Vec2 p) {
         // A rim a tenth of the box wide, rounded like the filled star's points.
         const float d = std::abs(sdf::Polygon(p, points) + 0.03f) - 0.05f;
@@ -509,25 +510,15 @@ std::shared_ptr<const engine::Image> Vortex() {
     constexpr float kTurns = 1.25f;
     constexpr float kOuter = 0.44f;
     constexpr float kMaxAngle = kTurns * 2 * kPi;
-    constexpr float kGrowth = kOuter / kMaxAngle;  // radius gained per radian
     canvas.Paint([&](Vec2 p) {
         const float r = p.Length();
-        const float theta = std::atan2(p.y, p.x);
-        float d = sdf::Circle(p, 0.05f);
-        for (int arm = 0; arm < kArms; ++arm) {
-            const float phase = theta + 2 * kPi * static_cast<float>(arm) / kArms;
-            const float k0 = std::round((r / kGrowth - phase) / (2 * kPi));
-            for (float k = k0 - 1; k <= k0 + 1; ++k) {
-                const float angle = phase + 2 * kPi * k;
-                if (angle < 0 || angle > kMaxAngle)
-                    continue;
-                const float along = kGrowth * angle;
-                // Arms thicken outwards and taper to a point at their outer end.
-                const float width = (0.008f + 0.03f * along / kOuter) *
-                                    std::sqrt(1 - SmoothStep(kMaxAngle - 1.4f, kMaxAngle, angle));
-                d = std::min(d, std::abs(r - along) - width);
-            }
-        }
+        // Arms thicken outwards and taper to a point at their outer end.
+        const float arms =
+            sdf::SpiralArms(p, kArms, kOuter, kMaxAngle, [&](float angle, float along) {
+                return (0.008f + 0.03f * along / kOuter) *
+                       std::sqrt(1 - SmoothStep(kMaxAngle - 1.4f, kMaxAngle, angle));
+            });
+        const float d = std::min(sdf::Circle(p, 0.05f), arms);
         return Grey(1, Coverage(d, pixel) * SmoothStep(0.0f, 0.08f, r + 0.03f));
     });
     return canvas.Finish();

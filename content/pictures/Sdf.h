@@ -86,4 +86,30 @@ inline float Polygon(engine::Vec2 p, std::span<const engine::Vec2> vertices) {
     return inside ? -distance : distance;
 }
 
+// Distance to the nearest of `arms` spiral arms winding out from the centre, evenly spaced
+// round it: each arm's radius grows from 0 by the same amount a radian, reaching `outer` at
+// `maxAngle` radians. `halfWidth(angle, along)` gives an arm's half width where it has turned
+// `angle` radians and stands `along` from the centre (a constant width, or a taper).
+template <class HalfWidth>
+float SpiralArms(engine::Vec2 p, int arms, float outer, float maxAngle, HalfWidth halfWidth) {
+    constexpr float kTurn = 2 * std::numbers::pi_v<float>;
+    const float growth = outer / maxAngle;  // radius gained per radian
+    const float r = p.Length();
+    const float theta = std::atan2(p.y, p.x);
+    float d = std::numeric_limits<float>::max();
+    for (int arm = 0; arm < arms; ++arm) {
+        const float phase = theta + kTurn * static_cast<float>(arm) / static_cast<float>(arms);
+        // The turns of this arm nearest the point's radius.
+        const float k0 = std::round((r / growth - phase) / kTurn);
+        for (float k = k0 - 1; k <= k0 + 1; ++k) {
+            const float angle = phase + kTurn * k;
+            if (angle < 0 || angle > maxAngle)
+                continue;
+            const float along = growth * angle;
+            d = std::min(d, std::abs(r - along) - halfWidth(angle, along));
+        }
+    }
+    return d;
+}
+
 }  // namespace glissade::sdf
