@@ -3,6 +3,7 @@
 #include "content/pictures/PictureFactory.h"
 #include "content/templates/MenuScreenTemplate.h"
 #include "content/templates/ProgressDisplayTemplates.h"
+#include "content/templates/UiPanel.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UIButton.h"
@@ -21,13 +22,6 @@ namespace {
 constexpr float kHeaderHeight = 290;
 constexpr float kTilePadding = 12;
 
-engine::UIImage& Panel(engine::Entity& e, engine::Color colour, float radius) {
-    auto& image = e.AddComponent<engine::UIImage>(kUiPanel, colour);
-    image.slice = {kUiPanelBorder, kUiPanelBorder, kUiPanelBorder, kUiPanelBorder};
-    image.sliceScale = radius / kUiPanelRadius;
-    return image;
-}
-
 // One tile: a card with the preview at the top, the title under it and the gadget icons
 // along the bottom; a star in the corner once solved, a veil and "Locked" while locked.
 engine::Template TileTemplate(const ColorScheme& menu, std::shared_ptr<GameSession> session) {
@@ -35,7 +29,7 @@ engine::Template TileTemplate(const ColorScheme& menu, std::shared_ptr<GameSessi
         engine::Scene& scene = root.GetScene();
         auto& rect = root.AddComponent<engine::RectTransform>();
         rect.Place({0, 1}, {0, 1}, {0, 0}, {300, 700});
-        Panel(root, engine::Lerp(menu.floor, engine::Color::White(), 0.6f), 28);
+        AddUiPanel(root, engine::Lerp(menu.floor, engine::Color::White(), 0.6f), 28);
         auto& button = root.AddComponent<engine::UIButton>();
         auto& icon = root.AddComponent<SceneMenuIcon>();
         icon.ParentRectTransform = engine::HandleTo(&rect);
@@ -88,8 +82,8 @@ engine::Template TileTemplate(const ColorScheme& menu, std::shared_ptr<GameSessi
         engine::Entity& locked = scene.CreateEntity("Locked", &root);
         locked.AddComponent<engine::RectTransform>().Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60},
                                                            {190, 76});
-        Panel(locked, engine::Color{menu.UI.r, menu.UI.g, menu.UI.b, 0.85f}, 38).raycastTarget =
-            false;
+        AddUiPanel(locked, engine::Color{menu.UI.r, menu.UI.g, menu.UI.b, 0.85f}, 38)
+            .raycastTarget = false;
         engine::Entity& lockedText = scene.CreateEntity("Caption", &locked);
         lockedText.AddComponent<engine::RectTransform>().Stretch(8, 4, 8, 4);
         auto& lockedWords = lockedText.AddComponent<engine::UIText>("Locked", 36);

@@ -1,6 +1,7 @@
 #include "content/templates/CompletionDialogTemplate.h"
 
 #include "content/pictures/PictureFactory.h"
+#include "content/templates/UiPanel.h"
 #include "content/templates/UnlockProgressTemplate.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
@@ -84,9 +85,7 @@ engine::UIButton& PreviewButton(engine::Scene& scene, engine::Entity& panel, con
                                 engine::UIImage*& icon) {
     engine::Entity& e = scene.CreateEntity(name, &panel);
     Rect(e, {0.5f, 0}, {x, 370}, {340, 420});  // clear of the Levels button below
-    auto& back = e.AddComponent<engine::UIImage>(kUiPanel, colour);
-    back.slice = {kUiPanelBorder, kUiPanelBorder, kUiPanelBorder, kUiPanelBorder};
-    back.sliceScale = 0.6f;
+    AddUiPanel(e, colour, 0.6f * kUiPanelRadius);
     auto& button = e.AddComponent<engine::UIButton>();
     engine::Entity& picture = scene.CreateEntity("Preview", &e);
     Rect(picture, {0.5f, 1}, {0, -150}, {280, 260});
@@ -147,8 +146,7 @@ LevelCompletionDialog& AddCompletionDialog(engine::Scene& scene, const ColorSche
 
     engine::Entity& panel = scene.CreateEntity("Completion Dialog", &root);
     Rect(panel, {0.5f, 0.5f}, {0, 0}, {kPanelWidth, kPanelHeight});
-    auto& card = panel.AddComponent<engine::UIImage>(kUiPanel, scheme.floor);
-    card.slice = {kUiPanelBorder, kUiPanelBorder, kUiPanelBorder, kUiPanelBorder};
+    AddUiPanel(panel, scheme.floor);
 
     Text(scene, panel, "Heading", "Solved!", 110, {0, -110}, {800, 140}, scheme.UI).bold = true;
     auto& message = Text(scene, panel, "Message", "Well played!", 56, {0, -270}, {780, 170},
@@ -196,9 +194,7 @@ LevelCompletionDialog& AddCompletionDialog(engine::Scene& scene, const ColorSche
 
     engine::Entity& backEntity = scene.CreateEntity("Menu Button", &panel);
     Rect(backEntity, {0.5f, 0}, {0, 80}, {360, 100});
-    auto& backImage = backEntity.AddComponent<engine::UIImage>(kUiPanel, scheme.UI);
-    backImage.slice = {kUiPanelBorder, kUiPanelBorder, kUiPanelBorder, kUiPanelBorder};
-    backImage.sliceScale = 50 / kUiPanelRadius;
+    AddUiPanel(backEntity, scheme.UI, 50);
     auto& back = backEntity.AddComponent<engine::UIButton>();
     engine::Entity& backLabel = scene.CreateEntity("Caption", &backEntity);
     backLabel.AddComponent<engine::RectTransform>().Stretch(10, 6, 10, 6);

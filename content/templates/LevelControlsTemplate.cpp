@@ -1,6 +1,7 @@
 #include "content/templates/LevelControlsTemplate.h"
 
 #include "content/pictures/PictureFactory.h"
+#include "content/templates/UiPanel.h"
 #include "engine/core/Entity.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -45,9 +46,7 @@ engine::UIButton& Button(engine::Scene& scene, engine::Entity& band, const char*
     engine::Entity& entity = scene.CreateEntity(name, &band);
     entity.AddComponent<engine::RectTransform>().Place({0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0},
                                                        {kButtonWidth, kButtonHeight});
-    auto& image = entity.AddComponent<engine::UIImage>(kUiPanel, scheme.UI);
-    image.slice = {kUiPanelBorder, kUiPanelBorder, kUiPanelBorder, kUiPanelBorder};
-    image.sliceScale = kButtonHeight / 2 / kUiPanelRadius;  // a pill
+    AddUiPanel(entity, scheme.UI, kButtonHeight / 2);  // a pill
     auto& button = entity.AddComponent<engine::UIButton>();
     engine::Entity& text = scene.CreateEntity("Label", &entity);
     text.AddComponent<engine::RectTransform>().Stretch(20, 8, 20, 8);

@@ -2,6 +2,7 @@
 
 #include "content/pictures/PictureFactory.h"
 #include "content/templates/TransitionTemplates.h"
+#include "content/templates/UiPanel.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -22,9 +23,7 @@ engine::UIButton& AddMenuButton(engine::Scene& scene, engine::Entity& parent, co
                                 engine::Color fill, engine::Color text) {
     engine::Entity& entity = scene.CreateEntity(name, &parent);
     entity.AddComponent<engine::RectTransform>().Place({0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
-    auto& image = entity.AddComponent<engine::UIImage>(kUiPanel, fill);
-    image.slice = {kUiPanelBorder, kUiPanelBorder, kUiPanelBorder, kUiPanelBorder};
-    image.sliceScale = size.y / 2 / kUiPanelRadius;
+    AddUiPanel(entity, fill, size.y / 2);
     auto& button = entity.AddComponent<engine::UIButton>();
     engine::Entity& label = scene.CreateEntity("Caption", &entity);
     label.AddComponent<engine::RectTransform>().Stretch(24, 8, 24, 8);

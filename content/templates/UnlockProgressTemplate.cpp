@@ -1,6 +1,7 @@
 #include "content/templates/UnlockProgressTemplate.h"
 
 #include "content/pictures/PictureFactory.h"
+#include "content/templates/UiPanel.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
 #include "engine/ui/ProgressBar.h"
@@ -31,9 +32,7 @@ struct Row {
 };
 
 engine::UIImage& Pill(engine::Entity& e, engine::Color colour, float height) {
-    auto& image = e.AddComponent<engine::UIImage>(kUiPanel, colour);
-    image.slice = {kUiPanelBorder, kUiPanelBorder, kUiPanelBorder, kUiPanelBorder};
-    image.sliceScale = height / 2 / kUiPanelRadius;
+    auto& image = AddUiPanel(e, colour, height / 2);
     image.raycastTarget = false;
     return image;
 }
