@@ -105,7 +105,7 @@ void SceneMenuFull::CreateGrid() {
             if (done > 0) {
                 engine::Entity& label =
                     GetScene().Instantiate(StageProgressLabelPrefab, "Stage Progress", content);
-                engine::UIImage* mark = SceneMenuIcon::FirstImageIn(label);
+                engine::UIImage* mark = label.GetComponentInChildren<engine::UIImage>(true);
                 auto* text = label.GetComponent<engine::UIText>();
                 if (done == kStageLevels) {
                     if (mark)
@@ -185,22 +185,18 @@ void SceneMenuFull::LoadScene(const SceneReference& level) {
 }
 
 void SceneMenuFull::GoToSettingsMenu() {
-    StartSequence(GoToMenuCoroutine(MainMenu::kSettingsBuildIndex));
+    StartSequence(GoToMenuCoroutine(&MainMenu::GoToConfigurationMenu));
 }
 
 void SceneMenuFull::GoToProgressScreen() {
-    StartSequence(GoToMenuCoroutine(MainMenu::kProgressBuildIndex));
+    StartSequence(GoToMenuCoroutine(&MainMenu::GoToProgressMenu));
 }
 
-engine::Sequence SceneMenuFull::GoToMenuCoroutine(int which) {
+engine::Sequence SceneMenuFull::GoToMenuCoroutine(void (glissade::MainMenu::*open)()) {
     SaveScrollPosition();
     co_await SceneTransition::TransitionOutCoroutine(GetScene());
-    if (glissade::MainMenu* menu = MainMenu.Get()) {
-        if (which == MainMenu::kSettingsBuildIndex)
-            menu->GoToConfigurationMenu();
-        else
-            menu->GoToProgressMenu();
-    }
+    if (glissade::MainMenu* menu = MainMenu.Get())
+        (menu->*open)();
 }
 
 }  // namespace glissade

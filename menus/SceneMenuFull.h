@@ -77,7 +77,8 @@ class SceneMenuFull : public engine::ComponentBase<SceneMenuFull> {
     void SetScrollViewportSize(float contentHeight);
     void SaveScrollPosition();
     void RestoreScrollPosition();
-    engine::Sequence GoToMenuCoroutine(int which);
+    // Saves the position, covers the screen, then opens a menu.
+    engine::Sequence GoToMenuCoroutine(void (glissade::MainMenu::*open)());
 };
 
 }  // namespace glissade

@@ -26,16 +26,6 @@ void SceneMenuIcon::SetSceneReference(const glissade::SceneReference& level) {
         session && session->HasCatalogue() ? session->LevelStateFor(level) : LevelState::Locked;
 }
 
-engine::UIImage* SceneMenuIcon::FirstImageIn(engine::Entity& root) {
-    if (auto* image = root.GetComponent<engine::UIImage>())
-        return image;
-    for (const auto& child : root.Children()) {
-        if (engine::UIImage* image = FirstImageIn(*child))
-            return image;
-    }
-    return nullptr;
-}
-
 void SceneMenuIcon::UpdateMenuUI(float width) {
     if (engine::UIText* title = Title.Get()) {
         title->color = ColorScheme.UI;
@@ -54,10 +44,10 @@ void SceneMenuIcon::UpdateMenuUI(float width) {
     }
 
     engine::Entity* gadgets = GadgetView.Get();
-    const auto& achievements =
-        session && session->HasCatalogue() && session->Catalogue().achievementManager
-            ? session->Catalogue().achievementManager->Achievements
-            : std::vector<Achievement>{};
+    // The icons come from the achievements (none without a catalogue).
+    const AchievementManager* achievements = session && session->HasCatalogue()
+                                                 ? session->Catalogue().achievementManager.get()
+                                                 : nullptr;
     if (gadgets && GadgetPrefab) {
         // A row of icons a fifth of the tile wide, centred along the gadget row.
         const float side = width / 5;
@@ -72,10 +62,10 @@ void SceneMenuIcon::UpdateMenuUI(float width) {
                 rect->SetAnchoredPosition({x, 0});
             }
             if (auto* image = icon.GetComponent<engine::UIImage>(); image) {
-                if (index < achievements.size())
-                    image->picture = achievements[index].sprite;
-                image->color =
-                    session->AchievementUnlocked(gadget) ? ColorScheme.block : kLockedGadgetColor;
+                if (achievements && index < achievements->Achievements.size())
+                    image->picture = achievements->Achievements[index].sprite;
+                const bool unlocked = achievements && session->AchievementUnlocked(gadget);
+                image->color = unlocked ? ColorScheme.block : kLockedGadgetColor;
             }
             x += side;
         }
@@ -104,7 +94,7 @@ void SceneMenuIcon::UpdateMenuUI(float width) {
             if (preview)
                 preview->color = {1, 1, 1, 0.7f};
             if (completed) {
-                if (engine::UIImage* mark = FirstImageIn(*completed))
+                if (auto* mark = completed->GetComponentInChildren<engine::UIImage>(true))
                     mark->color = ColorScheme.UIHighlight;
                 completed->SetActive(true);
             }

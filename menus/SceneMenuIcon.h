@@ -51,9 +51,6 @@ class SceneMenuIcon : public engine::ComponentBase<SceneMenuIcon> {
 
     void RemapReferences(engine::ReferenceRemap& remap) override;
 
-    // The first image on `root` or below it.
-    static engine::UIImage* FirstImageIn(engine::Entity& root);
-
     // The grey of a gadget not yet unlocked.
     static constexpr engine::Color kLockedGadgetColor{0.5f, 0.5f, 0.5f, 1};
 

@@ -76,7 +76,7 @@ struct Home {
             if (child->Name() != name || !child->ActiveSelf())
                 continue;
             auto* text = child->GetComponent<engine::UIText>();
-            auto* mark = SceneMenuIcon::FirstImageIn(*child);
+            auto* mark = child->GetComponentInChildren<engine::UIImage>(true);
             out.push_back(fmt::format("{}{}", text ? text->text : "",
                                       mark && mark->GetEntity().ActiveSelf() ? "+mark" : ""));
         }
