@@ -15,6 +15,7 @@
 #include "menus/ProgressSummary.h"
 #include "menus/UnlockProgressLevelMenu.h"
 #include "progress/GameSession.h"
+#include "tests/menus/TestCatalogue.h"
 #include "tests/support/TempFolder.h"
 
 namespace glissade::testing {
@@ -25,24 +26,7 @@ namespace {
 struct Displays {
     Displays(const std::vector<int>& solved, std::vector<int> thresholds = {3, 8, 20, 30},
              int width = 1080, int height = 1920) {
-        auto catalogue = std::make_shared<LevelManager>();
-        for (int i = 0; i < 36; ++i) {
-            SceneReference level;
-            level.guid = fmt::format("level-{}", i);
-            level.levelName = level.guid;
-            catalogue->levels.push_back(level);
-        }
-        auto achievements = std::make_shared<AchievementManager>();
-        for (std::size_t i = 0; i < thresholds.size(); ++i) {
-            achievements->Achievements.push_back({static_cast<PuzzleGadget>(i), thresholds[i],
-                                                  fmt::format("icon-{}", i),
-                                                  fmt::format("icon-{}-outlined", i)});
-        }
-        catalogue->achievementManager = achievements;
-        session->SetCatalogue(catalogue);
-        for (int i : solved)
-            session->SaveGame().LevelCompleted(catalogue->levels[static_cast<std::size_t>(i)], 4,
-                                               10);
+        SolveInSession(*session, TestCatalogue(36, thresholds), solved);
         scheme.UI = {0.2f, 0.2f, 0.3f, 1};
         scheme.UIHighlight = {1, 0.7f, 0.1f, 1};
         engine.Input().screenWidth = width;

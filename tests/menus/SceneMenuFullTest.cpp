@@ -11,6 +11,7 @@
 #include "menus/SceneMenuFull.h"
 #include "menus/SceneMenuIcon.h"
 #include "progress/GameSession.h"
+#include "tests/menus/TestCatalogue.h"
 #include "tests/support/LevelHarness.h"
 #include "tests/support/TempFolder.h"
 
@@ -39,19 +40,8 @@ TEST(SceneMenuFull, ColumnsFollowThePhysicalWidthOfTheScreen) {
 // gives no density (four columns), after `solved` were solved.
 struct Home {
     Home(int count, const std::vector<int>& solved) {
-        auto catalogue = std::make_shared<LevelManager>();
-        for (int i = 0; i < count; ++i) {
-            SceneReference level;
-            level.guid = fmt::format("level-{}", i);
-            level.levelName = level.guid;
-            level.levelTitle = fmt::format("Level {}", i);
-            level.levelSceneBuildIndex = 6 + i;
-            catalogue->levels.push_back(level);
-        }
-        session->SetCatalogue(catalogue);
-        for (int i : solved)
-            session->SaveGame().LevelCompleted(catalogue->levels[static_cast<std::size_t>(i)], 3,
-                                               5);
+        const auto catalogue = TestCatalogue(count);
+        SolveInSession(*session, catalogue, solved);
         assets = ShippedAssets();
         assets.session = session;
         engine.Input().screenWidth = 1080;

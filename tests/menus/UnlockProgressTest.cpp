@@ -8,6 +8,7 @@
 #include "flow/SceneManager.h"
 #include "menus/UnlockProgress.h"
 #include "progress/GameSession.h"
+#include "tests/menus/TestCatalogue.h"
 #include "tests/support/TempFolder.h"
 
 namespace glissade::testing {
@@ -17,25 +18,8 @@ namespace {
 // progress lines in a level scene of `levelIndex`, after `solved` levels were solved.
 struct Progress {
     Progress(int levelIndex, const std::vector<int>& solved) {
-        auto catalogue = std::make_shared<LevelManager>();
-        for (int i = 0; i < 36; ++i) {
-            SceneReference level;
-            level.guid = fmt::format("level-{}", i);
-            level.levelName = level.guid;
-            catalogue->levels.push_back(level);
-        }
-        auto achievements = std::make_shared<AchievementManager>();
-        const int thresholds[] = {3, 8, 12};
-        for (int i = 0; i < 3; ++i) {
-            achievements->Achievements.push_back({static_cast<PuzzleGadget>(i), thresholds[i],
-                                                  fmt::format("icon-{}", i),
-                                                  fmt::format("icon-{}-outlined", i)});
-        }
-        catalogue->achievementManager = achievements;
-        session->SetCatalogue(catalogue);
-        for (int i : solved)
-            session->SaveGame().LevelCompleted(catalogue->levels[static_cast<std::size_t>(i)], 4,
-                                               10);
+        const auto catalogue = TestCatalogue(36, {3, 8, 12});
+        SolveInSession(*session, catalogue, solved);
 
         auto schemes = std::make_shared<ColorSchemeManager>();
         schemes->colorSchemes.resize(1);
