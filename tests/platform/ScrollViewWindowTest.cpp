@@ -13,11 +13,13 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UIImage.h"
 #include "platform/sdl/SdlFrontEnd.h"
+#include "tests/support/ImagePixels.h"
 
 namespace {
 
 using engine::Color;
 using engine::Vec2;
+using glissade::testing::Shows;
 
 // Half the reference phone: half a pixel a canvas unit.
 constexpr int kWidth = 540;
@@ -26,22 +28,6 @@ constexpr Color kBackground{0.05f, 0.1f, 0.15f, 1};
 constexpr Color kHeader{0.95f, 0.9f, 0.8f, 1};
 constexpr Color kTile{0.2f, 0.5f, 0.9f, 1};
 constexpr Color kBadge{0.8f, 0.2f, 0.3f, 1};
-
-::testing::AssertionResult Shows(const engine::Image& shot, Vec2 p, Color expected) {
-    const int x = static_cast<int>(std::floor(p.x));
-    const int y = shot.height - 1 - static_cast<int>(std::floor(p.y));
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(shot.width) +
-                           static_cast<std::size_t>(x)) *
-                          4;
-    const float c[3] = {shot.rgba[i] / 255.0f, shot.rgba[i + 1] / 255.0f,
-                        shot.rgba[i + 2] / 255.0f};
-    if (std::abs(c[0] - expected.r) <= 0.03f && std::abs(c[1] - expected.g) <= 0.03f &&
-        std::abs(c[2] - expected.b) <= 0.03f) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure()
-           << "at (" << p.x << ", " << p.y << "): (" << c[0] << ", " << c[1] << ", " << c[2] << ")";
-}
 
 // A header band along the top (drawn first), a scroll view of ten tiles 300 units high every
 // 400 units below it, and a badge drawn after the list over the header: in pixels the

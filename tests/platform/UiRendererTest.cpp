@@ -21,12 +21,17 @@
 #include "platform/sdl/SdlHandles.h"
 #include "platform/sdl/SdlLibraries.h"
 #include "platform/sdl/TextTextures.h"
+#include "tests/support/ImagePixels.h"
 #include "tests/support/LevelHarness.h"
 
 namespace {
 
 using engine::Color;
 using engine::Vec2;
+using glissade::testing::At;
+using glissade::testing::Close;
+using glissade::testing::Rgb;
+using glissade::testing::Shows;
 
 // Half the reference phone: half a pixel a canvas unit.
 constexpr int kWidth = 540;
@@ -35,35 +40,6 @@ constexpr Color kBackground{0.05f, 0.1f, 0.15f, 1};
 constexpr Color kPanel{0.95f, 0.9f, 0.8f, 1};
 constexpr Color kButton{0.2f, 0.5f, 0.9f, 1};
 constexpr Color kInk{0.1f, 0.1f, 0.3f, 1};
-
-struct Rgb {
-    float r, g, b;
-};
-
-// The captured pixel whose centre is nearest a screen point (origin bottom left, y up).
-Rgb At(const engine::Image& image, Vec2 p) {
-    const int x = static_cast<int>(std::floor(p.x));
-    const int y = image.height - 1 - static_cast<int>(std::floor(p.y));
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
-                           static_cast<std::size_t>(x)) *
-                          4;
-    return {image.rgba[i] / 255.0f, image.rgba[i + 1] / 255.0f, image.rgba[i + 2] / 255.0f};
-}
-
-bool Close(Rgb a, Color b, float tolerance = 0.03f) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
-           std::abs(a.b - b.b) <= tolerance;
-}
-
-::testing::AssertionResult Shows(const engine::Image& shot, Vec2 p, Color expected,
-                                 float tolerance = 0.03f) {
-    const Rgb c = At(shot, p);
-    if (Close(c, expected, tolerance))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << "at (" << p.x << ", " << p.y << "): (" << c.r << ", " << c.g << ", " << c.b
-           << ") is not (" << expected.r << ", " << expected.g << ", " << expected.b << ")";
-}
 
 Color Times(Color a, Color b) {
     return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
