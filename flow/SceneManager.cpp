@@ -15,12 +15,20 @@
 
 namespace glissade {
 
+const ColorScheme* SceneManager::FindColorScheme() const {
+    if (!colorSchemeManager || !sceneReference)
+        return nullptr;
+    const auto index = static_cast<std::size_t>(sceneReference->colorSchemeIndex);
+    const auto& schemes = colorSchemeManager->colorSchemes;
+    return index < schemes.size() ? &schemes[index] : nullptr;
+}
+
 const ColorScheme& SceneManager::ColorScheme() const {
-    if (!colorSchemeManager || !sceneReference) {
-        throw std::out_of_range("level controller has no colour schemes or no level");
-    }
-    return colorSchemeManager->colorSchemes.at(
-        static_cast<std::size_t>(sceneReference->colorSchemeIndex));
+    if (const glissade::ColorScheme* scheme = FindColorScheme())
+        return *scheme;
+    throw std::out_of_range(
+        "level controller has no colour schemes, no level, or no scheme "
+        "of the level's index");
 }
 
 void SceneManager::OnCreate() {

@@ -54,6 +54,7 @@ class SceneManager : public engine::ComponentBase<SceneManager>, public IColorSc
     // The level's colours, looked up on every read. Throws std::out_of_range when the
     // level names a scheme the list does not have.
     const glissade::ColorScheme& ColorScheme() const override;
+    const glissade::ColorScheme* FindColorScheme() const override;
 
     // Solved (true, from the turn manager) or left unsolved (false, the back control).
     void LevelCompleted(bool success);

@@ -19,13 +19,10 @@ void AchievementStatusBar::RemapReferences(engine::ReferenceRemap& remap) {
 void AchievementStatusBar::OnCreate() {
     engine::Color unlocked = GadgetUnlockedColor;
     engine::Color locked = GadgetLockedColor;
-    try {
-        if (const ColorScheme* scheme = LevelColorScheme(GetScene())) {
-            unlocked = scheme->UIHighlight;
-            locked = scheme->UI;
-        }
-    } catch (const std::exception&) {
-        // A controller without a level or schemes: the bar's own colours.
+    // A scene without a level (or a controller without one): the bar's own colours.
+    if (const ColorScheme* scheme = LevelColorScheme(GetScene())) {
+        unlocked = scheme->UIHighlight;
+        locked = scheme->UI;
     }
 
     if (!session || !session->HasCatalogue() || !session->Catalogue().achievementManager) {

@@ -13,6 +13,10 @@ namespace glissade {
 class IColorSchemeSource {
   public:
     virtual ~IColorSchemeSource() = default;
+    // The colours, or none when the source has no level (or the level names a scheme the
+    // list does not have).
+    virtual const glissade::ColorScheme* FindColorScheme() const = 0;
+    // The colours; throws std::out_of_range where FindColorScheme gives none.
     virtual const glissade::ColorScheme& ColorScheme() const = 0;
 };
 
