@@ -52,8 +52,7 @@ float SceneMenuFull::LayoutWidth() const {
     const engine::Canvas* canvas = ScreenCanvas.Get();
     if (!canvas)
         return 0;
-    const engine::Vec2 pixels = canvas->PixelSize();
-    return std::min(pixels.x / canvas->ScaleFactor(), maxLayoutWidth);
+    return std::min(canvas->SizeInUnits(canvas->PixelSize()).x, maxLayoutWidth);
 }
 
 void SceneMenuFull::OnStart() {

@@ -141,11 +141,7 @@ void BuildHomeScreen(engine::Scene& scene, const GameAssets& assets) {
     controller.colorSchemeManager = assets.colorSchemeManager;
 
     engine::Entity& header = scene.CreateEntity("Header", screen.content);
-    auto& headerRect = header.AddComponent<engine::RectTransform>();
-    headerRect.anchorMin = {0, 1};
-    headerRect.anchorMax = {1, 1};
-    headerRect.offsetMin = {0, -kHeaderHeight};
-    headerRect.offsetMax = {0, 0};
+    header.AddComponent<engine::RectTransform>().BandAlongTop(kHeaderHeight);
     engine::Entity& name = scene.CreateEntity("Game Title", &header);
     name.AddComponent<engine::RectTransform>().Stretch(300, 100, 300, 20);
     auto& nameText = name.AddComponent<engine::UIText>("Glissade", 110);
@@ -176,11 +172,8 @@ void BuildHomeScreen(engine::Scene& scene, const GameAssets& assets) {
     view.cullMargin = 20;
     engine::Entity& content = scene.CreateEntity("Content", &list);
     auto& contentRect = content.AddComponent<engine::RectTransform>();
-    contentRect.anchorMin = {0, 1};
-    contentRect.anchorMax = {1, 1};
+    contentRect.BandAlongTop(100);  // the grid gives it its height
     contentRect.pivot = {0, 1};
-    contentRect.offsetMin = {0, -100};
-    contentRect.offsetMax = {0, 0};
     view.content = engine::HandleTo(&contentRect);
 
     auto& grid = list.AddComponent<SceneMenuFull>();

@@ -23,24 +23,6 @@ constexpr float kButtonWidth = 280;
 constexpr float kButtonGap = 36;
 constexpr float kSideMargin = 0.04f * 1080;
 
-engine::Entity& Band(engine::Scene& scene, engine::Entity& parent, const char* name, float fromTop,
-                     float height) {
-    engine::Entity& band = scene.CreateEntity(name, &parent);
-    auto& rect = band.AddComponent<engine::RectTransform>();
-    if (fromTop >= 0) {
-        rect.anchorMin = {0, 1};
-        rect.anchorMax = {1, 1};
-        rect.offsetMin = {0, -fromTop - height};
-        rect.offsetMax = {0, -fromTop};
-    } else {
-        rect.anchorMin = {0, 0};
-        rect.anchorMax = {1, 0};
-        rect.offsetMin = {0, 0};
-        rect.offsetMax = {0, height};
-    }
-    return band;
-}
-
 engine::UIButton& Button(engine::Scene& scene, engine::Entity& band, const char* name,
                          const char* label, float x, const ColorScheme& scheme) {
     engine::Entity& entity = scene.CreateEntity(name, &band);
@@ -65,7 +47,8 @@ void AddLevelControls(engine::Scene& scene, const ColorScheme& scheme) {
     safe.AddComponent<engine::RectTransform>().Stretch();
     safe.AddComponent<engine::SafeArea>();
 
-    engine::Entity& top = Band(scene, safe, "Top Band", 0, kTopBandFraction * kReferenceHeight);
+    engine::Entity& top = scene.CreateEntity("Top Band", &safe);
+    top.AddComponent<engine::RectTransform>().BandAlongTop(kTopBandFraction * kReferenceHeight);
     engine::Entity& titleEntity = scene.CreateEntity("Title", &top);
     auto& titleRect = titleEntity.AddComponent<engine::RectTransform>();
     titleRect.anchorMin = {0, 0.4f};
@@ -88,8 +71,9 @@ void AddLevelControls(engine::Scene& scene, const ColorScheme& scheme) {
     auto& counter = counterEntity.AddComponent<engine::UIText>("0 moves", 52);
     counter.color = engine::Lerp(scheme.UI, scheme.floor, 0.3f);
 
-    engine::Entity& bottom =
-        Band(scene, safe, "Bottom Band", -1, kBottomBandFraction * kReferenceHeight);
+    engine::Entity& bottom = scene.CreateEntity("Bottom Band", &safe);
+    bottom.AddComponent<engine::RectTransform>().BandAlongBottom(kBottomBandFraction *
+                                                                 kReferenceHeight);
 
     // The board's room: between the bands, inside the safe area, with a margin at the sides.
     engine::Entity& viewport = scene.CreateEntity("Play Viewport", &safe);

@@ -66,11 +66,7 @@ MenuScreen AddMenuScreen(engine::Scene& scene, const GameAssets& assets, const c
 
     if (title) {
         engine::Entity& band = scene.CreateEntity("Title Band", &safe);
-        auto& rect = band.AddComponent<engine::RectTransform>();
-        rect.anchorMin = {0, 1};
-        rect.anchorMax = {1, 1};
-        rect.offsetMin = {0, -kMenuTitleBandHeight};
-        rect.offsetMax = {0, 0};
+        band.AddComponent<engine::RectTransform>().BandAlongTop(kMenuTitleBandHeight);
         engine::Entity& heading = scene.CreateEntity("Title", &band);
         heading.AddComponent<engine::RectTransform>().Stretch(300, 20, 300, 20);
         auto& text = heading.AddComponent<engine::UIText>(title, 92);

@@ -81,6 +81,20 @@ void RectTransform::Stretch(float left, float bottom, float right, float top) {
     offsetMax = {-right, -top};
 }
 
+void RectTransform::BandAlongTop(float height, float fromTop) {
+    anchorMin = {0, 1};
+    anchorMax = {1, 1};
+    offsetMin = {0, -fromTop - height};
+    offsetMax = {0, -fromTop};
+}
+
+void RectTransform::BandAlongBottom(float height) {
+    anchorMin = {0, 0};
+    anchorMax = {1, 0};
+    offsetMin = {0, 0};
+    offsetMax = {0, height};
+}
+
 void RectTransform::Place(Vec2 anchor, Vec2 pivot_, Vec2 position, Vec2 size) {
     anchorMin = anchor;
     anchorMax = anchor;

@@ -103,6 +103,10 @@ class RectTransform : public ComponentBase<RectTransform> {
 
     // Fills its parent, less insets in canvas units.
     void Stretch(float left = 0, float bottom = 0, float right = 0, float top = 0);
+    // Across the parent's whole width, `height` canvas units high: along its top edge (or
+    // `fromTop` below it), or along its bottom edge.
+    void BandAlongTop(float height, float fromTop = 0);
+    void BandAlongBottom(float height);
     // Anchored at one point of the parent (both anchors there) with this size, the pivot
     // at `pivot` and `position` canvas units from the anchor.
     void Place(Vec2 anchor, Vec2 pivot, Vec2 position, Vec2 size);
