@@ -80,14 +80,8 @@ int RunScreenshot(const CommonOptions& common, const ScreenshotOptions& options)
     AddGamePictures(engine.Pictures());
     AddGameSounds(engine.Sounds());
 
-    platform::WindowOptions window;
-    window.width = width;
-    window.height = height;
-    window.offscreen = true;
     // A picture is taken in silence, and without holding the sound device meanwhile.
-    window.audio = false;
-    window.fixedFrameSeconds = engine::Time::kHeadlessFrame;
-    platform::SdlFrontEnd frontEnd(engine, window);
+    platform::SdlFrontEnd frontEnd(engine, platform::WindowOptions::Offscreen(width, height));
     // The completion dialog shows the levels as pictures, drawn once now.
     AddLevelPreviews(frontEnd, engine.Pictures(), *scenes->assets, scenes->levels);
     engine.LoadSceneNow(menu ? *menu : scenes->startBuildIndex);

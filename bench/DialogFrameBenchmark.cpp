@@ -43,13 +43,7 @@ struct SolvedLevel {
         engine.Input().screenHeight = height;
         if (!window)
             return;  // the engine alone: nothing draws
-        platform::WindowOptions options;
-        options.width = width;
-        options.height = height;
-        options.offscreen = true;
-        options.audio = false;
-        options.fixedFrameSeconds = engine::Time::kHeadlessFrame;
-        frontEnd.emplace(engine, options);
+        frontEnd.emplace(engine, platform::WindowOptions::Offscreen(width, height));
     }
     // Loads the level afresh and solves it; the dialog is about to show.
     void Solve() {

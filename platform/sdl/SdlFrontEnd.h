@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Time.h"
 #include "engine/render/Image.h"
 #include "platform/sdl/FrameStats.h"
 
@@ -30,6 +31,18 @@ struct WindowOptions {
     engine::ScreenInsets safeArea;
     // Plays the engine's sound requests; without a device the game goes on silent.
     bool audio = true;
+
+    // A hidden window of this size that draws pictures: SDL's software renderer, a fixed
+    // headless frame step so that what it shows repeats exactly, and no sound device held.
+    static WindowOptions Offscreen(int width, int height) {
+        WindowOptions options;
+        options.width = width;
+        options.height = height;
+        options.offscreen = true;
+        options.fixedFrameSeconds = engine::Time::kHeadlessFrame;
+        options.audio = false;
+        return options;
+    }
 };
 
 // The game in an SDL window: each frame feeds the window's events to the engine's input,

@@ -17,11 +17,8 @@ struct Previews {
     Previews() {
         assets = LoadGameAssets(DefaultContentFolder());
         AddGamePictures(engine.Pictures());
-        platform::WindowOptions options;
-        options.width = 64;
-        options.height = 64;
-        options.offscreen = true;
-        frontEnd = std::make_unique<platform::SdlFrontEnd>(engine, options);
+        frontEnd = std::make_unique<platform::SdlFrontEnd>(
+            engine, platform::WindowOptions::Offscreen(64, 64));
     }
     // How many pixels are within a small distance of `colour`.
     static int PixelsLike(const engine::Image& image, engine::Color colour) {

@@ -35,13 +35,8 @@ struct Window {
         assets = LoadGameAssets(DefaultContentFolder());
         level = LoadNamedLevel(assets, levelName);
         AddGamePictures(engine.Pictures());
-        platform::WindowOptions options;
-        options.width = width;
-        options.height = height;
-        options.offscreen = true;
-        options.fixedFrameSeconds = engine::Time::kHeadlessFrame;
-        options.audio = false;
-        frontEnd = std::make_unique<platform::SdlFrontEnd>(engine, options);
+        frontEnd = std::make_unique<platform::SdlFrontEnd>(
+            engine, platform::WindowOptions::Offscreen(width, height));
         if (session) {
             assets.session = session;
             scenes = RegisterGameScenes(engine, assets, session, &level);
