@@ -14,7 +14,6 @@
 #include "content/sounds/SoundFactory.h"
 #include "core/ItemMoveManager.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Time.h"
 #include "flow/SceneManager.h"
 #include "platform/sdl/SdlFrontEnd.h"
 #include "progress/GameSession.h"
