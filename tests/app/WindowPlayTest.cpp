@@ -17,9 +17,12 @@
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "flow/LevelCompletionDialog.h"
 #include "flow/SceneManager.h"
 #include "gadgets/Goal.h"
+#include "menus/SceneMenuFull.h"
+#include "menus/SceneMenuIcon.h"
 #include "platform/sdl/SdlFrontEnd.h"
 #include "progress/GameSession.h"
 #include "tests/support/RunGlissade.h"
@@ -30,8 +33,9 @@ namespace {
 
 struct Window {
     // With a session, the whole game's scenes: the level saves, and the dialog leads on.
+    // With `home`, the game starts as a player's does, on the home screen.
     explicit Window(const std::string& levelName, int width, int height,
-                    std::shared_ptr<GameSession> session = nullptr) {
+                    std::shared_ptr<GameSession> session = nullptr, bool home = false) {
         assets = LoadGameAssets(DefaultContentFolder());
         level = LoadNamedLevel(assets, levelName);
         AddGamePictures(engine.Pictures());
@@ -39,7 +43,7 @@ struct Window {
             engine, platform::WindowOptions::Offscreen(width, height));
         if (session) {
             assets.session = session;
-            scenes = RegisterGameScenes(engine, assets, session, &level);
+            scenes = RegisterGameScenes(engine, assets, session, home ? nullptr : &level);
             engine.LoadSceneNow(scenes->startBuildIndex);
         } else {
             StartLevelScene(engine, assets, level);
@@ -280,10 +284,64 @@ TEST(WindowPlay, ALevelIsSolvedByMouseAndTheDialogAndControlsAreTapped) {
     EXPECT_FALSE(
         window.engine.CurrentScene().FindObjectOfType<ItemMoveManager>()->IsLevelComplete());
 
-    // Back: home, which until the home screen exists is the first level not yet solved.
+    // Back: home.
     window.Tap("Back Button");
     window.RunSeconds(0.6);
     EXPECT_EQ(window.engine.CurrentScene().BuildIndex(), SceneManager::kLevelSelectBuildIndex);
+}
+
+TEST(WindowPlay, FromTheHomeScreenALevelIsPlayedAndTheGridScrollsAndSoundIsSwitchedOff) {
+    testing::TempFolder data;
+    auto session = std::make_shared<GameSession>(data.Path(), 1);
+    Window window("first-flick", 360, 640, session, true);
+    engine::Engine& engine = window.engine;
+    EXPECT_EQ(engine.CurrentScene().Name(), "home");
+    const auto grid = [&] { return engine.CurrentScene().FindObjectOfType<SceneMenuFull>(); };
+    ASSERT_NE(grid(), nullptr);
+    ASSERT_FALSE(grid()->icons.empty());
+    EXPECT_EQ(grid()->icons[0].Get()->State(), LevelState::Available);
+
+    // The first tile: its level, through the transition.
+    window.Tap(window.level.reference.levelName);
+    window.RunSeconds(1.8);
+    ASSERT_EQ(engine.CurrentScene().Name(), window.level.reference.levelName);
+    window.Drag(1, 1, 1, 0);
+    window.RunSeconds(1.5);  // the dialog comes in
+    ASSERT_TRUE(session->SaveGame().IsLevelCompleted(window.level.reference));
+    window.Tap("Next Button");
+    window.RunSeconds(1.8);
+    EXPECT_NE(engine.CurrentScene().Name(), window.level.reference.levelName);
+
+    // Back home: the first tile shows it solved.
+    window.Tap("Back Button");
+    window.RunSeconds(1.2);
+    ASSERT_EQ(engine.CurrentScene().Name(), "home");
+    SceneMenuIcon& first = *grid()->icons[0].Get();
+    EXPECT_EQ(first.State(), LevelState::Completed);
+    EXPECT_TRUE(first.CompletedView.Get()->ActiveInHierarchy());
+
+    // The wheel over the grid scrolls it down.
+    engine::ScrollRect& view = *grid()->ScrollRect.Get();
+    EXPECT_FLOAT_EQ(view.NormalizedPosition(), 1);
+    window.PushMouse(SDL_MOUSEMOTION, {180, 420});
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = -1;
+    wheel.wheel.preciseY = -1;
+    wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    ASSERT_EQ(SDL_PushEvent(&wheel), 1) << SDL_GetError();
+    window.RunSeconds(0.5);
+    EXPECT_LT(view.NormalizedPosition(), 1);
+    EXPECT_GT(view.ScrollOffset(), 0);
+
+    // Settings, and the sound switched off there, on disk at once.
+    window.Tap("Settings Button");
+    window.RunSeconds(2.2);  // the cover comes up over a second, the settings open, it goes
+    ASSERT_EQ(engine.CurrentScene().Name(), "settings");
+    window.Tap("Sound Button");
+    EXPECT_FALSE(session->Settings().SoundOn);
+    EXPECT_FALSE(GameSession(data.Path()).Settings().SoundOn);
+    EXPECT_TRUE(engine.SoundRequests().Muted());
 }
 
 }  // namespace
