@@ -335,6 +335,30 @@ std::shared_ptr<const engine::Image> TransitionCover() {
     return canvas.Finish();
 }
 
+// What a locked level's tile shows instead of its preview: a dark card with a padlock cut
+// out of it (the tile draws it faint).
+std::shared_ptr<const engine::Image> LockedPreview() {
+    PictureCanvas canvas(0.62f, 1, 256);
+    const float pixel = canvas.PixelSize();
+    const Vec2 half = canvas.HalfSize();
+    canvas.Paint([&](Vec2 p) {
+        const float card =
+            sdf::RoundedBox(p, {half.x - 1.5f * pixel, half.y - 1.5f * pixel}, 0.05f);
+        // The lock: a rounded body and, above it, the shackle's arch and legs.
+        const float body = sdf::RoundedBox(p - Vec2{0, -0.06f}, {0.15f, 0.12f}, 0.03f);
+        const Vec2 top{0, 0.09f};
+        float shackle = std::abs((p - top).Length() - 0.09f) - 0.025f;
+        if (p.y < top.y)
+            shackle = std::min(sdf::Segment(p, {-0.09f, top.y}, {-0.09f, -0.02f}),
+                               sdf::Segment(p, {0.09f, top.y}, {0.09f, -0.02f})) -
+                      0.025f;
+        const float lock = std::min(body, shackle);
+        const float shade = 0.2f + 0.6f * Coverage(lock, pixel);
+        return Grey(shade, Coverage(card, pixel));
+    });
+    return canvas.Finish();
+}
+
 // The corners of the stars' five points, round the middle of a unit box.
 std::vector<Vec2> StarPoints() {
     std::vector<Vec2> points;
@@ -646,6 +670,7 @@ void AddGamePictures(engine::PictureRegistry& registry) {
     registry.Add("transition-shade", Solid());
     registry.Add("star", Star());
     registry.Add("star-outlined", StarOutlined());
+    registry.Add("locked-preview", LockedPreview());
     registry.Add("next-icon", NextIcon());
     registry.Add("painter-mark", PainterMark());
     registry.Add("polarity-badge", PolarityBadge());

@@ -34,7 +34,7 @@ engine::Template TileTemplate(const ColorScheme& menu, std::shared_ptr<GameSessi
         auto& icon = root.AddComponent<SceneMenuIcon>();
         icon.ParentRectTransform = engine::HandleTo(&rect);
         icon.session = session;
-        icon.PreviewImageLocked = "transition-shade";
+        icon.PreviewImageLocked = "locked-preview";
 
         engine::Entity& preview = scene.CreateEntity("Preview", &root);
         preview.AddComponent<engine::RectTransform>().Stretch(
@@ -80,8 +80,10 @@ engine::Template TileTemplate(const ColorScheme& menu, std::shared_ptr<GameSessi
         icon.BadgeImages.push_back(engine::HandleTo(&badgeImage));
 
         engine::Entity& locked = scene.CreateEntity("Locked", &root);
-        locked.AddComponent<engine::RectTransform>().Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 60},
-                                                           {190, 76});
+        // Where the title would be: a locked level's stays hidden.
+        locked.AddComponent<engine::RectTransform>().Place(
+            {0.5f, 0}, {0.5f, 0.5f},
+            {0, SceneMenuFull::gadgetRowHeight + SceneMenuFull::titleHeight / 2}, {190, 76});
         AddUiPanel(locked, engine::Color{menu.UI.r, menu.UI.g, menu.UI.b, 0.85f}, 38)
             .raycastTarget = false;
         engine::Entity& lockedText = scene.CreateEntity("Caption", &locked);
@@ -150,6 +152,9 @@ void BuildHomeScreen(engine::Scene& scene, const GameAssets& assets) {
     nameText.autoSize = true;
     nameText.minFontSize = 60;
     nameText.maxFontSize = 110;
+    // A tap on the name scrolls the grid back to its top, as a phone's title bar does.
+    name.AddComponent<engine::UIImage>("", engine::Color::Clear());
+    auto& toTop = name.AddComponent<engine::UIButton>();
 
     // The next gadget and the stars towards it, under the game's name.
     AddUnlockProgressLevelMenu(scene, header, scheme, assets.session, {0, -95}, {300, 80});
@@ -188,6 +193,10 @@ void BuildHomeScreen(engine::Scene& scene, const GameAssets& assets) {
     grid.SceneManager = engine::HandleTo(&controller);
     grid.ColorSchemeManager = assets.colorSchemeManager;
 
+    toTop.Click.Subscribe([g = engine::HandleTo(&grid)] {
+        if (SceneMenuFull* live = g.Get())
+            live->ScrollToTop();
+    });
     settings.Click.Subscribe([g = engine::HandleTo(&grid)] {
         if (SceneMenuFull* live = g.Get())
             live->GoToSettingsMenu();

@@ -8,6 +8,7 @@
 #include "content/screens/HomeScreen.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/UIButton.h"
 #include "menus/SceneMenuFull.h"
 #include "menus/SceneMenuIcon.h"
 #include "progress/GameSession.h"
@@ -140,6 +141,9 @@ TEST(SceneMenuFull, TheScrollPositionIsKeptAcrossVisits) {
     EXPECT_NEAR(*home.session->SaveGame().LevelMenuScrollPosition(), 0.4f, 1e-4);
     home.Open();
     EXPECT_NEAR(home.Grid().ScrollRect.Get()->NormalizedPosition(), 0.4f, 1e-3);
+    // A tap on the game's name goes back to the top.
+    home.engine.CurrentScene().Find("Game Title")->GetComponent<engine::UIButton>()->Activate();
+    EXPECT_FLOAT_EQ(home.Grid().ScrollRect.Get()->NormalizedPosition(), 1);
 }
 
 }  // namespace
