@@ -80,7 +80,9 @@ int RunScreenshot(const CommonOptions& common, const ScreenshotOptions& options)
     AddGameSounds(engine.Sounds());
 
     // A picture is taken in silence, and without holding the sound device meanwhile.
-    platform::SdlFrontEnd frontEnd(engine, platform::WindowOptions::Offscreen(width, height));
+    platform::WindowOptions window = platform::WindowOptions::Offscreen(width, height);
+    window.screenDpi = options.dpi;
+    platform::SdlFrontEnd frontEnd(engine, window);
     // The completion dialog shows the levels as pictures, drawn once now.
     AddLevelPreviews(frontEnd, engine.Pictures(), *scenes->assets, scenes->levels);
     engine.LoadSceneNow(menu ? *menu : scenes->startBuildIndex);

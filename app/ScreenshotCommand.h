@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ struct ScreenshotOptions {
     // Leave the level (as its back button does) after the flicks: the picture shows the
     // scene transition `frames` frames in.
     bool leave = false;
+    // The screen's density the game is told, dots an inch (the display's when not given):
+    // a phone's, say 420, lays the home screen out as on a phone.
+    std::optional<float> dpi;
 };
 
 inline constexpr const char* kOnlyPng = "screenshots are written as PNG only: give a .png file";

@@ -163,6 +163,13 @@ int main(int argc, char** argv) {
                      "Frames to run after the last flick starts,\n1 to 100000 (default 30)")
         ->type_name("N")
         ->check(WholeNumber(1, 100000));
+    screenshotCommand
+        ->add_option("--dpi", shot.dpi,
+                     "The screen's density the game is told, dots an inch,\n"
+                     "20 to 2000 (a phone's is about 400; default: the\n"
+                     "display's)")
+        ->type_name("N")
+        ->check(WholeNumber(20, 2000));
     screenshotCommand->footer(
         "Draws through SDL's offscreen driver, so it needs no display. The picture is\n"
         "taken N frames after the last flick starts.");

@@ -115,7 +115,8 @@ class SdlFrontEnd::Impl {
           renderer_(OpenRenderer(*window_, libraries_.Headless())),
           scene_(*renderer_, engine.Pictures()),
           fixedFrameSeconds_(options.fixedFrameSeconds),
-          safeArea_(options.safeArea) {
+          safeArea_(options.safeArea),
+          screenDpi_(options.screenDpi) {
         engine_.Input().safeArea = options.safeArea;
         if (options.audio)
             audio_.emplace(engine.Sounds());
@@ -160,6 +161,7 @@ class SdlFrontEnd::Impl {
     FrameTimeRecorder frameTimes_;
     std::optional<double> fixedFrameSeconds_;
     engine::ScreenInsets safeArea_;
+    std::optional<float> screenDpi_;
     Uint64 lastFrameStart_ = 0;
     bool closed_ = false;
 };
@@ -186,8 +188,11 @@ void SdlFrontEnd::Impl::PollEvents() {
     input_.BeginFrame(input, drawable.x, drawable.y, windowWidth, windowHeight);
     input.safeArea = safeArea_;
     float dpi = 0;
-    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_.get()), &dpi, nullptr, nullptr) == 0 &&
-        dpi > 0) {
+    if (screenDpi_) {
+        input.screenDpi = *screenDpi_;
+    } else if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_.get()), &dpi, nullptr,
+                                 nullptr) == 0 &&
+               dpi > 0) {
         input.screenDpi = dpi;
     }
 

@@ -29,6 +29,9 @@ struct WindowOptions {
     // every frame (SDL 2.26 reports none: a desktop window has none, and tests and
     // screenshots set them to look at a notched phone).
     engine::ScreenInsets safeArea;
+    // The screen's density in dots an inch, told to the game instead of the display's
+    // (screenshots and tests look at a phone's screen this way).
+    std::optional<float> screenDpi = std::nullopt;
     // Plays the engine's sound requests; without a device the game goes on silent.
     bool audio = true;
 

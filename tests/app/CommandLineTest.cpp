@@ -99,6 +99,8 @@ TEST(CommandLine, EveryMistakeIsAUsageErrorThatSaysWhatIsWrong) {
         {"play --size 800x9000", "each side 16 to 8192"},
         {"screenshot first-flick --size 0x0 " + png, "each side 16 to 8192"},
         {"screenshot first-flick --frames 100001 " + png, "from 1 to 100000"},
+        {"screenshot home --dpi 5 " + png, "from 20 to 2000"},
+        {"screenshot home --flick 1,1,1,0 " + png, "for a level, not the home screen"},
         {"--seed -1 levels", "--seed"},
         {"--data-dir '" + data.Path().string() + "' settings --sound loud", "on or off"},
         {"screenshot first-flick --out '" + (data.Path() / "shot.jpg").string() + "'", "PNG only"},
@@ -183,8 +185,9 @@ TEST(CommandLine, AScreenshotTakesALevelByNameByLevelNameOrByFile) {
     glissade::testing::TempFolder folder;
     const std::string file =
         (glissade::DefaultContentFolder() / "levels" / "backstop.toml").string();
-    const std::string scenes[] = {"first-flick", "level:first-flick", "'" + file + "'",
-                                  "'level:" + file + "'"};
+    // A menu screen by its name too, with the screen density the game is told.
+    const std::string scenes[] = {"first-flick",          "level:first-flick", "'" + file + "'",
+                                  "'level:" + file + "'", "home --dpi 420",    "settings"};
     int n = 0;
     for (const std::string& scene : scenes) {
         // The size's x in either case; the extension too.
