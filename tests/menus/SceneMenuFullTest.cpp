@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UIButton.h"
+#include "menus/MainMenu.h"
 #include "menus/SceneMenuFull.h"
 #include "menus/SceneMenuIcon.h"
 #include "progress/GameSession.h"
@@ -117,6 +118,19 @@ TEST(SceneMenuFull, AStageShowsItsCountUntilItIsCompleteThenItsMark) {
     EXPECT_TRUE(done.CompletedView.Get()->ActiveSelf());
     EXPECT_FALSE(done.LockedView.Get()->ActiveSelf());
     EXPECT_EQ(done.Title.Get()->text, "Level 0");
+}
+
+TEST(SceneMenuFull, AfterAResetTheHomeScreenShowsANewGame) {
+    Home home(30, {0, 1, 2, 3, 4});
+    EXPECT_EQ(home.Texts("Stage Progress"), (std::vector<std::string>{"5/12"}));
+    home.engine.CurrentScene().FindObjectOfType<MainMenu>()->ResetGame();
+    home.engine.RunFrames(90);  // the way home takes a second
+    ASSERT_EQ(home.engine.CurrentScene().Name(), "home");
+    EXPECT_TRUE(home.Texts("Stage Progress").empty());
+    const auto& icons = home.Grid().icons;
+    EXPECT_EQ(icons[0].Get()->State(), LevelState::Available);
+    for (std::size_t i = 1; i < icons.size(); ++i)
+        EXPECT_EQ(icons[i].Get()->State(), LevelState::Locked) << i;
 }
 
 TEST(SceneMenuFull, ALockedTileDoesNothingAndAnOpenOneLoadsItsLevel) {
