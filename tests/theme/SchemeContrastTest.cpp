@@ -23,15 +23,15 @@ using contrast::ColorVision;
 //
 // Things the player must find on the board (blocks, bots, walls, every pad in every state,
 // the wires, the drag arrow, the arrows on a block): 3:1 against what they are drawn on,
-// the accessibility guidelines' bar for graphics one needs to understand a screen
-// (non-text contrast). Pads are small on a phone and some are drawn in thin lines, so none
-// of them counts as decoration and none gets a lower bar: a switched-off target or a dead
-// wire is still part of the puzzle.
+// the bar of WCAG 2.x for graphics one needs to understand a screen (non-text contrast,
+// 1.4.11). Pads are small on a phone and some are drawn in thin lines, so none of them
+// counts as decoration and none gets a lower bar: a switched-off target or a dead wire is
+// still part of the puzzle.
 constexpr float kMarkContrast = 3.0f;
 // Words and digits (the level title, the move count, the button captions, the completion
-// dialog, the digit on a count badge): 4.5:1, the guidelines' bar for text of ordinary
-// size. The title is large enough for the 3:1 of large text, but the move count and the
-// badge digit are not, and one bar for every word keeps the schemes simple to check.
+// dialog, the digit on a count badge): 4.5:1, WCAG's bar for text of ordinary size (level
+// AA, 1.4.3). The title is large enough for the 3:1 of large text, but the move count and
+// the badge digit are not, and one bar for every word keeps the schemes simple to check.
 constexpr float kTextContrast = 4.5f;
 // Two gadgets that mean different things and are told apart by colour (a block and a
 // target, the two turns of a rotation pad or a bot, a switch on and off, ...): a CIEDE2000
