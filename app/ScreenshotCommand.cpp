@@ -9,6 +9,7 @@
 #include "app/GameScenes.h"
 #include "app/LevelLoading.h"
 #include "app/LevelPreviews.h"
+#include "content/LevelSceneBuilder.h"
 #include "content/pictures/PictureFactory.h"
 #include "content/screens/MenuScenes.h"
 #include "content/sounds/SoundFactory.h"
@@ -54,8 +55,9 @@ int RunScreenshot(const CommonOptions& common, const ScreenshotOptions& options)
     session->Attach(engine);
     // A menu screen by its name, or a level.
     const std::optional<int> menu = MenuSceneBuildIndex(options.scene);
-    if (menu && (!flicks.empty() || options.leave)) {
-        fmt::print(stderr, "glissade: --flick and --leave are for a level, not the {} screen\n",
+    if (menu && (!flicks.empty() || options.leave || options.scheme)) {
+        fmt::print(stderr,
+                   "glissade: --flick, --leave and --scheme are for a level, not the {} screen\n",
                    options.scene);
         return 2;
     }
@@ -68,6 +70,15 @@ int RunScreenshot(const CommonOptions& common, const ScreenshotOptions& options)
     }
     if (!loaded)
         return 1;
+    if (options.scheme) {
+        const int count = static_cast<int>(loaded->assets.colorSchemeManager->colorSchemes.size());
+        if (*options.scheme < 0 || *options.scheme >= count) {
+            fmt::print(stderr,
+                       "glissade: --scheme {}: there are {} colour schemes, numbered 0 to {}\n",
+                       *options.scheme, count, count - 1);
+            return 2;
+        }
+    }
     // The whole scene plays, controller and all: a solving flick saves the completion in
     // the data folder, as the game would.
     loaded->assets.session = session;
@@ -76,6 +87,21 @@ int RunScreenshot(const CommonOptions& common, const ScreenshotOptions& options)
         RegisterGameScenes(engine, loaded->assets, session, menu ? nullptr : &level);
     if (!scenes)
         return 1;
+    if (options.scheme) {
+        // The level's scene built again in the scheme asked for; a level of the catalogue
+        // would otherwise open as the catalogue has it.
+        auto shown = std::make_shared<LevelData>(level);
+        for (const auto& listed : scenes->levels) {
+            if (listed && listed->reference.guid == level.reference.guid)
+                *shown = *listed;
+        }
+        shown->reference.colorSchemeIndex = *options.scheme;
+        shown->reference.levelSceneBuildIndex = scenes->startBuildIndex;
+        engine.RegisterScene(scenes->startBuildIndex, shown->reference.levelName,
+                             [assets = scenes->assets, shown](engine::Scene& scene) {
+                                 BuildLevelScene(scene, *shown, *assets);
+                             });
+    }
     AddGamePictures(engine.Pictures());
     AddGameSounds(engine.Sounds());
 

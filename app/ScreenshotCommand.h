@@ -22,6 +22,8 @@ struct ScreenshotOptions {
     // The screen's density the game is told, dots an inch (the display's when not given):
     // a phone's, say 420, lays the home screen out as on a phone.
     std::optional<float> dpi;
+    // Draw the level in this colour scheme (a position in the scheme list) instead of its own.
+    std::optional<int> scheme;
 };
 
 inline constexpr const char* kOnlyPng = "screenshots are written as PNG only: give a .png file";

@@ -170,6 +170,12 @@ int main(int argc, char** argv) {
                      "display's)")
         ->type_name("N")
         ->check(WholeNumber(20, 2000));
+    screenshotCommand
+        ->add_option("--scheme", shot.scheme,
+                     "Draw the level in this colour scheme instead of\nits own, from 0 (in the "
+                     "order of schemes.toml)")
+        ->type_name("N")
+        ->check(WholeNumber(0, 999));
     screenshotCommand->footer(
         "Draws through SDL's offscreen driver, so it needs no display. The picture is\n"
         "taken N frames after the last flick starts.");

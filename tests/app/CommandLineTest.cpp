@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -101,6 +102,9 @@ TEST(CommandLine, EveryMistakeIsAUsageErrorThatSaysWhatIsWrong) {
         {"screenshot first-flick --frames 100001 " + png, "from 1 to 100000"},
         {"screenshot home --dpi 5 " + png, "from 20 to 2000"},
         {"screenshot home --flick 1,1,1,0 " + png, "for a level, not the home screen"},
+        {"screenshot home --scheme 1 " + png, "for a level, not the home screen"},
+        {"screenshot first-flick --scheme -1 " + png, "whole number from 0 to 999, not '-1'"},
+        {"screenshot first-flick --scheme 999 " + png, "--scheme 999: there are "},
         {"--seed -1 levels", "--seed"},
         {"--data-dir '" + data.Path().string() + "' settings --sound loud", "on or off"},
         {"screenshot first-flick --out '" + (data.Path() / "shot.jpg").string() + "'", "PNG only"},
@@ -197,6 +201,34 @@ TEST(CommandLine, AScreenshotTakesALevelByNameByLevelNameOrByFile) {
         EXPECT_EQ(r.status, 0) << scene << "\n" << r.out;
         ASSERT_TRUE(std::filesystem::exists(out)) << scene;
         EXPECT_EQ(PngSize(out), std::make_pair(48, 32)) << scene;
+    }
+}
+
+TEST(CommandLine, ScreenshotDrawsALevelInTheSchemeAsked) {
+    glissade::testing::TempFolder folder;
+    int n = 0;
+    auto shot = [&](const std::string& level, const std::string& options) {
+        const auto out = folder.Path() / ("shot" + std::to_string(n++) + ".png");
+        const auto r = RunGlissade("screenshot " + level + " --size 64x48 --frames 1 " + options +
+                                   " --out '" + out.string() + "'");
+        EXPECT_EQ(r.status, 0) << level << " " << options << "\n" << r.out;
+        std::ifstream in(out, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    // A level of the catalogue by name, drawn in the first scheme, and a level file drawn in
+    // the third: each shows the scheme asked for, its own one as without the option.
+    const std::string file =
+        "'" + (glissade::DefaultContentFolder() / "levels" / "backstop.toml").string() + "'";
+    const struct {
+        std::string level;
+        int own;
+        int other;
+    } cases[] = {{"first-flick", 0, 1}, {file, 2, 0}};
+    for (const auto& c : cases) {
+        const std::string own = shot(c.level, "");
+        ASSERT_FALSE(own.empty()) << c.level;
+        EXPECT_EQ(shot(c.level, "--scheme " + std::to_string(c.own)), own) << c.level;
+        EXPECT_NE(shot(c.level, "--scheme " + std::to_string(c.other)), own) << c.level;
     }
 }
 
