@@ -275,8 +275,8 @@ std::shared_ptr<const engine::Image> BlockArrow(float degrees) {
     PictureCanvas canvas(kBlockSide, kBlockSide);
     const float pixel = canvas.PixelSize();
     const bool diagonal = std::fmod(degrees, 90.0f) != 0;
-    const ArrowShape arrow = diagonal ? ArrowShape{0.30f, 0.475f, 0.10f, 0.095f, 0.03f, 0.014f}
-                                      : ArrowShape{0.215f, 0.39f, 0.10f, 0.095f, 0.03f, 0.014f};
+    const ArrowShape arrow = diagonal ? ArrowShape{0.25f, 0.49f, 0.125f, 0.085f, 0.03f, 0.012f}
+                                      : ArrowShape{0.215f, 0.39f, 0.11f, 0.088f, 0.03f, 0.012f};
     canvas.Paint([&](Vec2 p) {
         return Grey(1, Coverage(arrow.Distance(engine::Rotate(p, -degrees)), pixel));
     });
