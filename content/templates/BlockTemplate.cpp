@@ -77,14 +77,24 @@ void AddMergeable(engine::Entity& root, const ColorScheme& scheme, const LevelBl
 
 // The painter's mark, a paint drop in the arrows' colour with an outline in the contrasting
 // count colour, so that it stands out on the block in every scheme. It fills the middle of
-// a plain painter; where a count plate or a polarity badge takes the middle, or on a bot,
-// it sits smaller in the top right corner.
+// a plain painter; where a count plate or a polarity badge takes the middle it sits smaller
+// in the top right corner, and on a bot, whose heading arrow sweeps round the middle, further
+// out in that corner.
 void AddPainter(engine::Entity& root, const GameAssets& assets, const ColorScheme& scheme,
                 const LevelBlockEntry& entry) {
     engine::Scene& scene = root.GetScene();
-    const bool corner = entry.count > 0 || entry.polarity != 0 || entry.kind == BlockKind::Bot;
-    const engine::Vec2 size = corner ? engine::Vec2{0.26f, 0.26f} : engine::Vec2{0.46f, 0.46f};
-    const engine::Vec3 at = corner ? engine::Vec3{0.21f, 0.21f, 0} : engine::Vec3{};
+    const bool bot = entry.kind == BlockKind::Bot;
+    const bool corner = entry.count > 0 || entry.polarity != 0 || bot;
+    engine::Vec2 size{0.46f, 0.46f};
+    engine::Vec3 at{};
+    if (bot) {
+        // Out in the corner, beyond the tip of the heading arrow whichever way it turns.
+        size = {0.2f, 0.2f};
+        at = {0.305f, 0.305f, 0};
+    } else if (corner) {
+        size = {0.26f, 0.26f};
+        at = {0.21f, 0.21f, 0};
+    }
     engine::Entity& rim = scene.CreateEntity("Painter Mark Rim", &root);
     rim.SetLocalPosition(at);
     rim.AddComponent<engine::SpriteRenderer>("painter-mark-rim", scheme.blockNumberForeground,
