@@ -2,11 +2,15 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+#include <numbers>
+
 #include "core/GameSounds.h"
 #include "core/ItemMoveManager.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Scene.h"
 #include "flow/SceneManager.h"
+#include "gadgets/BlockCountSolvability.h"
 
 namespace glissade {
 
@@ -15,6 +19,13 @@ std::string LevelControls::MoveText(int moves) {
 }
 
 void LevelControls::OnCreate() {
+    if (!solvabilityTest)
+        solvabilityTest = std::make_shared<BlockCountSolvability>();
+    for (auto* hidden : {static_cast<engine::Component*>(lostNotice.Get()),
+                         static_cast<engine::Component*>(restartHighlight.Get())}) {
+        if (hidden)
+            hidden->GetEntity().SetActive(false);
+    }
     controller_ = engine::HandleTo(GetScene().FindObjectOfType<SceneManager>());
     moves_ = engine::HandleTo(GetScene().FindObjectOfType<ItemMoveManager>());
     auto on = [this](engine::Handle<engine::UIButton>& button, auto action) -> std::uint64_t {
@@ -54,6 +65,37 @@ void LevelControls::RemapReferences(engine::ReferenceRemap& remap) {
     remap(backButton);
     remap(restartButton);
     remap(undoButton);
+    remap(lostNotice);
+    remap(restartHighlight);
+}
+
+void LevelControls::BlockZapped(const Block&) {
+    zapPending_ = true;
+}
+
+void LevelControls::ShowLevelLost() {
+    lost_ = true;
+    pulseFrame_ = 0;
+    if (engine::UIText* notice = lostNotice.Get()) {
+        notice->text = kLostNoticeText;
+        notice->GetEntity().SetActive(true);
+    }
+    // The notice takes the counter's line.
+    if (engine::UIText* counter = moveCounter.Get())
+        counter->GetEntity().SetActive(false);
+    if (engine::UIImage* glow = restartHighlight.Get())
+        glow->GetEntity().SetActive(true);
+}
+
+// A slow breath of the glow round the restart button: noticeable, never flashing.
+void LevelControls::PulseRestart() {
+    engine::UIImage* glow = restartHighlight.Get();
+    if (!glow)
+        return;
+    const float phase = 2 * std::numbers::pi_v<float> * static_cast<float>(pulseFrame_) /
+                        static_cast<float>(kPulseFrames);
+    pulseFrame_ = (pulseFrame_ + 1) % kPulseFrames;
+    glow->color.a = 0.55f + 0.45f * (0.5f - 0.5f * std::cos(phase));
 }
 
 void LevelControls::OnFrameTick() {
@@ -66,10 +108,18 @@ void LevelControls::OnFrameTick() {
         counter->text = MoveText(shownMoves_);
     }
     // Nothing to take back before the first move, and nothing once the level is solved.
-    if (engine::UIButton* undo = undoButton.Get()) {
-        const bool solved = moves->IsLevelComplete() || (controller && controller->Completed());
+    const bool solved = moves->IsLevelComplete() || (controller && controller->Completed());
+    if (engine::UIButton* undo = undoButton.Get())
         undo->SetInteractable(moves->MoveCount() > 0 && !solved);
+    // The loss is judged once the turn that zapped the block is over: the block has gone,
+    // the bots have moved and any cloning is done.
+    if (zapPending_ && !moves->Busy()) {
+        zapPending_ = false;
+        if (!lost_ && !solved && solvabilityTest && !solvabilityTest->StillSolvable(GetScene()))
+            ShowLevelLost();
     }
+    if (lost_)
+        PulseRestart();
 }
 
 }  // namespace glissade

@@ -5,6 +5,7 @@
 #include "engine/core/Entity.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/SpriteRenderer.h"
+#include "gadgets/IBlockZapListener.h"
 #include "theme/ColorScheme.h"
 #include "theme/IColorSchemeSource.h"
 
@@ -27,6 +28,8 @@ void BlockZapper::OnTriggerEnter(engine::Collider& other) {
         GetScene().Instantiate(destructionEffect, "Zap", nullptr, entity.Position());
     sounds::Play(*this, sounds::kZap);
     block->Destroy();
+    for (IBlockZapListener* listener : GetScene().FindObjectsOfType<IBlockZapListener>())
+        listener->BlockZapped(*block);
 }
 
 }  // namespace glissade

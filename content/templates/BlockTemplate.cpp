@@ -33,10 +33,12 @@ constexpr int kDigitOrder = 23;
 constexpr int kDragArrowOrder = 40;
 constexpr int kBotPanelOrder = 21;
 constexpr int kBotCoverOrder = 22;
+constexpr int kBotTurnOrder = 23;
 constexpr int kBotOrderOrder = 23;
 // Over the floor and the circuit, under the pads: a pad on a painted square stays in sight.
 constexpr int kTrailOrder = 3;
-constexpr int kPainterMarkOrder = 21;
+constexpr int kPainterRimOrder = 26;  // over the badges, which it sits beside
+constexpr int kPainterMarkOrder = 27;
 constexpr int kBadgeOrder = 24;  // over the count plate and its digit
 constexpr int kBadgeSymbolOrder = 25;
 
@@ -73,31 +75,60 @@ void AddMergeable(engine::Entity& root, const ColorScheme& scheme, const LevelBl
     mergeable.PolarityNegativeSprite = "polarity-minus";
 }
 
-// The brush-stroke mark on a painter block, in a light tint of the block colour.
-void AddPainter(engine::Entity& root, const GameAssets& assets, const ColorScheme& scheme) {
-    engine::Entity& mark = root.GetScene().CreateEntity("Painter Mark", &root);
-    engine::Color tint = engine::Lerp(scheme.block, engine::Color::White(), 0.6f);
-    tint.a = 1;
-    mark.AddComponent<engine::SpriteRenderer>("painter-mark", tint, kPainterMarkOrder,
-                                              engine::Vec2{kBlockSize, kBlockSize});
+// The painter's mark, a paint drop in the arrows' colour with an outline in the contrasting
+// count colour, so that it stands out on the block in every scheme. It fills the middle of
+// a plain painter; where a count plate or a polarity badge takes the middle it sits smaller
+// in the top right corner, and on a bot, whose heading arrow sweeps round the middle, further
+// out in that corner.
+void AddPainter(engine::Entity& root, const GameAssets& assets, const ColorScheme& scheme,
+                const LevelBlockEntry& entry) {
+    engine::Scene& scene = root.GetScene();
+    const bool bot = entry.kind == BlockKind::Bot;
+    const bool corner = entry.count > 0 || entry.polarity != 0 || bot;
+    engine::Vec2 size{0.46f, 0.46f};
+    engine::Vec3 at{};
+    if (bot) {
+        // Out in the corner, beyond the tip of the heading arrow whichever way it turns.
+        size = {0.2f, 0.2f};
+        at = {0.305f, 0.305f, 0};
+    } else if (corner) {
+        size = {0.26f, 0.26f};
+        at = {0.21f, 0.21f, 0};
+    }
+    engine::Entity& rim = scene.CreateEntity("Painter Mark Rim", &root);
+    rim.SetLocalPosition(at);
+    rim.AddComponent<engine::SpriteRenderer>("painter-mark-rim", scheme.blockNumberForeground,
+                                             kPainterRimOrder, size);
+    engine::Entity& mark = scene.CreateEntity("Painter Mark", &root);
+    mark.SetLocalPosition(at);
+    mark.AddComponent<engine::SpriteRenderer>("painter-mark", scheme.blockArrow, kPainterMarkOrder,
+                                              size);
     auto& painter = root.AddComponent<BlockPainter>();
     painter.trailBlockTemplate = TrailBlockTemplate(assets, scheme);
 }
 
-// The bot's heading marker on top of its body, a cover in the body's colour over its
-// middle and the order indicator on the cover.
-void AddBot(engine::Entity& root, const LevelBlockEntry& entry) {
+// The bot's marks, in the arrows' colour: the heading arrow, turned to the bot's heading;
+// a round cover in the body's colour over its middle, the hub the arrow turns about; on the
+// cover a curved arrow for the way the bot turns when blocked (none for a bot that never
+// turns), and inside that the order indicator's pips.
+void AddBot(engine::Entity& root, const ColorScheme& scheme, const LevelBlockEntry& entry) {
     engine::Scene& scene = root.GetScene();
     engine::Entity& panel = scene.CreateEntity("Top Panel", &root);
     auto& panelSprite = panel.AddComponent<engine::SpriteRenderer>(
-        "bot-heading", engine::Color::White(), kBotPanelOrder,
-        engine::Vec2{kBlockSize, kBlockSize});
+        "bot-heading", scheme.blockArrow, kBotPanelOrder, engine::Vec2{kBlockSize, kBlockSize});
     engine::Entity& cover = scene.CreateEntity("Rotation Panel Cover", &root);
     auto& coverSprite = cover.AddComponent<engine::SpriteRenderer>(
-        "bot-cover", engine::Color::White(), kBotCoverOrder, engine::Vec2{0.42f, 0.42f});
+        "bot-cover", engine::Color::White(), kBotCoverOrder, engine::Vec2{0.44f, 0.44f});
+    if (entry.turn != 0) {
+        engine::Entity& turn = scene.CreateEntity("Turn Indicator", &root);
+        // Positive turns are counter-clockwise.
+        turn.AddComponent<engine::SpriteRenderer>(
+            entry.turn > 0 ? "bot-turn-anticlockwise" : "bot-turn-clockwise", scheme.blockArrow,
+            kBotTurnOrder, engine::Vec2{0.42f, 0.42f});
+    }
     engine::Entity& order = scene.CreateEntity("Order Indicator", &root);
     auto& orderSprite = order.AddComponent<engine::SpriteRenderer>(
-        "", engine::Color{1, 1, 1, 0.9f}, kBotOrderOrder, engine::Vec2{0.3f, 0.3f});
+        "", scheme.blockArrow, kBotOrderOrder, engine::Vec2{0.17f, 0.17f});
     auto& bot = root.AddComponent<Bot>();
     bot.TopPanel = engine::HandleTo(&panelSprite);
     bot.RotationPanelCover = engine::HandleTo(&coverSprite);
@@ -208,11 +239,11 @@ engine::Template BlockTemplate(const GameAssets& assets, const ColorScheme& sche
                 AddDragging(root, block, bodySprite, entry, assets, touch);
                 break;
             case BlockKind::Bot:
-                AddBot(root, entry);
+                AddBot(root, scheme, entry);
                 break;
         }
         if (entry.painter)
-            AddPainter(root, assets, scheme);
+            AddPainter(root, assets, scheme, entry);
         if (entry.polarity != 0)
             AddMergeable(root, scheme, entry);
     };

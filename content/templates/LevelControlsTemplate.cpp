@@ -38,6 +38,38 @@ engine::UIButton& Button(engine::Scene& scene, engine::Entity& band, const char*
     return button;
 }
 
+// The line that says a zap has cost the level: in the move counter's place (the counter is
+// hidden behind it), in the title's colour, so that it never covers the board.
+engine::UIText& AddLostNotice(engine::Scene& scene, engine::Entity& band,
+                              const engine::RectTransform& counterRect, const ColorScheme& scheme) {
+    engine::Entity& entity = scene.CreateEntity("Lost Notice", &band);
+    auto& rect = entity.AddComponent<engine::RectTransform>();
+    rect.anchorMin = counterRect.anchorMin;
+    rect.anchorMax = counterRect.anchorMax;
+    rect.offsetMin = counterRect.offsetMin;
+    rect.offsetMax = counterRect.offsetMax;
+    auto& notice = entity.AddComponent<engine::UIText>("", 52);
+    notice.bold = true;
+    notice.color = scheme.UI;
+    notice.autoSize = true;
+    notice.minFontSize = 30;
+    notice.maxFontSize = 52;
+    entity.SetActive(false);
+    return notice;
+}
+
+// A glow round the restart button, drawn behind it and shown while the level is lost.
+engine::UIImage& AddRestartHighlight(engine::Scene& scene, engine::Entity& band,
+                                     const ColorScheme& scheme) {
+    constexpr float kGlow = 16;
+    engine::Entity& entity = scene.CreateEntity("Restart Highlight", &band);
+    entity.AddComponent<engine::RectTransform>().Place(
+        {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kButtonWidth + 2 * kGlow, kButtonHeight + 2 * kGlow});
+    engine::UIImage& glow = AddUiPanel(entity, scheme.UIHighlight, kButtonHeight / 2 + kGlow);
+    entity.SetActive(false);
+    return glow;
+}
+
 }  // namespace
 
 void AddLevelControls(engine::Scene& scene, const ColorScheme& scheme) {
@@ -70,6 +102,7 @@ void AddLevelControls(engine::Scene& scene, const ColorScheme& scheme) {
     counterRect.offsetMax = {-60, 0};
     auto& counter = counterEntity.AddComponent<engine::UIText>("0 moves", 52);
     counter.color = engine::Lerp(scheme.UI, scheme.floor, 0.3f);
+    engine::UIText& lostNotice = AddLostNotice(scene, top, counterRect, scheme);
 
     engine::Entity& bottom = scene.CreateEntity("Bottom Band", &safe);
     bottom.AddComponent<engine::RectTransform>().BandAlongBottom(kBottomBandFraction *
@@ -84,6 +117,7 @@ void AddLevelControls(engine::Scene& scene, const ColorScheme& scheme) {
     const float step = kButtonWidth + kButtonGap;
     auto& back = Button(scene, bottom, "Back Button", "Back", -step, scheme);
     back.GetEntity().AddComponent<AndroidBackButton>();
+    engine::UIImage& restartHighlight = AddRestartHighlight(scene, bottom, scheme);
     auto& restart = Button(scene, bottom, "Restart Button", "Restart", 0, scheme);
     auto& undo = Button(scene, bottom, "Undo Button", "Undo", step, scheme);
 
@@ -93,6 +127,8 @@ void AddLevelControls(engine::Scene& scene, const ColorScheme& scheme) {
     controls.backButton = engine::HandleTo(&back);
     controls.restartButton = engine::HandleTo(&restart);
     controls.undoButton = engine::HandleTo(&undo);
+    controls.lostNotice = engine::HandleTo(&lostNotice);
+    controls.restartHighlight = engine::HandleTo(&restartHighlight);
 }
 
 }  // namespace glissade

@@ -11,6 +11,7 @@
 #include "core/Block.h"
 #include "core/ItemMoveManager.h"
 #include "engine/core/Entity.h"
+#include "flow/LevelControls.h"
 #include "gadgets/Bot.h"
 #include "gadgets/FloorTarget.h"
 #include "input/DraggableBlockLimitedCount.h"
@@ -119,6 +120,34 @@ TEST(Undo, NothingToTakeBackOrASolvedLevelChangesNothing) {
     EXPECT_FALSE(UndoLastMove(fresh.engine, *fresh.session, *fresh.recorder));
     fresh.Play({"1,1,1,0"});  // solves it
     EXPECT_FALSE(UndoLastMove(fresh.engine, *fresh.session, *fresh.recorder));
+}
+
+// Live Wire has two blocks for its two targets: the zapper on the top row takes one.
+TEST(Undo, TakingBackTheZapThatLostTheLevelClearsTheNoticeAndOnlyThat) {
+    auto lost = [](Game& game) {
+        const auto* controls = game.engine.CurrentScene().FindObjectOfType<LevelControls>();
+        return controls && controls->LevelLost() &&
+               controls->lostNotice.Get()->GetEntity().ActiveInHierarchy() &&
+               controls->restartHighlight.Get()->GetEntity().ActiveInHierarchy();
+    };
+    Game game("live-wire");
+    game.Play({"1,1,1,0"});
+    game.engine.RunFrames(2);
+    ASSERT_TRUE(lost(game));
+    ASSERT_TRUE(UndoLastMove(game.engine, *game.session, *game.recorder));
+    game.engine.RunFrames(2);
+    EXPECT_FALSE(lost(game));
+    const auto* controls = game.engine.CurrentScene().FindObjectOfType<LevelControls>();
+    EXPECT_FALSE(controls->lostNotice.Get()->GetEntity().ActiveInHierarchy());
+    EXPECT_FALSE(controls->restartHighlight.Get()->GetEntity().ActiveInHierarchy());
+
+    // A later move taken back leaves the block lost: the notice comes back with the replay.
+    game.Play({"1,1,1,0", "1,3,0,-1"});
+    game.engine.RunFrames(2);
+    ASSERT_TRUE(lost(game));
+    ASSERT_TRUE(UndoLastMove(game.engine, *game.session, *game.recorder));
+    game.engine.RunFrames(2);
+    EXPECT_TRUE(lost(game));
 }
 
 }  // namespace
