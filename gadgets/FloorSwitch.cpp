@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/SpriteRenderer.h"
+#include "gadgets/PadBadge.h"
 #include "theme/ColorScheme.h"
 #include "theme/IColorSchemeSource.h"
 
@@ -65,13 +66,25 @@ void FloorSwitch::Trace(engine::Vec3 p, const std::vector<engine::Entity*>& pool
 void FloorSwitch::SetCircuitColor(engine::Color color) {
     if (auto* sprite = GetComponent<engine::SpriteRenderer>())
         sprite->SetColor(color);
+    if (auto* badge = GetComponent<PadBadge>())
+        badge->SetSymbolColor(color);
     if (engine::Tilemap* circuit = circuit_.Get()) {
         for (const auto& [x, y, z] : circuitTilePositions_)
             circuit->SetTileColor(TilemapHelper::TilePosition(*circuit, {x, y, z}), color);
     }
 }
 
+void FloorSwitch::ShowPicture(bool pressed) {
+    const std::string& picture = pressed ? pressedPicture : releasedPicture;
+    auto* sprite = GetComponent<engine::SpriteRenderer>();
+    if (sprite && !picture.empty())
+        sprite->SetPicture(picture);
+    if (auto* badge = GetComponent<PadBadge>(); badge && !picture.empty())
+        badge->SetSymbolPicture(picture);
+}
+
 void FloorSwitch::ActivateCircuit() {
+    ShowPicture(true);
     if (colorScheme_)
         SetCircuitColor(colorScheme_->switchOn);
     for (const auto& gadget : circuitSwitchableObjects_) {
@@ -81,6 +94,7 @@ void FloorSwitch::ActivateCircuit() {
 }
 
 void FloorSwitch::DeactivateCircuit() {
+    ShowPicture(false);
     if (colorScheme_)
         SetCircuitColor(colorScheme_->switchOff);
     for (const auto& gadget : circuitSwitchableObjects_) {

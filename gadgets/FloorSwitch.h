@@ -1,6 +1,7 @@
 #pragma once
 
 #include <set>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -22,6 +23,10 @@ struct ColorScheme;
 class FloorSwitch : public engine::ComponentBase<FloorSwitch>, public IFloorPad {
   public:
     engine::Handle<Block> activatingBlock;
+    // The sprite's picture while released and while pressed (left as it is when empty):
+    // the two states differ by shape as well as by colour.
+    std::string releasedPicture;
+    std::string pressedPicture;
 
     // Presses the switch with the block (also for a block put down on it).
     void TriggerWith(Block& block);
@@ -45,6 +50,7 @@ class FloorSwitch : public engine::ComponentBase<FloorSwitch>, public IFloorPad 
     void ActivateCircuit();
     void DeactivateCircuit();
     void SetCircuitColor(engine::Color color);
+    void ShowPicture(bool pressed);
 
     const ColorScheme* colorScheme_ = nullptr;
     engine::Handle<engine::Tilemap> circuit_;
