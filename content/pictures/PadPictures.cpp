@@ -34,6 +34,14 @@ Vec2 Direction(float radians) {
     return {std::cos(radians), std::sin(radians)};
 }
 
+// A shape whose signed distance is `d`, with a darker casing `casing` wide round it: the
+// casing keeps a pale tint readable on a light floor, the light core on a dark one.
+Color Cased(float d, float pixel, float casing) {
+    const float core = Coverage(d, pixel);
+    const float outer = Coverage(d - casing, pixel);
+    return Grey(0.45f + 0.55f * (outer > 0 ? core / outer : 0), outer);
+}
+
 // `top` painted over `bottom`, both straight colours.
 Color Over(Color top, Color bottom) {
     const float a = top.a + bottom.a * (1 - top.a);
@@ -110,10 +118,7 @@ std::shared_ptr<const engine::Image> Wire(int mask) {
         float d = node > 0 ? sdf::Circle(p, node) : 1e9f;
         for (const Vec2 end : ends)
             d = std::min(d, sdf::Segment(p, {0, 0}, end) - kCore);
-        const float core = Coverage(d, pixel);
-        const float casing = Coverage(d - kCasing, pixel);
-        const float shade = 0.45f + 0.55f * (casing > 0 ? core / casing : 0);
-        return Grey(shade, casing);
+        return Cased(d, pixel, kCasing);
     });
     return canvas.Finish();
 }
@@ -133,10 +138,10 @@ std::shared_ptr<const engine::Image> Target(bool live) {
         const float angle = std::atan2(p.y, p.x) + kPi / kDashes;
         const float slot = angle / (2 * kPi / kDashes);
         const float along = (slot - std::floor(slot) - 0.5f) * (2 * kPi / kDashes) * kRadius;
-        const float gap = std::abs(along) - 0.055f;  // half of a dash, along the ring
+        const float gap = std::abs(along) - 0.04f;  // half of a dash, along the ring
         const float ring = std::max(sdf::Ring(p, kRadius, 0.03f), gap);
         const float middle = sdf::Ring(p, 0.075f, 0.02f);
-        return Grey(1, Coverage(std::min(ring, middle), pixel));
+        return Cased(std::min(ring, middle), pixel, 0.02f);
     });
     return canvas.Finish();
 }
@@ -252,7 +257,9 @@ std::shared_ptr<const engine::Image> Vortex() {
                        std::sqrt(1 - SmoothStep(kMaxAngle - 1.4f, kMaxAngle, angle));
             });
         const float d = std::min(sdf::Circle(p, 0.05f), arms);
-        return Grey(1, Coverage(d, pixel) * SmoothStep(0.0f, 0.08f, r + 0.03f));
+        Color c = Cased(d, pixel, 0.012f);
+        c.a *= SmoothStep(0.0f, 0.08f, r + 0.03f);
+        return c;
     });
     return canvas.Finish();
 }
@@ -307,6 +314,7 @@ std::shared_ptr<const engine::Image> RotateArrow(int degrees) {
     constexpr float kRadius = 0.3f;
     constexpr float kHalfWidth = 0.045f;
     constexpr float kRounding = 0.015f;
+    constexpr float kCasing = 0.018f;
     const float sweep =
         std::clamp(static_cast<float>(std::abs(degrees)), 45.0f, 320.0f) * engine::kDegToRad;
     const float from = kPi / 2;
@@ -323,14 +331,14 @@ std::shared_ptr<const engine::Image> RotateArrow(int degrees) {
     const bool twoHeads = std::abs(degrees) >= 180;
     canvas.Paint([&](Vec2 p) {
         if (degrees == 0)
-            return Grey(1, Coverage(sdf::Ring(p, kRadius, kHalfWidth), pixel));
+            return Cased(sdf::Ring(p, kRadius, kHalfWidth), pixel, kCasing);
         // Painted counter-clockwise; the clockwise arrow is its mirror image.
         const Vec2 q = degrees < 0 ? Vec2{-p.x, p.y} : p;
         float d = std::min(sdf::Arc(q, {}, kRadius, from, to - 0.2f) - kHalfWidth,
                            sdf::Polygon(q, last) - kRounding);
         if (twoHeads)
             d = std::min(d, sdf::Polygon(q, middle) - kRounding);
-        return Grey(1, Coverage(d, pixel));
+        return Cased(d, pixel, kCasing);
     });
     return canvas.Finish();
 }
