@@ -35,9 +35,9 @@ constexpr int kSparkOrder = 30;
 constexpr float kArrowSpin = 1.5f;   // degrees per frame tick
 constexpr float kVortexSpin = 3.0f;  // degrees per frame tick
 // The badge sits on a resting block's lower right corner, clear of its arrows.
-constexpr engine::Vec2 kBadgeOffset{0.39f, -0.39f};
-constexpr float kBadgeSize = 0.28f;
-constexpr float kBadgeSymbolSize = 0.27f;
+constexpr engine::Vec2 kBadgeOffset{0.4f, -0.4f};
+constexpr float kBadgeSize = 0.32f;
+constexpr float kBadgeSymbolSize = 0.31f;
 // The amount under a rotation pad's arrow: digits this high, this far apart.
 constexpr float kAmountDigitHeight = 0.17f;
 constexpr float kAmountDigitAdvance = 0.09f;
