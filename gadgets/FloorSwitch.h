@@ -22,6 +22,10 @@ struct ColorScheme;
 // gadgets on those cells are switched on, otherwise off.
 class FloorSwitch : public engine::ComponentBase<FloorSwitch>, public IFloorPad {
   public:
+    // The circuit layer's child that draws the glow round a live wire, and how strongly.
+    static constexpr const char* kGlowChild = "Circuit Glow";
+    static constexpr float kGlowAlpha = 0.4f;
+
     engine::Handle<Block> activatingBlock;
     // The sprite's picture while released and while pressed (left as it is when empty):
     // the two states differ by shape as well as by colour.
@@ -49,7 +53,7 @@ class FloorSwitch : public engine::ComponentBase<FloorSwitch>, public IFloorPad 
     void Trace(engine::Vec3 p, const std::vector<engine::Entity*>& pool);
     void ActivateCircuit();
     void DeactivateCircuit();
-    void SetCircuitColor(engine::Color color);
+    void SetCircuitColor(engine::Color color, bool live);
     void ShowPicture(bool pressed);
 
     const ColorScheme* colorScheme_ = nullptr;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <numbers>
+#include <utility>
 #include <vector>
 
 #include "content/pictures/PictureCanvas.h"
@@ -119,6 +120,29 @@ std::shared_ptr<const engine::Image> Wire(int mask) {
         for (const Vec2 end : ends)
             d = std::min(d, sdf::Segment(p, {0, 0}, end) - kCore);
         return Cased(d, pixel, kCasing);
+    });
+    return canvas.Finish();
+}
+
+// The glow round a live wire square: a soft wide band along the same trace.
+std::shared_ptr<const engine::Image> WireGlow(int mask) {
+    PictureCanvas canvas(1, 1);
+    const float half = canvas.HalfSize().x;
+    std::vector<Vec2> ends;
+    for (const auto& [bit, end] : {std::pair{engine::Tilemap::kNeighbourUp, Vec2{0, half}},
+                                   std::pair{engine::Tilemap::kNeighbourLeft, Vec2{-half, 0}},
+                                   std::pair{engine::Tilemap::kNeighbourDown, Vec2{0, -half}},
+                                   std::pair{engine::Tilemap::kNeighbourRight, Vec2{half, 0}}}) {
+        if (mask & bit)
+            ends.push_back(end);
+    }
+    canvas.Paint([&](Vec2 p) {
+        // Round a lone terminal; along the trace, the same width everywhere.
+        float d = ends.empty() ? sdf::Circle(p, 0.06f) : 1e9f;
+        for (const Vec2 end : ends)
+            d = std::min(d, sdf::Segment(p, {0, 0}, end));
+        // Constant across a square's edge, so that the glows of two joined squares meet.
+        return Grey(1, 1 - SmoothStep(0.04f, 0.2f, d));
     });
     return canvas.Finish();
 }
@@ -382,8 +406,10 @@ void AddPadPictures(engine::PictureRegistry& registry) {
     registry.Add(kWallPicture, Wall());
     registry.Add(kWallReliefPicture, WallRelief());
     registry.Add(kFloorPicture, Floor());
-    for (int mask = 0; mask < 16; ++mask)
+    for (int mask = 0; mask < 16; ++mask) {
         registry.Add(WirePictureName(mask), Wire(mask));
+        registry.Add(std::string(kWireGlowPicture) + "-" + std::to_string(mask), WireGlow(mask));
+    }
     registry.Add(kTargetPicture, Target(true));
     registry.Add(kTargetOffPicture, Target(false));
     registry.Add("pad", Pad());

@@ -23,6 +23,8 @@ inline constexpr const char* kFloorPicture = "floor";
 // joined-up tilemap names them) draws the trace from the middle to each of them.
 inline constexpr const char* kWirePicture = "wire";
 std::string WirePictureName(int neighbourMask);
+// The soft glow round a live wire, named and joined the same way.
+inline constexpr const char* kWireGlowPicture = "wire-glow";
 
 inline constexpr const char* kTargetPicture = "target";
 // A switched-off target: the ring dashed and the middle hollow.

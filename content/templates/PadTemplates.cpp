@@ -24,8 +24,9 @@ namespace glissade {
 
 namespace {
 
-constexpr int kReliefOrder = 1;   // over the floor, under the walls
-constexpr int kCircuitOrder = 1;  // over the floor, under the walls and pads
+constexpr int kReliefOrder = 1;       // over the floor, under the walls
+constexpr int kCircuitGlowOrder = 1;  // over the floor, under the wires
+constexpr int kCircuitOrder = 2;      // over the wall relief, under the pads
 constexpr int kBackingOrder = 4;
 constexpr int kPadOrder = 5;
 // Over a resting block and its decals, under the drag arrow.
@@ -197,6 +198,15 @@ engine::Template CircuitTemplate(std::vector<engine::Cell> cells, const ColorSch
         // Each wired square draws the trace that joins it to its wired neighbours.
         auto& renderer = root.AddComponent<engine::TilemapRenderer>(kWirePicture, kCircuitOrder);
         renderer.joinNeighbours = true;
+        // Under the wires, their glow while live; the switches light it up.
+        engine::Entity& glow = root.GetScene().CreateEntity(FloorSwitch::kGlowChild, &root);
+        auto& halo = glow.AddComponent<engine::Tilemap>();
+        for (const engine::Cell cell : cells) {
+            halo.SetTile(cell, true);
+            halo.SetTileColor(cell, {0, 0, 0, 0});
+        }
+        glow.AddComponent<engine::TilemapRenderer>(kWireGlowPicture, kCircuitGlowOrder)
+            .joinNeighbours = true;
     };
 }
 

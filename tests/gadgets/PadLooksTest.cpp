@@ -69,6 +69,13 @@ engine::Color CircuitColorAt(LevelHarness& level, int column, int row) {
         TilemapHelper::TilePosition(circuit, level.level.CentreOf({column, row})));
 }
 
+// How strongly the wire on the square glows.
+float GlowAt(LevelHarness& level, int column, int row) {
+    const engine::Entity* entity = Circuit(level).GetEntity().FindChild(FloorSwitch::kGlowChild);
+    const auto& glow = *entity->GetComponent<engine::Tilemap>();
+    return glow.TileColor(TilemapHelper::TilePosition(glow, level.level.CentreOf({column, row}))).a;
+}
+
 const engine::Entity& Badge(const PadBadge& badge) {
     return *badge.badge.Get();
 }
@@ -139,6 +146,7 @@ TEST(PadLooks, ACircuitIsAJoinedWireDimUntilItsSwitchIsPressed) {
     auto* switchSprite = floorSwitch.GetComponent<engine::SpriteRenderer>();
     auto* targetSprite = target.GetComponent<engine::SpriteRenderer>();
     EXPECT_EQ(CircuitColorAt(level, 4, 1), scheme.switchOff);
+    EXPECT_EQ(GlowAt(level, 4, 1), 0);
     EXPECT_EQ(switchSprite->Picture(), kSwitchReleasedPicture);
     EXPECT_EQ(targetSprite->Picture(), kTargetOffPicture);
 
@@ -161,6 +169,8 @@ TEST(PadLooks, ACircuitIsAJoinedWireDimUntilItsSwitchIsPressed) {
     pressed.RunFrames(1);
     ASSERT_TRUE(held.Pressed());
     EXPECT_EQ(CircuitColorAt(pressed, 4, 1), scheme.switchOn);
+    // A live wire glows round its trace, so it differs by more than its colour.
+    EXPECT_GT(GlowAt(pressed, 3, 2), 0.2f);
     EXPECT_EQ(held.GetComponent<engine::SpriteRenderer>()->Picture(), kSwitchPressedPicture);
     EXPECT_EQ(At<FloorTarget>(pressed, 3, 2).GetComponent<engine::SpriteRenderer>()->Picture(),
               kTargetPicture);
@@ -169,6 +179,7 @@ TEST(PadLooks, ACircuitIsAJoinedWireDimUntilItsSwitchIsPressed) {
     ASSERT_TRUE(pressed.RunUntilIdle());
     EXPECT_FALSE(held.Pressed());
     EXPECT_EQ(CircuitColorAt(pressed, 4, 1), scheme.switchOff);
+    EXPECT_EQ(GlowAt(pressed, 3, 2), 0);
     EXPECT_EQ(held.GetComponent<engine::SpriteRenderer>()->Picture(), kSwitchReleasedPicture);
     EXPECT_EQ(At<FloorTarget>(pressed, 3, 2).GetComponent<engine::SpriteRenderer>()->Picture(),
               kTargetOffPicture);
