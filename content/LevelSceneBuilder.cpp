@@ -57,6 +57,7 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level, const GameAss
     board.insert(board.end(), level.walls.begin(), level.walls.end());
     scene.Instantiate(FloorTemplate(cells(board), scheme), "Floor");
     scene.Instantiate(WallTemplate(cells(level.walls), scheme), "Wall");
+    scene.Instantiate(WallReliefTemplate(cells(level.walls), scheme), "Wall Relief");
 
     // The camera starts on the board's centre; FloorAreaCamera fits it once the screen
     // has a size.
@@ -82,12 +83,12 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level, const GameAss
         scene.Instantiate(CircuitTemplate(cells(level.circuit), scheme), "Circuit");
 
     engine::Entity& pads = scene.CreateEntity("Pads");
-    const engine::Template target = TargetTemplate();
-    const engine::Template stop = StopTemplate();
+    const engine::Template target = TargetTemplate(scheme);
+    const engine::Template stop = StopTemplate(scheme);
     const engine::Template zapper = ZapperTemplate(scheme);
-    const engine::Template floorSwitch = SwitchTemplate();
-    const engine::Template vortex = VortexTemplate();
-    const engine::Template cloner = ClonerTemplate();
+    const engine::Template floorSwitch = SwitchTemplate(scheme);
+    const engine::Template vortex = VortexTemplate(scheme);
+    const engine::Template cloner = ClonerTemplate(scheme);
     std::vector<std::pair<FloorPair*, Square>> pairs;
     for (const LevelPadEntry& pad : level.pads) {
         const engine::Vec3 centre = level.CentreOf(pad.square);

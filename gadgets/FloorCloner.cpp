@@ -5,6 +5,7 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Scene.h"
 #include "gadgets/BotManager.h"
+#include "gadgets/PadBadge.h"
 #include "theme/ColorScheme.h"
 #include "theme/IColorSchemeSource.h"
 
@@ -15,6 +16,14 @@ void FloorCloner::OnCreate() {
     auto* visual = GetEntity().GetComponentInChildren<engine::SpriteRenderer>(true);
     if (scheme && visual)
         visual->SetColor(scheme->vortex);
+    // The outline of the block it makes is drawn in the blocks' colour, which sets a cloner
+    // apart from the walls and vortices that share its plate's colour.
+    if (const engine::Entity* ghost = GetEntity().FindChild(kGhostChild); ghost && scheme) {
+        for (auto* sprite : ghost->GetComponentsInChildren<engine::SpriteRenderer>(true))
+            sprite->SetColor(scheme->block);
+    }
+    if (auto* badge = GetComponent<PadBadge>(); badge && scheme)
+        badge->SetSymbolColor(scheme->block);
 }
 
 void FloorCloner::MovementInStarted(Block&) {}

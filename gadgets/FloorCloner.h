@@ -17,6 +17,8 @@ namespace glissade {
 // paired cloner; both dissolve out and in as it happens.
 class FloorCloner : public engine::ComponentBase<FloorCloner, FloorPair> {
   public:
+    // The child that draws the block a cloner makes, in the blocks' colour.
+    static constexpr const char* kGhostChild = "Ghost";
     static constexpr int dissolveMaximum = 10;
     static constexpr int dissolveMinimum = 0;
 

@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/SpriteRenderer.h"
+#include "gadgets/PadBadge.h"
 #include "theme/ColorScheme.h"
 #include "theme/IColorSchemeSource.h"
 
@@ -33,7 +34,15 @@ void FloorRotate::ShowSwitchState() {
         // The scheme's "clockwise" colour goes with positive amounts.
         const engine::Color live =
             rotateAmount > 0 ? scheme->rotateClockwise : scheme->rotateAntiClockwise;
-        visual->SetColor(switchedOn ? live : scheme->switchOff);
+        const engine::Color shown = switchedOn ? live : scheme->switchOff;
+        visual->SetColor(shown);
+        // The amount written under the arrow, and the badge, go with the arrow.
+        if (const engine::Entity* amount = GetEntity().FindChild(kAmountChild)) {
+            for (auto* digit : amount->GetComponentsInChildren<engine::SpriteRenderer>(true))
+                digit->SetColor(shown);
+        }
+        if (auto* badge = GetComponent<PadBadge>())
+            badge->SetSymbolColor(shown);
     }
     if (auto* animation = padAnimation.Get()) {
         if (switchedOn)

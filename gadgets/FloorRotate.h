@@ -20,6 +20,8 @@ struct ColorScheme;
 class FloorRotate : public engine::ComponentBase<FloorRotate>, public ISwitchable {
   public:
     static constexpr int kAnimationSteps = 6;
+    // The child that writes out the amount, in the pad's colour.
+    static constexpr const char* kAmountChild = "Amount";
     static constexpr float kMinimumScale = 0.70710677f;
 
     float rotateAmount = 90;  // degrees; positive turns counter-clockwise

@@ -2,6 +2,7 @@
 
 #include "engine/core/Entity.h"
 #include "engine/render/SpriteRenderer.h"
+#include "gadgets/PadBadge.h"
 #include "theme/ColorScheme.h"
 #include "theme/IColorSchemeSource.h"
 
@@ -12,6 +13,8 @@ void FloorStop::OnCreate() {
     auto* sprite = GetComponent<engine::SpriteRenderer>();
     if (scheme && sprite)
         sprite->SetColor(scheme->stop);
+    if (auto* badge = GetComponent<PadBadge>(); badge && scheme)
+        badge->SetSymbolColor(scheme->stop);
 }
 
 }  // namespace glissade

@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/SpriteRenderer.h"
+#include "gadgets/PadBadge.h"
 #include "theme/ColorScheme.h"
 #include "theme/IColorSchemeSource.h"
 
@@ -62,18 +63,38 @@ void FloorSwitch::Trace(engine::Vec3 p, const std::vector<engine::Entity*>& pool
     Trace(p + engine::Vec3{1, 0, 0}, pool);
 }
 
-void FloorSwitch::SetCircuitColor(engine::Color color) {
+void FloorSwitch::SetCircuitColor(engine::Color color, bool live) {
     if (auto* sprite = GetComponent<engine::SpriteRenderer>())
         sprite->SetColor(color);
+    if (auto* badge = GetComponent<PadBadge>())
+        badge->SetSymbolColor(color);
     if (engine::Tilemap* circuit = circuit_.Get()) {
         for (const auto& [x, y, z] : circuitTilePositions_)
             circuit->SetTileColor(TilemapHelper::TilePosition(*circuit, {x, y, z}), color);
+        // A live wire glows as well: it looks thicker, not only of another colour.
+        const engine::Entity* glowEntity = circuit->GetEntity().FindChild(kGlowChild);
+        if (auto* glow = glowEntity ? glowEntity->GetComponent<engine::Tilemap>() : nullptr) {
+            engine::Color halo = color;
+            halo.a = live ? color.a * kGlowAlpha : 0;
+            for (const auto& [x, y, z] : circuitTilePositions_)
+                glow->SetTileColor(TilemapHelper::TilePosition(*glow, {x, y, z}), halo);
+        }
     }
 }
 
+void FloorSwitch::ShowPicture(bool pressed) {
+    const std::string& picture = pressed ? pressedPicture : releasedPicture;
+    auto* sprite = GetComponent<engine::SpriteRenderer>();
+    if (sprite && !picture.empty())
+        sprite->SetPicture(picture);
+    if (auto* badge = GetComponent<PadBadge>(); badge && !picture.empty())
+        badge->SetSymbolPicture(picture);
+}
+
 void FloorSwitch::ActivateCircuit() {
+    ShowPicture(true);
     if (colorScheme_)
-        SetCircuitColor(colorScheme_->switchOn);
+        SetCircuitColor(colorScheme_->switchOn, true);
     for (const auto& gadget : circuitSwitchableObjects_) {
         if (ISwitchable* g = gadget.Get())
             g->Switch(true);
@@ -81,8 +102,9 @@ void FloorSwitch::ActivateCircuit() {
 }
 
 void FloorSwitch::DeactivateCircuit() {
+    ShowPicture(false);
     if (colorScheme_)
-        SetCircuitColor(colorScheme_->switchOff);
+        SetCircuitColor(colorScheme_->switchOff, false);
     for (const auto& gadget : circuitSwitchableObjects_) {
         if (ISwitchable* g = gadget.Get())
             g->Switch(false);

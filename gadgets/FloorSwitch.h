@@ -1,6 +1,7 @@
 #pragma once
 
 #include <set>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -21,7 +22,15 @@ struct ColorScheme;
 // gadgets on those cells are switched on, otherwise off.
 class FloorSwitch : public engine::ComponentBase<FloorSwitch>, public IFloorPad {
   public:
+    // The circuit layer's child that draws the glow round a live wire, and how strongly.
+    static constexpr const char* kGlowChild = "Circuit Glow";
+    static constexpr float kGlowAlpha = 0.4f;
+
     engine::Handle<Block> activatingBlock;
+    // The sprite's picture while released and while pressed (left as it is when empty):
+    // the two states differ by shape as well as by colour.
+    std::string releasedPicture;
+    std::string pressedPicture;
 
     // Presses the switch with the block (also for a block put down on it).
     void TriggerWith(Block& block);
@@ -44,7 +53,8 @@ class FloorSwitch : public engine::ComponentBase<FloorSwitch>, public IFloorPad 
     void Trace(engine::Vec3 p, const std::vector<engine::Entity*>& pool);
     void ActivateCircuit();
     void DeactivateCircuit();
-    void SetCircuitColor(engine::Color color);
+    void SetCircuitColor(engine::Color color, bool live);
+    void ShowPicture(bool pressed);
 
     const ColorScheme* colorScheme_ = nullptr;
     engine::Handle<engine::Tilemap> circuit_;

@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/SpriteRenderer.h"
+#include "gadgets/PadBadge.h"
 #include "theme/IColorSchemeSource.h"
 
 namespace glissade {
@@ -51,6 +52,15 @@ void FloorTarget::ShowSwitchState() {
     auto* sprite = GetComponent<engine::SpriteRenderer>();
     if (scheme && sprite)
         sprite->SetColor(switchedOn ? scheme->target : scheme->switchOff);
+    const std::string& picture = switchedOn ? livePicture : switchedOffPicture;
+    if (sprite && !picture.empty())
+        sprite->SetPicture(picture);
+    if (auto* badge = GetComponent<PadBadge>()) {
+        if (scheme)
+            badge->SetSymbolColor(switchedOn ? scheme->target : scheme->switchOff);
+        if (!picture.empty())
+            badge->SetSymbolPicture(picture);
+    }
 }
 
 void FloorTarget::TriggerWith(Block& block) {

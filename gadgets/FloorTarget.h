@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "gadgets/IFloorPad.h"
@@ -18,6 +20,11 @@ class FloorTarget : public engine::ComponentBase<FloorTarget>,
   public:
     engine::Handle<Block> activatingBlock;
     bool switchedOn = true;
+    // The sprite's picture while live and while switched off (left as it is when empty),
+    // so that a switched-off target differs from a live one by its shape, not only by its
+    // colour.
+    std::string livePicture;
+    std::string switchedOffPicture;
 
     const glissade::ColorScheme* ColorScheme() const;
     bool Activated() const;

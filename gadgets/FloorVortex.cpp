@@ -6,6 +6,7 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Scene.h"
 #include "engine/render/SpriteRenderer.h"
+#include "gadgets/PadBadge.h"
 #include "theme/ColorScheme.h"
 #include "theme/IColorSchemeSource.h"
 
@@ -29,6 +30,8 @@ void FloorVortex::ShowSwitchState() {
     auto* visual = GetEntity().GetComponentInChildren<engine::SpriteRenderer>(true);
     if (scheme && visual)
         visual->SetColor(switchedOn ? scheme->vortex : scheme->switchOff);
+    if (auto* badge = GetComponent<PadBadge>(); badge && scheme)
+        badge->SetSymbolColor(switchedOn ? scheme->vortex : scheme->switchOff);
     if (auto* animation = padAnimation.Get()) {
         if (switchedOn)
             animation->Play();

@@ -8,6 +8,7 @@
 
 #include "content/pictures/BlockPictures.h"
 #include "content/pictures/GadgetIcons.h"
+#include "content/pictures/PadPictures.h"
 #include "content/pictures/PictureCanvas.h"
 #include "content/pictures/Sdf.h"
 #include "content/pictures/SoundIcons.h"
@@ -32,10 +33,6 @@ float Gaussian(float x, float width) {
     return std::exp(-(x * x) / (width * width));
 }
 
-Vec2 Direction(float radians) {
-    return {std::cos(radians), std::sin(radians)};
-}
-
 // A soft spark: a bright core that fades smoothly into its glow.
 std::shared_ptr<const engine::Image> Spark() {
     PictureCanvas canvas(0.5f, 0.5f);
@@ -45,42 +42,6 @@ std::shared_ptr<const engine::Image> Spark() {
         const float core = 1 - SmoothStep(0.12f, 0.32f, r);
         const float glow = std::exp(-5.0f * r * r) * (1 - SmoothStep(0.7f, 1.0f, r));
         return Grey(1, core + glow * (1 - core));
-    });
-    return canvas.Finish();
-}
-
-// A circuit square: a sunken trace filling most of the cell, so that neighbouring wired
-// squares read as one path, with a brighter core line.
-std::shared_ptr<const engine::Image> Circuit() {
-    PictureCanvas canvas(1, 1);
-    const float pixel = canvas.PixelSize();
-    constexpr float kHalf = 0.44f;
-    canvas.Paint([&](Vec2 p) {
-        const float d = sdf::RoundedBox(p, {kHalf, kHalf}, 0.1f);
-        // Brighter towards the middle, with a soft darker rim: a sunken channel.
-        float shade =
-            0.70f + 0.22f * SmoothStep(kHalf, 0.0f, std::max(std::abs(p.x), std::abs(p.y)));
-        shade -= 0.15f * Gaussian(d + 0.025f, 0.018f);
-        return Grey(shade, 0.4f * Coverage(d, pixel));
-    });
-    return canvas.Finish();
-}
-
-// A cloner: two rounded squares, one behind the other, the front one solid.
-std::shared_ptr<const engine::Image> Cloner() {
-    PictureCanvas canvas(1, 1);
-    const float pixel = canvas.PixelSize();
-    const Vec2 back{-0.08f, 0.08f};
-    const Vec2 front{0.08f, -0.08f};
-    canvas.Paint([&](Vec2 p) {
-        const float backEdge = sdf::RoundedBox(p - back, {0.24f, 0.24f}, 0.07f);
-        const float frontBox = sdf::RoundedBox(p - front, {0.24f, 0.24f}, 0.07f);
-        const float outline =
-            Coverage(std::abs(backEdge) - 0.028f, pixel) * (1 - Coverage(frontBox - 0.04f, pixel));
-        const float fill = Coverage(frontBox, pixel);
-        const float shade = 0.85f + 0.15f * SmoothStep(-0.3f, 0.2f, p.y - front.y);
-        const float alpha = fill + outline * (1 - fill);
-        return Grey(fill > 0 ? shade : 1, alpha);
     });
     return canvas.Finish();
 }
@@ -198,151 +159,6 @@ std::shared_ptr<const engine::Image> SelectionFrame() {
     return canvas.Finish();
 }
 
-std::shared_ptr<const engine::Image> Target() {
-    PictureCanvas canvas(1, 1);
-    const float pixel = canvas.PixelSize();
-    canvas.Paint([&](Vec2 p) {
-        const float d = std::min(sdf::Ring(p, 0.3675f, 0.0325f), sdf::Circle(p, 0.085f));
-        return Grey(1, Coverage(d, pixel));
-    });
-    return canvas.Finish();
-}
-
-std::shared_ptr<const engine::Image> Wall() {
-    PictureCanvas canvas(1, 1);
-    const float half = canvas.HalfSize().x;
-    const float pixel = canvas.PixelSize();
-    constexpr float kBevel = 0.09f;
-    canvas.Paint([&](Vec2 p) {
-        const float lit = std::min(half - p.y, p.x + half);     // from the top or left edge
-        const float shaded = std::min(p.y + half, half - p.x);  // from the bottom or right
-        const float face = 0.84f + 0.04f * (p.y / half * 0.5f + 0.5f);
-        // Which slope a pixel is on changes along the mitre, softened over a pixel.
-        const float onLit = SmoothStep(-pixel, pixel, shaded - lit);
-        const float slope = onLit * 1.0f + (1 - onLit) * 0.62f;
-        const float inBevel = 1 - SmoothStep(kBevel - pixel, kBevel + pixel, std::min(lit, shaded));
-        return Grey(face + (slope - face) * inBevel, 1);
-    });
-    return canvas.Finish();
-}
-
-std::shared_ptr<const engine::Image> Floor() {
-    PictureCanvas canvas(1, 1);
-    const float half = canvas.HalfSize().x;
-    const float pixel = canvas.PixelSize();
-    canvas.Paint([&](Vec2 p) {
-        const float edge = half - std::max(std::abs(p.x), std::abs(p.y));
-        return Grey(1 - 0.14f * (1 - SmoothStep(0, 1.5f * pixel, edge)), 1);
-    });
-    return canvas.Finish();
-}
-
-std::shared_ptr<const engine::Image> Pad() {
-    PictureCanvas canvas(1, 1);
-    const float pixel = canvas.PixelSize();
-    canvas.Paint([&](Vec2 p) {
-        const float d = sdf::RoundedBox(p, {0.42f, 0.42f}, 0.14f);
-        // A raised lip round a slightly sunken, softly lit middle.
-        float shade = 0.80f + 0.08f * SmoothStep(0.45f, 0, p.Length());
-        shade += (1 - shade) * SmoothStep(-0.07f, -0.045f, d);
-        shade -= 0.10f * Gaussian(d + 0.075f, 0.012f);
-        return Grey(shade, Coverage(d, pixel));
-    });
-    return canvas.Finish();
-}
-
-std::shared_ptr<const engine::Image> Vortex() {
-    PictureCanvas canvas(1, 1);
-    const float pixel = canvas.PixelSize();
-    constexpr int kArms = 3;
-    constexpr float kTurns = 1.25f;
-    constexpr float kOuter = 0.44f;
-    constexpr float kMaxAngle = kTurns * 2 * kPi;
-    canvas.Paint([&](Vec2 p) {
-        const float r = p.Length();
-        // Arms thicken outwards and taper to a point at their outer end.
-        const float arms =
-            sdf::SpiralArms(p, kArms, kOuter, kMaxAngle, [&](float angle, float along) {
-                return (0.008f + 0.03f * along / kOuter) *
-                       std::sqrt(1 - SmoothStep(kMaxAngle - 1.4f, kMaxAngle, angle));
-            });
-        const float d = std::min(sdf::Circle(p, 0.05f), arms);
-        return Grey(1, Coverage(d, pixel) * SmoothStep(0.0f, 0.08f, r + 0.03f));
-    });
-    return canvas.Finish();
-}
-
-std::shared_ptr<const engine::Image> RotateArrow(bool clockwise) {
-    PictureCanvas canvas(1, 1);
-    const float pixel = canvas.PixelSize();
-    constexpr float kRadius = 0.28f;
-    constexpr float kHalfWidth = 0.045f;
-    constexpr float kFrom = 110 * engine::kDegToRad;
-    constexpr float kTo = 390 * engine::kDegToRad;
-    constexpr float kRounding = 0.015f;
-    const Vec2 end = Direction(kTo) * kRadius;
-    const Vec2 outward = Direction(kTo);
-    const Vec2 ahead{-outward.y, outward.x};
-    const std::array<Vec2, 3> head{end + outward * 0.115f - ahead * 0.01f, end + ahead * 0.15f,
-                                   end - outward * 0.115f - ahead * 0.01f};
-    canvas.Paint([&](Vec2 p) {
-        // Painted anticlockwise; the clockwise arrow is its mirror image.
-        const Vec2 q = clockwise ? Vec2{-p.x, p.y} : p;
-        const float d = std::min(sdf::Arc(q, {}, kRadius, kFrom, kTo) - kHalfWidth,
-                                 sdf::Polygon(q, head) - kRounding);
-        return Grey(1, Coverage(d, pixel));
-    });
-    return canvas.Finish();
-}
-
-std::shared_ptr<const engine::Image> Stop() {
-    PictureCanvas canvas(1, 1);
-    const float pixel = canvas.PixelSize();
-    std::array<Vec2, 8> corners;
-    const float circumradius = 0.38f / std::cos(kPi / 8);
-    for (std::size_t i = 0; i < corners.size(); ++i)
-        corners[i] = Direction(kPi / 8 + static_cast<float>(i) * kPi / 4) * circumradius;
-    canvas.Paint([&](Vec2 p) {
-        const float d = sdf::Polygon(p, corners);
-        const float outline = Coverage(std::abs(d) - 0.035f, pixel);
-        // A faint fill makes the sign read as a shape, not only a line.
-        const float fill = 0.22f * Coverage(d, pixel);
-        return Grey(1, outline + fill * (1 - outline));
-    });
-    return canvas.Finish();
-}
-
-std::shared_ptr<const engine::Image> Zapper() {
-    PictureCanvas canvas(1, 1);
-    const float pixel = canvas.PixelSize();
-    const std::array<Vec2, 7> bolt{Vec2{-0.04f, 0.44f}, Vec2{0.21f, 0.44f},   Vec2{0.06f, 0.10f},
-                                   Vec2{0.21f, 0.10f},  Vec2{-0.13f, -0.44f}, Vec2{-0.02f, -0.04f},
-                                   Vec2{-0.17f, -0.04f}};
-    canvas.Paint([&](Vec2 p) {
-        const float d = sdf::Polygon(p, bolt) - 0.018f;
-        return Grey(0.86f + 0.14f * SmoothStep(-0.45f, 0.45f, p.y), Coverage(d, pixel));
-    });
-    return canvas.Finish();
-}
-
-std::shared_ptr<const engine::Image> Switch() {
-    PictureCanvas canvas(1, 1);
-    const float pixel = canvas.PixelSize();
-    constexpr float kButton = 0.27f;
-    canvas.Paint([&](Vec2 p) {
-        const float ring = Coverage(sdf::Ring(p, 0.40f, 0.03f), pixel);
-        const float buttonDistance = sdf::Circle(p, kButton);
-        const float button = Coverage(buttonDistance, pixel);
-        // A dome lit from the top left, with a bright rim round its edge.
-        float shade = 0.76f + 0.2f * SmoothStep(-kButton, kButton, p.y - 0.4f * p.x);
-        shade += (1 - shade) * 0.7f * Gaussian(buttonDistance + 0.02f, 0.012f);
-        const float alpha = ring + button * (1 - ring);
-        const float mix = alpha > 0 ? button / alpha : 0;
-        return Grey(1 + (shade - 1) * mix, alpha);
-    });
-    return canvas.Finish();
-}
-
 // The user interface's pictures are painted one unit a pixel, so that their slice borders
 // read in picture pixels.
 std::shared_ptr<const engine::Image> UiPanel() {
@@ -372,7 +188,6 @@ std::shared_ptr<const engine::Image> UiPanelShadow() {
 
 void AddGamePictures(engine::PictureRegistry& registry) {
     AddBlockPictures(registry);
-    registry.Add("target", Target());
     registry.Add("selection-frame", SelectionFrame());
     registry.Add("transition-cover", TransitionCover());
     registry.Add("transition-shade", Solid());
@@ -380,20 +195,10 @@ void AddGamePictures(engine::PictureRegistry& registry) {
     registry.Add("star-outlined", StarOutlined());
     registry.Add("locked-preview", LockedPreview());
     registry.Add("next-icon", NextIcon());
-    registry.Add("wall", Wall());
-    registry.Add("floor", Floor());
-    registry.Add("pad", Pad());
-    registry.Add("vortex", Vortex());
-    registry.Add("rotate-clockwise", RotateArrow(true));
-    registry.Add("rotate-anticlockwise", RotateArrow(false));
-    registry.Add("stop", Stop());
-    registry.Add("zapper", Zapper());
-    registry.Add("switch", Switch());
     registry.Add("spark", Spark());
-    registry.Add("circuit", Circuit());
-    registry.Add("cloner", Cloner());
     registry.Add(kUiPanel, UiPanel());
     registry.Add(kUiPanelShadow, UiPanelShadow());
+    AddPadPictures(registry);
     AddGadgetIcons(registry);
     AddSoundIcons(registry);
 }

@@ -1,6 +1,9 @@
 #include "content/templates/PadTemplates.h"
 
+#include <cstdlib>
 #include <string>
+
+#include "content/pictures/PadPictures.h"
 
 #include "engine/physics/Collider.h"
 #include "engine/render/LoopingAnimation.h"
@@ -15,28 +18,80 @@
 #include "gadgets/FloorStop.h"
 #include "gadgets/FloorSwitch.h"
 #include "gadgets/FloorVortex.h"
+#include "gadgets/PadBadge.h"
 
 namespace glissade {
 
 namespace {
 
-constexpr int kCircuitOrder = 1;  // over the floor, under the walls and pads
+constexpr int kReliefOrder = 1;       // over the floor, under the walls
+constexpr int kCircuitGlowOrder = 1;  // over the floor, under the wires
+constexpr int kCircuitOrder = 2;      // over the wall relief, under the pads
+constexpr int kBackingOrder = 4;
 constexpr int kPadOrder = 5;
+// Over a resting block and its decals, under the drag arrow.
+constexpr int kBadgeOrder = 26;
+constexpr int kBadgeSymbolOrder = 27;
 constexpr int kSparkOrder = 30;
 constexpr float kArrowSpin = 1.5f;   // degrees per frame tick
 constexpr float kVortexSpin = 3.0f;  // degrees per frame tick
+// The badge sits on a resting block's lower right corner, clear of its arrows.
+constexpr engine::Vec2 kBadgeOffset{0.4f, -0.4f};
+constexpr float kBadgeSize = 0.32f;
+constexpr float kBadgeSymbolSize = 0.31f;
+// The amount under a rotation pad's arrow: digits this high, this far apart.
+constexpr float kAmountDigitHeight = 0.17f;
+constexpr float kAmountDigitAdvance = 0.09f;
 
 void AddTriggerArea(engine::Entity& root) {
     root.AddComponent<engine::BoxCollider>(engine::Vec2{1, 1}, true);
 }
 
+// The amount of a turn written out small in the middle of the pad, in the arrow's colour
+// (FloorRotate colours it).
+void AddAmount(engine::Entity& root, int degrees) {
+    engine::Entity& amount = root.GetScene().CreateEntity(FloorRotate::kAmountChild, &root);
+    const std::string digits = std::to_string(std::abs(degrees));
+    const float width = kAmountDigitAdvance * static_cast<float>(digits.size() - 1);
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        engine::Entity& digit = root.GetScene().CreateEntity("Digit", &amount);
+        digit.SetLocalPosition({-width / 2 + kAmountDigitAdvance * static_cast<float>(i), 0, 0});
+        digit.AddComponent<engine::SpriteRenderer>(
+            std::string("digit-") + digits[i], engine::Color::White(), kPadOrder + 2,
+            engine::Vec2{kAmountDigitHeight * 2 / 3, kAmountDigitHeight});
+    }
+}
+
 }  // namespace
 
-engine::Template StopTemplate() {
-    return [](engine::Entity& root) {
-        root.AddComponent<engine::SpriteRenderer>("stop", engine::Color::White(), kPadOrder,
+void AddPadBacking(engine::Entity& root, const ColorScheme& scheme) {
+    engine::Entity& backing = root.GetScene().CreateEntity("Backing", &root);
+    backing.AddComponent<engine::SpriteRenderer>(kPadBackingPicture, scheme.floor, kBackingOrder,
+                                                 engine::Vec2{1, 1});
+}
+
+void AddPadBadge(engine::Entity& root, const std::string& symbol, engine::Color symbolColor,
+                 const ColorScheme& scheme) {
+    engine::Entity& badge = root.GetScene().CreateEntity("Badge", &root);
+    badge.SetLocalPosition({kBadgeOffset.x, kBadgeOffset.y, 0});
+    // The disc in the floor's colour, so the symbol on it looks as the pad does on the floor.
+    badge.AddComponent<engine::SpriteRenderer>(kPadBadgePicture, scheme.floor, kBadgeOrder,
+                                               engine::Vec2{kBadgeSize, kBadgeSize});
+    engine::Entity& mark = root.GetScene().CreateEntity("Badge Symbol", &badge);
+    auto& sprite = mark.AddComponent<engine::SpriteRenderer>(
+        symbol, symbolColor, kBadgeSymbolOrder, engine::Vec2{kBadgeSymbolSize, kBadgeSymbolSize});
+    badge.SetActive(false);  // until a block rests on the pad
+    auto& component = root.AddComponent<PadBadge>();
+    component.badge = engine::HandleTo(&badge);
+    component.symbol = engine::HandleTo(&sprite);
+}
+
+engine::Template StopTemplate(const ColorScheme& scheme) {
+    return [scheme](engine::Entity& root) {
+        root.AddComponent<engine::SpriteRenderer>(kStopPicture, engine::Color::White(), kPadOrder,
                                                   engine::Vec2{0.9f, 0.9f});
         AddTriggerArea(root);
+        AddPadBadge(root, kStopPicture, scheme.stop, scheme);
         root.AddComponent<BlockStopper>();
         root.AddComponent<FloorStop>();
     };
@@ -44,34 +99,38 @@ engine::Template StopTemplate() {
 
 engine::Template ZapperTemplate(const ColorScheme& scheme) {
     return [effect = ZapEffectTemplate(scheme)](engine::Entity& root) {
-        root.AddComponent<engine::SpriteRenderer>("zapper", engine::Color::White(), kPadOrder,
-                                                  engine::Vec2{0.85f, 0.85f});
+        // The plate reaches nearly to the square's edge: its hazard border warns off
+        // from every side.
+        root.AddComponent<engine::SpriteRenderer>(kZapperPicture, engine::Color::White(), kPadOrder,
+                                                  engine::Vec2{1, 1});
         AddTriggerArea(root);
         root.AddComponent<BlockZapper>().destructionEffect = effect;
     };
 }
 
 engine::Template RotateTemplate(const LevelPadEntry& entry, const ColorScheme& scheme) {
-    return [amount = entry.rotateAmount, stopping = entry.stopping,
-            ring = scheme.stop](engine::Entity& root) {
+    return [amount = entry.rotateAmount, stopping = entry.stopping, scheme](engine::Entity& root) {
         engine::Scene& scene = root.GetScene();
-        const bool anticlockwise = amount > 0;
+        const std::string picture = RotatePictureName(amount);
         // The arrows come first: they are the pad's visual, which takes its colour.
         engine::Entity& arrows = scene.CreateEntity("Arrows", &root);
-        arrows.AddComponent<engine::SpriteRenderer>(
-            anticlockwise ? "rotate-anticlockwise" : "rotate-clockwise", engine::Color::White(),
-            kPadOrder + 1, engine::Vec2{0.95f, 0.95f});
+        arrows.AddComponent<engine::SpriteRenderer>(picture, engine::Color::White(), kPadOrder + 1,
+                                                    engine::Vec2{0.95f, 0.95f});
         auto& spin = arrows.AddComponent<engine::LoopingAnimation>();
-        spin.degreesPerFrame = anticlockwise ? kArrowSpin : -kArrowSpin;
+        spin.degreesPerFrame = amount > 0 ? kArrowSpin : amount < 0 ? -kArrowSpin : 0;
+        AddAmount(root, amount);
+        AddPadBacking(root, scheme);
         if (stopping) {
+            // The stopping kind stands on a stop sign: it catches blocks like one.
             engine::Entity& stopRing = scene.CreateEntity("Stop Ring", &root);
-            engine::Color faint = ring;
+            engine::Color faint = scheme.stop;
             faint.a *= 0.55f;
-            stopRing.AddComponent<engine::SpriteRenderer>("stop", faint, kPadOrder,
+            stopRing.AddComponent<engine::SpriteRenderer>(kStopRingPicture, faint, kPadOrder,
                                                           engine::Vec2{0.9f, 0.9f});
             root.AddComponent<BlockStopper>();
         }
         AddTriggerArea(root);
+        AddPadBadge(root, picture, engine::Color::White(), scheme);
         auto& pad = root.AddComponent<FloorRotate>();
         pad.rotateAmount = static_cast<float>(amount);
         for (int step = 0; step < FloorRotate::kAnimationSteps; ++step)
@@ -80,36 +139,46 @@ engine::Template RotateTemplate(const LevelPadEntry& entry, const ColorScheme& s
     };
 }
 
-engine::Template SwitchTemplate() {
-    return [](engine::Entity& root) {
-        root.AddComponent<engine::SpriteRenderer>("switch", engine::Color::White(), kPadOrder,
-                                                  engine::Vec2{0.9f, 0.9f});
+engine::Template SwitchTemplate(const ColorScheme& scheme) {
+    return [scheme](engine::Entity& root) {
+        // The plate reaches past a resting block's edge, so its rim shows round the block.
+        root.AddComponent<engine::SpriteRenderer>(kSwitchReleasedPicture, engine::Color::White(),
+                                                  kPadOrder, engine::Vec2{1, 1});
         AddTriggerArea(root);
-        root.AddComponent<FloorSwitch>();
+        AddPadBadge(root, kSwitchReleasedPicture, scheme.switchOff, scheme);
+        auto& floorSwitch = root.AddComponent<FloorSwitch>();
+        floorSwitch.releasedPicture = kSwitchReleasedPicture;
+        floorSwitch.pressedPicture = kSwitchPressedPicture;
     };
 }
 
-engine::Template VortexTemplate() {
-    return [](engine::Entity& root) {
+engine::Template VortexTemplate(const ColorScheme& scheme) {
+    return [scheme](engine::Entity& root) {
         engine::Scene& scene = root.GetScene();
         engine::Entity& swirl = scene.CreateEntity("Swirl", &root);
-        swirl.AddComponent<engine::SpriteRenderer>("vortex", engine::Color::White(), kPadOrder,
-                                                   engine::Vec2{0.95f, 0.95f});
+        swirl.AddComponent<engine::SpriteRenderer>(kVortexPicture, engine::Color::White(),
+                                                   kPadOrder, engine::Vec2{0.95f, 0.95f});
         auto& spin = swirl.AddComponent<engine::LoopingAnimation>();
         spin.degreesPerFrame = kVortexSpin;
         spin.pulse = -0.06f;
         spin.pulseFrames = 90;
+        AddPadBacking(root, scheme);
         AddTriggerArea(root);
+        AddPadBadge(root, kVortexPicture, scheme.vortex, scheme);
         root.AddComponent<BlockStopper>();
         root.AddComponent<FloorVortex>().padAnimation = engine::HandleTo(&spin);
     };
 }
 
-engine::Template ClonerTemplate() {
-    return [](engine::Entity& root) {
-        root.AddComponent<engine::SpriteRenderer>("cloner", engine::Color::White(), kPadOrder,
+engine::Template ClonerTemplate(const ColorScheme& scheme) {
+    return [scheme](engine::Entity& root) {
+        root.AddComponent<engine::SpriteRenderer>(kClonerPicture, engine::Color::White(), kPadOrder,
                                                   engine::Vec2{0.95f, 0.95f});
+        engine::Entity& ghost = root.GetScene().CreateEntity(FloorCloner::kGhostChild, &root);
+        ghost.AddComponent<engine::SpriteRenderer>(kClonerGhostPicture, engine::Color::White(),
+                                                   kPadOrder + 1, engine::Vec2{0.95f, 0.95f});
         AddTriggerArea(root);
+        AddPadBadge(root, kClonerGhostPicture, scheme.block, scheme);
         root.AddComponent<BlockStopper>();
         auto& cloner = root.AddComponent<FloorCloner>();
         auto dissolve = std::make_shared<engine::Material>();
@@ -126,7 +195,31 @@ engine::Template CircuitTemplate(std::vector<engine::Cell> cells, const ColorSch
             tilemap.SetTile(cell, true);
             tilemap.SetTileColor(cell, off);
         }
-        root.AddComponent<engine::TilemapRenderer>("circuit", kCircuitOrder);
+        // Each wired square draws the trace that joins it to its wired neighbours.
+        auto& renderer = root.AddComponent<engine::TilemapRenderer>(kWirePicture, kCircuitOrder);
+        renderer.joinNeighbours = true;
+        // Under the wires, their glow while live; the switches light it up.
+        engine::Entity& glow = root.GetScene().CreateEntity(FloorSwitch::kGlowChild, &root);
+        auto& halo = glow.AddComponent<engine::Tilemap>();
+        for (const engine::Cell cell : cells) {
+            halo.SetTile(cell, true);
+            halo.SetTileColor(cell, {0, 0, 0, 0});
+        }
+        glow.AddComponent<engine::TilemapRenderer>(kWireGlowPicture, kCircuitGlowOrder)
+            .joinNeighbours = true;
+    };
+}
+
+engine::Template WallReliefTemplate(std::vector<engine::Cell> cells, const ColorScheme& scheme) {
+    return [cells = std::move(cells), tint = scheme.wall](engine::Entity& root) {
+        auto& tilemap = root.AddComponent<engine::Tilemap>();
+        for (const engine::Cell cell : cells)
+            tilemap.SetTile(cell, true);
+        tilemap.SetTint(tint);
+        // The relief's top lines up with its wall square's top; the rest hangs below.
+        constexpr float kHeight = 1 + kWallReliefDepth;
+        tilemap.SetTileAnchor({0.5f, 1 - kHeight / 2});
+        root.AddComponent<engine::TilemapRenderer>(kWallReliefPicture, kReliefOrder);
     };
 }
 

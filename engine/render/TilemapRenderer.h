@@ -15,6 +15,15 @@ class TilemapRenderer : public ComponentBase<TilemapRenderer> {
         : picture(std::move(picture_)), sortingOrder(sortingOrder_) {}
     std::string picture;
     int sortingOrder = 0;
+    // When set, each painted cell draws the picture named `picture` + "-" + the cell's
+    // Tilemap::NeighbourMask (for example "wire-5" for a cell joined up and down), so
+    // that tiles can join up with the painted cells beside them.
+    bool joinNeighbours = false;
+
+    // The picture one painted cell draws.
+    std::string PictureFor(int neighbourMask) const {
+        return joinNeighbours ? picture + "-" + std::to_string(neighbourMask) : picture;
+    }
 };
 
 }  // namespace engine

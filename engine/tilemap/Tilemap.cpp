@@ -37,6 +37,19 @@ CellBounds Tilemap::GetCellBounds() const {
     return b;
 }
 
+int Tilemap::NeighbourMask(Cell cell) const {
+    int mask = 0;
+    if (HasTile({cell.x, cell.y + 1}))
+        mask |= kNeighbourUp;
+    if (HasTile({cell.x - 1, cell.y}))
+        mask |= kNeighbourLeft;
+    if (HasTile({cell.x, cell.y - 1}))
+        mask |= kNeighbourDown;
+    if (HasTile({cell.x + 1, cell.y}))
+        mask |= kNeighbourRight;
+    return mask;
+}
+
 void Tilemap::SetTileColor(Cell cell, Color color) {
     auto it = tiles_.find(cell);
     if (it == tiles_.end())

@@ -38,6 +38,14 @@ class Tilemap : public ComponentBase<Tilemap> {
     std::vector<Cell> PaintedCells() const;
     // The smallest bounds holding every painted cell (empty when there is none).
     CellBounds GetCellBounds() const;
+    // Which of a cell's four edge neighbours are painted, as a sum of the bits below
+    // (0 to 15): what a joined-up tile, such as a wire, needs to know to reach its
+    // neighbours.
+    static constexpr int kNeighbourUp = 1;
+    static constexpr int kNeighbourLeft = 2;
+    static constexpr int kNeighbourDown = 4;
+    static constexpr int kNeighbourRight = 8;
+    int NeighbourMask(Cell cell) const;
 
     // Colour of one tile (white unless set); tiles are drawn in it times the tint.
     void SetTileColor(Cell cell, Color color);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <string>
 #include <variant>
 
 #include "engine/core/Engine.h"
@@ -246,32 +248,42 @@ void SceneRenderer::DrawTilemap(const engine::TilemapRenderer& renderer, const V
     const auto* tilemap = renderer.GetEntity().GetComponent<engine::Tilemap>();
     if (!tilemap || tilemap->TileCount() == 0 || renderer.picture.empty())
         return;
-    const engine::Image* image = pictures_.Find(renderer.picture);
+    // Cells that join up with their neighbours draw one of several pictures: each picture's
+    // cells go out in one batch.
+    std::map<std::string, std::vector<engine::Cell>> byPicture;
+    for (const engine::Cell cell : tilemap->PaintedCells()) {
+        const int mask = renderer.joinNeighbours ? tilemap->NeighbourMask(cell) : 0;
+        byPicture[renderer.PictureFor(mask)].push_back(cell);
+    }
     const Placement placement(renderer.GetEntity());
-    // A tile is drawn at its picture's own size, centred on the cell's anchor point.
-    const engine::Vec2 half =
-        image ? engine::Vec2{static_cast<float>(image->width) / image->pixelsPerUnit * 0.5f,
-                             static_cast<float>(image->height) / image->pixelsPerUnit * 0.5f}
-              : engine::Vec2{};
-    SDL_Texture* texture = textures_.Find(
-        renderer.picture,
-        image ? Minification(*image,
-                             {half.x * 2 * placement.scale.x, half.y * 2 * placement.scale.y}, view)
-              : 1.0f);
-    if (!texture)
-        return;
     const engine::Vec2 cellSize = tilemap->CellSize();
     const engine::Vec2 anchor = tilemap->TileAnchor();
     const engine::Color tint = tilemap->Tint();
-    for (const engine::Cell cell : tilemap->PaintedCells()) {
-        const engine::Color color = Multiply(tilemap->TileColor(cell), tint);
-        if (color.a <= 0)
+    for (const auto& [picture, cells] : byPicture) {
+        const engine::Image* image = pictures_.Find(picture);
+        // A tile is drawn at its picture's own size, centred on the cell's anchor point.
+        const engine::Vec2 half =
+            image ? engine::Vec2{static_cast<float>(image->width) / image->pixelsPerUnit * 0.5f,
+                                 static_cast<float>(image->height) / image->pixelsPerUnit * 0.5f}
+                  : engine::Vec2{};
+        SDL_Texture* texture = textures_.Find(
+            picture,
+            image ? Minification(*image,
+                                 {half.x * 2 * placement.scale.x, half.y * 2 * placement.scale.y},
+                                 view)
+                  : 1.0f);
+        if (!texture)
             continue;
-        const engine::Vec2 centre{(static_cast<float>(cell.x) + anchor.x) * cellSize.x,
-                                  (static_cast<float>(cell.y) + anchor.y) * cellSize.y};
-        AddQuad(placement, centre - half, centre + half, color, view);
+        for (const engine::Cell cell : cells) {
+            const engine::Color color = Multiply(tilemap->TileColor(cell), tint);
+            if (color.a <= 0)
+                continue;
+            const engine::Vec2 centre{(static_cast<float>(cell.x) + anchor.x) * cellSize.x,
+                                      (static_cast<float>(cell.y) + anchor.y) * cellSize.y};
+            AddQuad(placement, centre - half, centre + half, color, view);
+        }
+        Submit(texture);
     }
-    Submit(texture);
 }
 
 void SceneRenderer::DrawText(const engine::TextRenderer& text, const View& view) {

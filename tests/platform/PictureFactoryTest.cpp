@@ -35,7 +35,10 @@ class PictureFactory : public ::testing::Test {
     engine::PictureRegistry registry_;
 };
 
-enum class Kind { Shape, Tile };
+// Tiles fill their square; a seamless tile has no border of its own, so that a run of
+// them reads as one surface.
+// A relief is a shape painted darker on purpose: it shades what lies under it.
+enum class Kind { Shape, Relief, Tile, SeamlessTile };
 struct Expectation {
     const char* name;
     Kind kind;
@@ -68,15 +71,26 @@ const Expectation kPictures[] = {
     {"digit-8", Kind::Shape, false},
     {"digit-9", Kind::Shape, false},
     {"target", Kind::Shape, false},
-    {"wall", Kind::Tile, true},
+    {"target-off", Kind::Shape, false},
+    {"wall", Kind::SeamlessTile, true},
+    {"wall-relief", Kind::Relief, true},
     {"floor", Kind::Tile, true},
+    {"wire-0", Kind::Shape, false},
+    {"wire-5", Kind::Shape, true},
+    {"wire-15", Kind::Shape, true},
     {"pad", Kind::Shape, false},
+    {"pad-badge", Kind::Shape, false},
     {"vortex", Kind::Shape, false},
-    {"rotate-clockwise", Kind::Shape, false},
-    {"rotate-anticlockwise", Kind::Shape, false},
+    {"rotate-cw-90", Kind::Shape, false},
+    {"rotate-ccw-180", Kind::Shape, false},
+    {"rotate-0", Kind::Shape, false},
     {"stop", Kind::Shape, false},
+    {"stop-ring", Kind::Shape, false},
     {"zapper", Kind::Shape, false},
-    {"switch", Kind::Shape, false},
+    {"switch-off", Kind::Shape, false},
+    {"switch-on", Kind::Shape, false},
+    {"cloner", Kind::Shape, false},
+    {"cloner-ghost", Kind::Shape, false},
 };
 
 TEST_F(PictureFactory, EveryPictureIsSmoothAndWhole) {
@@ -101,19 +115,23 @@ TEST_F(PictureFactory, EveryPictureIsSmoothAndWhole) {
                 lightest = std::max(lightest, Shade(image, x, y));
             }
         }
-        if (e.kind == Kind::Shape) {
+        if (e.kind == Kind::Shape || e.kind == Kind::Relief) {
             EXPECT_GT(clear, 0);
             // Anti-aliased edges: a share of the visible pixels is partly covered.
             EXPECT_GT(partial + solid, 150);
             EXPECT_GT(partial * 40, partial + solid);
         } else {
             EXPECT_EQ(solid, image.width * image.height);  // tiles butt together seamlessly
-            EXPECT_GT(lightest - darkest, 20);             // bevel or border shading
+            if (e.kind == Kind::Tile) {
+                EXPECT_GT(lightest - darkest, 20);  // bevel or border shading
+            }
         }
         if (!e.reachesEdge) {
             EXPECT_EQ(borderInk, 0) << "the shape is cut off by the picture's edge";
         }
-        EXPECT_GT(lightest, 200) << "pictures are light so that tinting shows the colour";
+        if (e.kind != Kind::Relief) {
+            EXPECT_GT(lightest, 200) << "pictures are light so that tinting shows the colour";
+        }
     }
 }
 
@@ -196,9 +214,10 @@ TEST_F(PictureFactory, TilesAndTailHaveTheirUnitSizes) {
         EXPECT_FLOAT_EQ(tile.width / tile.pixelsPerUnit, 1.0f) << name;
         EXPECT_FLOAT_EQ(tile.height / tile.pixelsPerUnit, 1.0f) << name;
     }
+    // Wall squares join into one mass: no edge of their own on any side.
     const Image& wall = Get("wall");
-    EXPECT_GT(Shade(wall, 3, wall.height / 2), Shade(wall, wall.width - 4, wall.height / 2));
-    EXPECT_GT(Shade(wall, wall.width / 2, 3), Shade(wall, wall.width / 2, wall.height - 4));
+    EXPECT_NEAR(Shade(wall, 0, wall.height / 2), Shade(wall, wall.width - 1, wall.height / 2), 6);
+    EXPECT_NEAR(Shade(wall, wall.width / 2, 0), Shade(wall, wall.width / 2, wall.height - 1), 6);
     const Image& floor = Get("floor");
     EXPECT_LT(Shade(floor, 0, floor.height / 2), Shade(floor, floor.width / 2, floor.height / 2));
 

@@ -161,6 +161,32 @@ TEST_F(Rendering, DrawsSpritesTilesAndOrderAsTheCameraSeesThem) {
     EXPECT_TRUE(IsBackground(AtWorld(shot, {2.9f, 1.2f})));
 }
 
+TEST_F(Rendering, JoinedTilesDrawThePictureThatReachesTheirNeighbours) {
+    // An L of wire: (1, 1) joins right to (2, 1), which joins up to (2, 2).
+    Show([](engine::Scene& scene) {
+        AddCamera(scene);
+        engine::Entity& wires = scene.CreateEntity("Circuit");
+        auto& tilemap = wires.AddComponent<engine::Tilemap>();
+        for (const engine::Cell cell : {engine::Cell{1, 1}, engine::Cell{2, 1}, engine::Cell{2, 2}})
+            tilemap.SetTile(cell, true);
+        tilemap.SetTint(kWallTint);
+        wires.AddComponent<engine::TilemapRenderer>("wire", 0).joinNeighbours = true;
+    });
+    const engine::Image shot = frontEnd_.Capture();
+    const Rgb wire{kWallTint.r, kWallTint.g, kWallTint.b};
+    const Rgb background{kBackground.r, kBackground.g, kBackground.b};
+    // Where the cells meet, the traces run on into each other...
+    EXPECT_TRUE(Near(AtWorld(shot, {1.97f, 1.5f}), wire, 0.1f));
+    EXPECT_TRUE(Near(AtWorld(shot, {2.03f, 1.5f}), wire, 0.1f));
+    EXPECT_TRUE(Near(AtWorld(shot, {2.5f, 1.97f}), wire, 0.1f));
+    EXPECT_TRUE(Near(AtWorld(shot, {2.5f, 2.03f}), wire, 0.1f));
+    // ...and nowhere else: no trace leaves (1, 1) upwards, or (2, 1) and (2, 2) rightwards.
+    EXPECT_TRUE(Near(AtWorld(shot, {1.5f, 1.97f}), background, 0.05f));
+    EXPECT_TRUE(Near(AtWorld(shot, {2.97f, 1.5f}), background, 0.05f));
+    EXPECT_TRUE(Near(AtWorld(shot, {2.97f, 2.5f}), background, 0.05f));
+    EXPECT_TRUE(Near(AtWorld(shot, {1.8f, 1.8f}), background, 0.05f));
+}
+
 TEST_F(Rendering, AQuarterTurnTurnsThePictureAsWellAsItsPlace) {
     // The arrow head points along its own x; turned a quarter anticlockwise it points up.
     constexpr Vec2 kAt{2, 1};
