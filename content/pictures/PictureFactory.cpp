@@ -8,6 +8,7 @@
 
 #include "content/pictures/GadgetIcons.h"
 #include "content/pictures/PictureCanvas.h"
+#include "content/pictures/QuintorPicture.h"
 #include "content/pictures/Sdf.h"
 #include "content/pictures/SoundIcons.h"
 
@@ -696,6 +697,7 @@ void AddGamePictures(engine::PictureRegistry& registry) {
     registry.Add(kUiPanelShadow, UiPanelShadow());
     AddGadgetIcons(registry);
     AddSoundIcons(registry);
+    AddQuintorPicture(registry);
 }
 
 }  // namespace glissade
