@@ -12,6 +12,10 @@ namespace engine {
 
 namespace {
 
+// Game time adds up frame by frame, so 30 frames of 1/60 s come a hair short of 0.5 s; a cue
+// or the end that close is reached.
+constexpr double kTimeSlack = 1e-9;
+
 void SetAlphaInTree(Entity& root, float alpha) {
     for (IAnimatedColor* tinted : root.GetComponentsInChildren<IAnimatedColor>(true)) {
         Color color = tinted->GetColor();
@@ -71,6 +75,8 @@ void TimelinePlayer::OnFrameTick() {
     if (!playing_ || !timeline)
         return;
     time_ = std::min(time_ + GetEngine().GetTime().deltaTime, timeline->Duration());
+    if (time_ + kTimeSlack >= timeline->Duration())
+        time_ = timeline->Duration();
     Apply();
     if (time_ >= timeline->Duration())
         Stop();
@@ -106,7 +112,8 @@ void TimelinePlayer::Apply() {
             label->text = showing->text;
         label->color.a = alpha;
     }
-    while (soundsFired_ < t.SoundCues().size() && t.SoundCues()[soundsFired_].time <= time_) {
+    while (soundsFired_ < t.SoundCues().size() &&
+           t.SoundCues()[soundsFired_].time <= time_ + kTimeSlack) {
         const SoundCue& cue = t.SoundCues()[soundsFired_++];
         GetEngine().SoundRequests().Play(cue.clip, cue.volume);
     }
@@ -114,7 +121,7 @@ void TimelinePlayer::Apply() {
     for (std::size_t i = 0; i < t.ActivationTracks().size(); ++i) {
         const auto& track = t.ActivationTracks()[i];
         std::size_t& fired = activationsFired_[i];
-        while (fired < track.cues.size() && track.cues[fired].time <= time_) {
+        while (fired < track.cues.size() && track.cues[fired].time <= time_ + kTimeSlack) {
             const ActivationCue& cue = track.cues[fired++];
             if (Entity* entity = Bound(track.binding))
                 entity->SetActive(cue.active);

@@ -411,3 +411,89 @@ TEST(Finale, TheShippedLevelPlaysFromItsSolutionToTheCredits) {
 
 }  // namespace
 }  // namespace glissade::testing
+
+namespace glissade::testing {
+namespace {
+
+// What the loader says about a level text, or "accepted".
+std::string Refusal(const std::string& text) {
+    try {
+        ParseLevel(text, "bad.toml", 6);
+    } catch (const ContentError& e) {
+        return e.what();
+    }
+    return "accepted";
+}
+
+TEST(FinaleLevelFile, MisusedQuintorsAndCurtainZappersAreRefusedWhereTheyStand) {
+    const std::string quintor = "Q = { pad = \"quintor\" }";
+    const std::string curtain = "z = { pad = \"zapper\", curtain = true }";
+    const std::string block = "a = { block = \"draggable\" }";
+    auto text = [](std::string_view map, std::vector<std::string> legend,
+                   std::string_view gadgets = "\"Quintor\"") {
+        std::string lines;
+        for (const std::string& line : legend)
+            lines += line + "\n";
+        return LevelText(map, lines, gadgets);
+    };
+    // The map's first row is on line 7 of these texts, the legend's first entry on line
+    // 9 + the map's height.
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string expected;  // the start of the message
+    };
+    const Case cases[] = {
+        {"a curtain zapper without a quintor",
+         text("#####\n#a..#\n#zzz#\n#####\n", {block, curtain}),
+         "bad.toml:14:5: legend 'z' places curtain zappers, but the level has no quintor"},
+        {"curtain on a stop pad",
+         text("#####\n#aQs#\n#####\n", {block, quintor, "s = { pad = \"stop\", curtain = true }"},
+              "\"Quintor\", \"FloorStop\""),
+         "bad.toml:14:31: 'curtain' is for zappers; legend 's' places none"},
+        {"curtain not a truth value",
+         text("#####\n#aQ.#\n#zzz#\n#####\n",
+              {block, quintor, "z = { pad = \"zapper\", curtain = 1 }"}),
+         "bad.toml:15:33: 'curtain' must be true or false"},
+        {"a quintor without its gadget",
+         text("#####\n#aQ.#\n#zzz#\n#####\n", {block, quintor, curtain}, ""),
+         "bad.toml:14:13: a quintor pad needs \"Quintor\" in 'gadgets'"},
+        {"two quintors", text("######\n#aQQ.#\n#zzzz#\n######\n", {block, quintor, curtain}),
+         "bad.toml:8:4: a level has one quintor at most"},
+        {"a wall in the way down",
+         text("#####\n#aQ.#\n##..#\n#zzz#\n#####\n", {block, quintor, curtain}),
+         "bad.toml:8:2: a block here would not reach a zapper"},
+        {"no zapper at a column's foot",
+         text("#####\n#aQ.#\n#zz.#\n#####\n", {block, quintor, curtain}),
+         "bad.toml:8:4: a block here would not reach a zapper"},
+        {"a rotation pad in the way down",
+         text("#####\n#aQ.#\n#..r#\n#zzz#\n#####\n",
+              {block, quintor, curtain, "r = { pad = \"rotate\", rotate = 90 }"},
+              "\"Quintor\", \"FloorRotateNonStopping\""),
+         "bad.toml:8:4: a block here would not reach a zapper"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string said = Refusal(c.text);
+        EXPECT_EQ(said.rfind(c.expected, 0), 0u) << said;
+    }
+}
+
+TEST(FinaleLevelFile, CurtainZappersNeedNoZapperGadgetAndStopPadsMayStandInTheWay) {
+    const LevelData level =
+        ParseLevel(LevelText("#####\n#aQ.#\n#.s.#\n#zzz#\n#####\n",
+                             "a = { block = \"draggable\" }\nQ = { pad = \"quintor\" }\n"
+                             "s = { pad = \"stop\" }\nz = { pad = \"zapper\", curtain = true }",
+                             "\"Quintor\", \"FloorStop\""),
+                   "good.toml", 6);
+    int curtains = 0;
+    for (const LevelPadEntry& pad : level.pads)
+        curtains += pad.curtain ? 1 : 0;
+    EXPECT_EQ(curtains, 3);
+    // The shipped final level is last in the catalogue and passes the same checks.
+    const LevelData shipped = LoadLevelFile(DefaultContentFolder() / "levels" / "finale.toml", 6);
+    EXPECT_EQ(shipped.reference.puzzleGadgets.back(), PuzzleGadget::Quintor);
+}
+
+}  // namespace
+}  // namespace glissade::testing
