@@ -89,6 +89,9 @@ void AddFinale(engine::Scene& scene, engine::Entity& quintor, Block* playerBlock
     line.bold = true;
     line.color = engine::Lerp(scheme.floor, engine::Color::White(), 0.6f);
     line.color.a = 0;
+    // Read over the board too, where a small screen puts the line on the walls.
+    line.outline.color = engine::Lerp(scheme.wall, engine::Color{0, 0, 0, 1}, 0.6f);
+    line.outline.width = 5;
     line.autoSize = true;
     line.minFontSize = 40;
     line.maxFontSize = 88;
