@@ -72,15 +72,16 @@ engine::Sequence FinalCurtain::KillBlocks() {
         const bool down = entity.Position().y > 0;
         engine::log::Info("{}", down ? "Moving down" : "Moving up");
         const engine::Vec2 push = entity.InverseTransformDirection({0, down ? -1.0f : 1.0f});
+        const engine::Handle<Block> pushed = engine::HandleTo(closest);
         closest->StartMove({push.x, push.y, 0});
         const float wait = GetEngine().GetRandom().Range(static_cast<float>(kShortestWait),
                                                          static_cast<float>(kLongestWait));
         co_await engine::Seconds(wait);
         // A long slide may outlast the wait; the block is never pushed again mid-slide.
-        co_await engine::Until([pushed = engine::HandleTo(closest)] {
-            const Block* block = pushed.Get();
-            return !block || block->GetEntity().IsMarkedForDestruction() || !block->Moving();
-        });
+        for (const Block* block = pushed.Get();
+             block && !block->GetEntity().IsMarkedForDestruction() && block->Moving();
+             block = pushed.Get())
+            co_await engine::NextFrame();
     }
 }
 
