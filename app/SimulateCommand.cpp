@@ -32,6 +32,7 @@
 #include "gadgets/FloorTarget.h"
 #include "gadgets/FloorVortex.h"
 #include "gadgets/MergeableBlock.h"
+#include "gadgets/Quintor.h"
 #include "input/DraggableBlockLimitedCount.h"
 #include "platform/headless/HeadlessRunner.h"
 
@@ -87,6 +88,11 @@ std::optional<nlohmann::ordered_json> PadState(const engine::Entity& entity,
         pad["kind"] = NameOf(PadKind::Stop);
     } else if (entity.GetComponent<BlockZapper>()) {
         pad["kind"] = NameOf(PadKind::Zapper);
+        if (!entity.ActiveInHierarchy())
+            pad["curtain"] = true;  // waiting for the final curtain
+    } else if (const auto* quintor = entity.GetComponent<Quintor>()) {
+        pad["kind"] = NameOf(PadKind::Quintor);
+        pad["reached"] = quintor->AlreadyRun();
     } else if (const auto* floorSwitch = entity.GetComponent<FloorSwitch>()) {
         pad["kind"] = NameOf(PadKind::Switch);
         pad["pressed"] = floorSwitch->Pressed();

@@ -4,7 +4,7 @@
 #
 #   app, content, tests                      everything
 #   testing                                  core gadgets input flow progress theme
-#   menus                                    flow progress theme
+#   menus                                    core flow progress theme
 #   flow                                     core gadgets progress theme
 #   gadgets, input                           core theme
 #   core                                     (engine only)

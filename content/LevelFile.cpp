@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
+#include <utility>
 
 #include "content/LevelChecks.h"
 #include "content/LevelDrawing.h"
@@ -123,6 +125,70 @@ void LinkPairs(const Drawing& map, const Legend& legend, const Placements& place
     }
 }
 
+// The final level: one Quintor, and a board its curtain can clear. The curtain pushes every
+// block straight down, so from every floor square a block must slide into a zapper:
+// nothing but floor on the way, and no pad that turns or carries a block off its column.
+void CheckQuintor(const std::filesystem::path& file, const Drawing& map, const Legend& legend,
+                  const Placements& placements, const LevelData& level) {
+    std::vector<Square> quintors;
+    for (const LevelPadEntry& pad : level.pads) {
+        if (pad.kind == PadKind::Quintor)
+            quintors.push_back(pad.square);
+    }
+    if (quintors.size() > 1) {
+        const Square second = quintors[1];
+        throw ContentError(file, map.firstLine + second.row, second.column + 1,
+                           "a level has one quintor at most: this is its second");
+    }
+    if (quintors.empty()) {
+        for (const auto& [symbol, entry] : legend) {
+            if (entry.pad && entry.pad->curtain && placements.contains(symbol)) {
+                Fail(file, *entry.source,
+                     fmt::format("legend '{}' places curtain zappers, but the level has no "
+                                 "quintor: only the final level's curtain fades them in",
+                                 symbol));
+            }
+        }
+        return;
+    }
+    std::map<std::pair<int, int>, const LevelPadEntry*> padAt;
+    for (const LevelPadEntry& pad : level.pads)
+        padAt[{pad.square.column, pad.square.row}] = &pad;
+    auto isZapper = [&](int column, int row) {
+        const auto it = padAt.find({column, row});
+        return it != padAt.end() && it->second->kind == PadKind::Zapper;
+    };
+    auto turnsAside = [&](int column, int row) {
+        const auto it = padAt.find({column, row});
+        if (it == padAt.end())
+            return false;
+        const PadKind kind = it->second->kind;
+        return kind == PadKind::Rotate || kind == PadKind::Vortex || kind == PadKind::Cloner;
+    };
+    for (const Square& square : level.floor) {
+        int row = square.row;
+        if (isZapper(square.column, row))
+            continue;
+        bool reached = false;
+        for (++row; row < map.Height(); ++row) {
+            const char ch = map.At(square.column, row);
+            if (ch == kWall || ch == kOutside || turnsAside(square.column, row))
+                break;
+            if (isZapper(square.column, row)) {
+                reached = true;
+                break;
+            }
+        }
+        if (!reached) {
+            throw ContentError(
+                file, map.firstLine + square.row, square.column + 1,
+                "a block here would not reach a zapper when the final curtain pushes it "
+                "down: give the column a curtain zapper at its foot, with only floor (no wall, "
+                "rotation pad, vortex or cloner) on the way");
+        }
+    }
+}
+
 }  // namespace
 
 Square LevelData::SquareAt(engine::Vec3 world) const {
@@ -165,6 +231,7 @@ LevelData ParseLevel(std::string_view text, const std::filesystem::path& file, i
     CheckPairs(file, legend, placements);
     LinkPairs(map, legend, placements, level);
     CheckLegendUsed(file, legend, placements);
+    CheckQuintor(file, map, legend, placements, level);
     return level;
 }
 

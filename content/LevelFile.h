@@ -36,11 +36,11 @@ struct AllowedDirections {
 // What a legend's `block` places, and what its `pad` places; the names are the level
 // file's words for them.
 enum class BlockKind { Draggable, Bot };
-enum class PadKind { Target, Stop, Zapper, Rotate, Switch, Vortex, Cloner };
+enum class PadKind { Target, Stop, Zapper, Rotate, Switch, Vortex, Cloner, Quintor };
 
 inline constexpr std::string_view kBlockKindNames[] = {"draggable", "bot"};
 inline constexpr std::string_view kPadKindNames[] = {"target", "stop",   "zapper", "rotate",
-                                                     "switch", "vortex", "cloner"};
+                                                     "switch", "vortex", "cloner", "quintor"};
 
 inline std::string_view NameOf(BlockKind kind) {
     return kBlockKindNames[static_cast<std::size_t>(kind)];
@@ -67,6 +67,7 @@ struct LevelPadEntry {
     int rotateAmount = 0;   // rotation pads: degrees, counter-clockwise when positive
     bool stopping = false;  // rotation pads: whether the pad also catches passing blocks
     Square pair;            // vortices and cloners: the square of the other pad of the pair
+    bool curtain = false;   // zappers: one of the final curtain's, hidden until it fades them in
 };
 
 // A level file, read and checked.

@@ -101,6 +101,8 @@ std::optional<PuzzleGadget> GadgetOfPad(PadKind kind, bool stopping) {
         case PadKind::Rotate:
             return stopping ? PuzzleGadget::FloorRotateStopping
                             : PuzzleGadget::FloorRotateNonStopping;
+        case PadKind::Quintor:
+            return PuzzleGadget::Quintor;
     }
     return std::nullopt;
 }
@@ -173,13 +175,25 @@ void ReadPadSettings(const std::filesystem::path& file, const SceneReference& re
     }
     if (paired)
         e.pair = ReadPair(file, symbol, entry, e.pad->kind);
+    if (const toml::node* curtain = entry.get("curtain")) {
+        if (!curtain->is_boolean())
+            Fail(file, *curtain, "'curtain' must be true or false");
+        if (!e.pad || e.pad->kind != PadKind::Zapper) {
+            Fail(file, *curtain,
+                 fmt::format("'curtain' is for zappers; legend '{}' places none", symbol));
+        }
+        e.pad->curtain = curtain->as_boolean()->get();
+    }
     if (!e.pad)
         return;
-    const auto gadget = GadgetOfPad(e.pad->kind, e.pad->stopping);
+    // The curtain's zappers belong to the final level's ending, not to its puzzle.
+    const PuzzleGadget curtainGadget = PuzzleGadget::Quintor;
+    const auto gadget =
+        e.pad->curtain ? std::optional(curtainGadget) : GadgetOfPad(e.pad->kind, e.pad->stopping);
     if (gadget && !HasGadget(ref, *gadget)) {
         const std::string_view what =
             rotate ? (e.pad->stopping ? "stopping rotation" : "non-stopping rotation")
-                   : NameOf(e.pad->kind);
+                   : (e.pad->curtain ? "curtain zapper" : NameOf(e.pad->kind));
         Fail(file, *entry.get("pad"),
              fmt::format("a {} pad needs \"{}\" in 'gadgets'", what, NameOf(*gadget)));
     }
@@ -291,7 +305,7 @@ LegendEntry ReadEntry(const std::filesystem::path& file, const SceneReference& r
         Fail(file, value, fmt::format("legend '{}' must be a table", symbol));
     CheckKeys(file, *entry,
               {"block", "pad", "allow", "count", "rotate", "stopping", "heading", "turn", "order",
-               "pair", "painter", "polarity"},
+               "pair", "painter", "polarity", "curtain"},
               fmt::format("legend '{}'", symbol));
     LegendEntry e;
     e.source = &value;

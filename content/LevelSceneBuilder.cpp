@@ -9,10 +9,12 @@
 #include "content/templates/BlockTemplate.h"
 #include "content/templates/BoardTemplates.h"
 #include "content/templates/CompletionDialogTemplate.h"
+#include "content/templates/FinaleTemplates.h"
 #include "content/templates/LevelControlsTemplate.h"
 #include "content/templates/PadTemplates.h"
 #include "content/templates/TargetTemplate.h"
 #include "content/templates/TransitionTemplates.h"
+#include "core/Block.h"
 #include "core/ItemMoveManager.h"
 #include "engine/render/Camera.h"
 #include "flow/LevelCompletionDialog.h"
@@ -90,6 +92,7 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level, const GameAss
     const engine::Template vortex = VortexTemplate(scheme);
     const engine::Template cloner = ClonerTemplate(scheme);
     std::vector<std::pair<FloorPair*, Square>> pairs;
+    engine::Entity* quintor = nullptr;
     for (const LevelPadEntry& pad : level.pads) {
         const engine::Vec3 centre = level.CentreOf(pad.square);
         switch (pad.kind) {
@@ -99,8 +102,15 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level, const GameAss
             case PadKind::Stop:
                 scene.Instantiate(stop, "Stop", &pads, centre);
                 break;
-            case PadKind::Zapper:
-                scene.Instantiate(zapper, "Zapper", &pads, centre);
+            case PadKind::Zapper: {
+                engine::Entity& entity = scene.Instantiate(
+                    zapper, pad.curtain ? "Curtain Zapper" : "Zapper", &pads, centre);
+                if (pad.curtain)
+                    HideUntilCurtain(entity);
+                break;
+            }
+            case PadKind::Quintor:
+                quintor = &scene.Instantiate(QuintorTemplate(), "Quintor", &pads, centre);
                 break;
             case PadKind::Vortex:
             case PadKind::Cloner: {
@@ -142,16 +152,22 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level, const GameAss
     const bool hasBots = std::any_of(ordered.begin(), ordered.end(), [](const auto& entry) {
         return entry.kind == BlockKind::Bot;
     });
+    Block* playerBlock = nullptr;  // the first the player flicks, in map order
     for (const LevelBlockEntry& entry : ordered) {
         const engine::Cell cell = level.CellOf(entry.square);
-        scene.Instantiate(BlockTemplate(assets, scheme, entry, engine::HandleTo(&touch)), "Block",
-                          &blocks, {static_cast<float>(cell.x), static_cast<float>(cell.y), 0});
+        engine::Entity& block = scene.Instantiate(
+            BlockTemplate(assets, scheme, entry, engine::HandleTo(&touch)), "Block", &blocks,
+            {static_cast<float>(cell.x), static_cast<float>(cell.y), 0});
+        if (!playerBlock && entry.kind == BlockKind::Draggable)
+            playerBlock = block.GetComponent<Block>();
     }
     if (hasBots) {
         auto& bots = blocks.AddComponent<BotManager>();
         for (int n = 1; n <= 4; ++n)
             bots.BotOrderIndicatorSprites.push_back("bot-order-" + std::to_string(n));
     }
+    if (quintor)
+        AddFinale(scene, *quintor, playerBlock, scheme, assets);
 }
 
 }  // namespace glissade

@@ -38,7 +38,7 @@ int ItemMoveManager::SecondsSinceReset() const {
 
 void ItemMoveManager::MoveStart(Block& block, engine::Vec3 movement) {
     busy_ = true;
-    if (LevelRecorder)
+    if (LevelRecorder && !completedWithoutGoal_)
         LevelRecorder->MoveStart(block, movement);
 }
 
@@ -51,6 +51,8 @@ void ItemMoveManager::Reset(const SceneReference& sceneReference) {
     moveCount_ = 0;
     busy_ = false;
     levelComplete_ = false;
+    completeAfterTurn_ = false;
+    completedWithoutGoal_ = false;
     resetTime_ = Now();
     if (LevelRecorder)
         LevelRecorder->LevelStart(sceneReference);
@@ -64,8 +66,24 @@ void ItemMoveManager::LevelComplete() {
     LevelCompleted.Raise();
 }
 
+void ItemMoveManager::CompleteWithoutGoal() {
+    if (levelComplete_ || completeAfterTurn_)
+        return;
+    if (busy_) {
+        completeAfterTurn_ = true;  // MoveFinishSequence completes it
+        return;
+    }
+    busy_ = true;
+    levelComplete_ = true;
+    completedWithoutGoal_ = true;
+    if (LevelRecorder)
+        LevelRecorder->LevelComplete();
+}
+
 engine::Sequence ItemMoveManager::MoveFinishSequence(bool isBot, bool triggerAITurn) {
     co_await engine::EndOfFrame();
+    if (completedWithoutGoal_)
+        co_return;  // one of the final curtain's pushes: no bots, no record, still over
     const auto* goal = Goal.Get();
     const bool achieved = goal && goal->Achieved();
     if (!achieved) {
@@ -83,8 +101,12 @@ engine::Sequence ItemMoveManager::MoveFinishSequence(bool isBot, bool triggerAIT
         LevelRecorder->MoveFinish(GetScene());
     busy_ = false;
     ++moveCount_;
-    if (achieved)
+    if (achieved) {
         LevelComplete();
+    } else if (completeAfterTurn_) {
+        completeAfterTurn_ = false;
+        CompleteWithoutGoal();
+    }
 }
 
 bool ItemMoveManager::ContinueAIRound() {

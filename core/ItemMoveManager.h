@@ -57,6 +57,12 @@ class ItemMoveManager : public engine::ComponentBase<ItemMoveManager> {
     void ResumeVisit(Clock::time_point visitStart) { resetTime_ = visitStart; }
     Clock::time_point VisitStart() const { return resetTime_; }
     void LevelComplete();
+    // Completes the level without its goal: the final level, whose cut scene takes over
+    // from the usual completion. The turn under way ends as usual; then the level is
+    // complete and stays busy, so the player moves nothing more, and the record of the
+    // moves is closed as complete. LevelCompleted is not raised (no dialog, no chime),
+    // and the moves made afterwards (the final curtain's pushes) are not recorded.
+    void CompleteWithoutGoal();
 
     void OnCreate() override;
     void OnEnable() override;
@@ -69,6 +75,8 @@ class ItemMoveManager : public engine::ComponentBase<ItemMoveManager> {
 
     bool busy_ = false;
     bool levelComplete_ = false;
+    bool completeAfterTurn_ = false;
+    bool completedWithoutGoal_ = false;
     int moveCount_ = 0;
     Clock::time_point resetTime_{};
 };

@@ -102,8 +102,11 @@ bool SceneManager::SaveSceneCompleted() {
     if (save.IsLevelCompleted(*sceneReference))
         return false;
     const ItemMoveManager* moves = moves_.Get();
-    save.LevelCompleted(*sceneReference, moves ? moves->MoveCount() : 0,
-                        moves ? moves->SecondsSinceReset() : 0);
+    // Reached in the middle of a move (the final level's Quintor), the level counts that
+    // move as the goal's completion does.
+    const int moveCount =
+        moves ? moves->MoveCount() + (moves->Busy() && !moves->IsLevelComplete() ? 1 : 0) : 0;
+    save.LevelCompleted(*sceneReference, moveCount, moves ? moves->SecondsSinceReset() : 0);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/ILevelCompletion.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
@@ -26,7 +27,9 @@ class ReviewRequester;
 // the targets burst, the completion is announced, and the scene goes back to the level
 // select grid, starts again or goes on to the next level. It also gives the level's
 // colours to everything that shows them. One per level scene.
-class SceneManager : public engine::ComponentBase<SceneManager>, public IColorSchemeSource {
+class SceneManager : public engine::ComponentBase<SceneManager>,
+                     public IColorSchemeSource,
+                     public ILevelCompletion {
   public:
     // The home screen, where a level is left for.
     static constexpr int kLevelSelectBuildIndex = 0;
@@ -62,7 +65,7 @@ class SceneManager : public engine::ComponentBase<SceneManager>, public IColorSc
     void GoToNextUnlockedLevel();
     // Records the first completion; gives whether it won a new star. A save game that
     // cannot be written throws, and the rest of the completion does not happen.
-    bool SaveSceneCompleted();
+    bool SaveSceneCompleted() override;
     engine::Sequence LoadSceneCoroutine(SceneReference level);
     engine::Sequence SendDifficultyTrackingData();
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/ICreditsMenu.h"
 #include "engine/core/Component.h"
 #include "engine/sequence/Sequence.h"
 #include "menus/MakerLinks.h"
@@ -13,7 +14,7 @@ class GameSession;
 // The way between the game's screens, for the buttons of the menus and the home screen:
 // the home screen with the transition, the settings, progress, credits and reset screens
 // at once, the reset itself, and the maker's links.
-class MainMenu : public engine::ComponentBase<MainMenu> {
+class MainMenu : public engine::ComponentBase<MainMenu>, public ICreditsMenu {
   public:
     static constexpr int kHomeBuildIndex = 0;
     static constexpr int kSettingsBuildIndex = 1;
@@ -30,7 +31,7 @@ class MainMenu : public engine::ComponentBase<MainMenu> {
     engine::Sequence StartGameCoroutine();
     void GoToConfigurationMenu();
     void GoToProgressMenu();
-    void GoToCreditsMenu();
+    void GoToCreditsMenu() override;
     void GoToResetMenu();
     // Clears every completion and statistic (the settings stay), then goes home.
     void ResetGame();

@@ -10,6 +10,7 @@
 #include "content/pictures/GadgetIcons.h"
 #include "content/pictures/PadPictures.h"
 #include "content/pictures/PictureCanvas.h"
+#include "content/pictures/QuintorPicture.h"
 #include "content/pictures/Sdf.h"
 #include "content/pictures/SoundIcons.h"
 
@@ -201,6 +202,7 @@ void AddGamePictures(engine::PictureRegistry& registry) {
     AddPadPictures(registry);
     AddGadgetIcons(registry);
     AddSoundIcons(registry);
+    AddQuintorPicture(registry);
 }
 
 }  // namespace glissade

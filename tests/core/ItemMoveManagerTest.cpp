@@ -82,3 +82,60 @@ TEST(ItemMoveManager, ReachingTheGoalCompletesTheLevelAndStaysBusy) {
 
 }  // namespace
 }  // namespace glissade::testing
+
+namespace glissade::testing {
+namespace {
+
+// Hears what the turn manager tells the recorder, in order.
+struct Told : MoveRecorder {
+    std::vector<std::string> calls;
+    void LevelStart(const SceneReference&) override { calls.push_back("start"); }
+    void MoveStart(Block&, engine::Vec3) override { calls.push_back("move"); }
+    void MoveFinish(engine::Scene&) override { calls.push_back("finish"); }
+    void LevelComplete() override { calls.push_back("complete"); }
+};
+
+TEST(ItemMoveManager, CompletingWithoutTheGoalEndsTheTurnFirstAndKeepsTheLevelOver) {
+    auto told = std::make_shared<Told>();
+    GameAssets assets = ShippedAssets();
+    assets.levelRecorder = told;
+    LevelHarness level(LevelText("######\n#a...#\n#b...#\n######\n",
+                                 "a = { block = \"draggable\" }\nb = { block = \"draggable\" }"),
+                       assets);
+    ItemMoveManager& moves = level.Moves();
+    int completionFlows = 0;
+    moves.LevelCompleted.Subscribe([&] { ++completionFlows; });
+    told->calls.clear();
+
+    level.Flick(1, 1, 1, 0);
+    moves.CompleteWithoutGoal();  // in the middle of the move
+    EXPECT_FALSE(moves.IsLevelComplete());
+    ASSERT_TRUE(level.RunUntilIdle());
+    EXPECT_TRUE(moves.IsLevelComplete());
+    EXPECT_TRUE(moves.Busy());
+    EXPECT_EQ(moves.MoveCount(), 1);
+    EXPECT_EQ(told->calls, (std::vector<std::string>{"move", "finish", "complete"}));
+
+    // Moves made afterwards, such as the final curtain's, leave the level over, unrecorded
+    // and uncounted.
+    level.Flick(1, 2, 1, 0);
+    level.RunFrames(120);
+    EXPECT_EQ(level.SquareOf(level.RequireBlockAt(4, 2)).column, 4);
+    EXPECT_TRUE(moves.Busy());
+    EXPECT_TRUE(moves.IsLevelComplete());
+    EXPECT_EQ(moves.MoveCount(), 1);
+    EXPECT_EQ(told->calls.size(), 3u);
+    moves.CompleteWithoutGoal();
+    EXPECT_EQ(told->calls.size(), 3u);  // once
+    EXPECT_EQ(completionFlows, 0);      // no dialog, no chime
+
+    moves.Reset(level.level.reference);
+    EXPECT_FALSE(moves.IsLevelComplete());
+    EXPECT_FALSE(moves.Busy());
+    level.Flick(4, 2, -1, 0);
+    ASSERT_TRUE(level.RunUntilIdle());
+    EXPECT_EQ(told->calls.back(), "finish");
+}
+
+}  // namespace
+}  // namespace glissade::testing
