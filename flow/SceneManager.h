@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -12,6 +13,7 @@
 #include "theme/ColorScheme.h"
 #include "theme/ColorSchemeManager.h"
 #include "theme/IColorSchemeSource.h"
+#include "theme/ILevelIndexSource.h"
 
 namespace glissade {
 
@@ -26,7 +28,9 @@ class ReviewRequester;
 // the targets burst, the completion is announced, and the scene goes back to the level
 // select grid, starts again or goes on to the next level. It also gives the level's
 // colours to everything that shows them. One per level scene.
-class SceneManager : public engine::ComponentBase<SceneManager>, public IColorSchemeSource {
+class SceneManager : public engine::ComponentBase<SceneManager>,
+                     public IColorSchemeSource,
+                     public ILevelIndexSource {
   public:
     // The home screen, where a level is left for.
     static constexpr int kLevelSelectBuildIndex = 0;
@@ -55,6 +59,9 @@ class SceneManager : public engine::ComponentBase<SceneManager>, public IColorSc
     // level names a scheme the list does not have.
     const glissade::ColorScheme& ColorScheme() const override;
     const glissade::ColorScheme* FindColorScheme() const override;
+    // The level's place in the session's level list; none without a session, catalogue
+    // or level, or for a level the list does not hold.
+    std::optional<int> LevelIndex() const override;
 
     // Solved (true, from the turn manager) or left unsolved (false, the back control).
     void LevelCompleted(bool success);

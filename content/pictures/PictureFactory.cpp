@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "content/pictures/BackgroundPictures.h"
 #include "content/pictures/GadgetIcons.h"
+#include "content/pictures/PatternPictures.h"
 #include "content/pictures/PictureCanvas.h"
 #include "content/pictures/Sdf.h"
 #include "content/pictures/SoundIcons.h"
@@ -696,6 +698,8 @@ void AddGamePictures(engine::PictureRegistry& registry) {
     registry.Add(kUiPanelShadow, UiPanelShadow());
     AddGadgetIcons(registry);
     AddSoundIcons(registry);
+    AddPatternPictures(registry);
+    AddBackgroundPictures(registry);
 }
 
 }  // namespace glissade

@@ -11,6 +11,8 @@
 #include "engine/ui/UIText.h"
 #include "flow/LevelControls.h"
 #include "menus/AndroidBackButton.h"
+#include "theme/UIColorSetter.h"
+#include "theme/UIFloorColorSetter.h"
 
 namespace glissade {
 
@@ -23,18 +25,21 @@ constexpr float kButtonWidth = 280;
 constexpr float kButtonGap = 36;
 constexpr float kSideMargin = 0.04f * 1080;
 
+// A pill in the interface colour with its caption in the floor colour, both from the
+// scene's scheme.
 engine::UIButton& Button(engine::Scene& scene, engine::Entity& band, const char* name,
-                         const char* label, float x, const ColorScheme& scheme) {
+                         const char* label, float x) {
     engine::Entity& entity = scene.CreateEntity(name, &band);
     entity.AddComponent<engine::RectTransform>().Place({0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0},
                                                        {kButtonWidth, kButtonHeight});
-    AddUiPanel(entity, scheme.UI, kButtonHeight / 2);  // a pill
+    AddUiPanel(entity, engine::Color::White(), kButtonHeight / 2);  // a pill
+    entity.AddComponent<UIColorSetter>();
     auto& button = entity.AddComponent<engine::UIButton>();
     engine::Entity& text = scene.CreateEntity("Label", &entity);
     text.AddComponent<engine::RectTransform>().Stretch(20, 8, 20, 8);
     auto& caption = text.AddComponent<engine::UIText>(label, 54);
     caption.bold = true;
-    caption.color = scheme.floor;
+    text.AddComponent<UIFloorColorSetter>();
     return button;
 }
 
@@ -57,7 +62,7 @@ void AddLevelControls(engine::Scene& scene, const ColorScheme& scheme) {
     titleRect.offsetMax = {-60, -24};
     auto& title = titleEntity.AddComponent<engine::UIText>("", 96);
     title.bold = true;
-    title.color = scheme.UI;
+    titleEntity.AddComponent<UIColorSetter>();
     title.autoSize = true;
     title.minFontSize = 48;
     title.maxFontSize = 96;
@@ -69,6 +74,7 @@ void AddLevelControls(engine::Scene& scene, const ColorScheme& scheme) {
     counterRect.offsetMin = {60, 8};
     counterRect.offsetMax = {-60, 0};
     auto& counter = counterEntity.AddComponent<engine::UIText>("0 moves", 52);
+    // Quieter than the title: a blend no setter gives.
     counter.color = engine::Lerp(scheme.UI, scheme.floor, 0.3f);
 
     engine::Entity& bottom = scene.CreateEntity("Bottom Band", &safe);
@@ -82,10 +88,10 @@ void AddLevelControls(engine::Scene& scene, const ColorScheme& scheme) {
         kSideMargin, kBottomBandFraction * kReferenceHeight, kSideMargin,
         kTopBandFraction * kReferenceHeight);
     const float step = kButtonWidth + kButtonGap;
-    auto& back = Button(scene, bottom, "Back Button", "Back", -step, scheme);
+    auto& back = Button(scene, bottom, "Back Button", "Back", -step);
     back.GetEntity().AddComponent<AndroidBackButton>();
-    auto& restart = Button(scene, bottom, "Restart Button", "Restart", 0, scheme);
-    auto& undo = Button(scene, bottom, "Undo Button", "Undo", step, scheme);
+    auto& restart = Button(scene, bottom, "Restart Button", "Restart", 0);
+    auto& undo = Button(scene, bottom, "Undo Button", "Undo", step);
 
     auto& controls = root.AddComponent<LevelControls>();
     controls.title = engine::HandleTo(&title);

@@ -7,6 +7,8 @@
 #include "menus/ProgressRow.h"
 #include "menus/ProgressSummary.h"
 #include "menus/UnlockProgressLevelMenu.h"
+#include "theme/UIColorSetter.h"
+#include "theme/UIHighlightColorSetter.h"
 
 namespace glissade {
 
@@ -102,7 +104,6 @@ AchievementStatusBar& AddAchievementStatusBar(engine::Scene& scene, engine::Enti
 }
 
 UnlockProgressLevelMenu& AddUnlockProgressLevelMenu(engine::Scene& scene, engine::Entity& parent,
-                                                    const ColorScheme& scheme,
                                                     std::shared_ptr<GameSession> session,
                                                     engine::Vec2 position, engine::Vec2 size) {
     engine::Entity& e = scene.CreateEntity("Unlock Progress Level Menu", &parent);
@@ -113,7 +114,7 @@ UnlockProgressLevelMenu& AddUnlockProgressLevelMenu(engine::Scene& scene, engine
     iconEntity.AddComponent<engine::RectTransform>().Place({0, 0.5f}, {0, 0.5f}, {0, 0},
                                                            {size.y, size.y});
     auto& icon = iconEntity.AddComponent<engine::UIImage>();
-    icon.color = scheme.UIHighlight;
+    iconEntity.AddComponent<UIHighlightColorSetter>();
     icon.preserveAspect = true;
     icon.raycastTarget = false;
 
@@ -121,7 +122,7 @@ UnlockProgressLevelMenu& AddUnlockProgressLevelMenu(engine::Scene& scene, engine
     labelEntity.AddComponent<engine::RectTransform>().Stretch(size.y * 1.15f, 0, 0, 0);
     auto& label = labelEntity.AddComponent<engine::UIText>("", size.y * 0.6f);
     label.bold = true;
-    label.color = scheme.UI;
+    labelEntity.AddComponent<UIColorSetter>();
     label.alignment = engine::TextAlignment::Left;
     label.autoSize = true;
     label.minFontSize = size.y * 0.3f;

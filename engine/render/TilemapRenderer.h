@@ -1,13 +1,16 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/render/Material.h"
 
 namespace engine {
 
 // Draws the Tilemap on the same entity: `picture` in every painted cell, in the cell's
-// colour times the layer's tint.
+// colour times the layer's tint. A material with a pattern texture (kPatternTexture) lays
+// that picture over the tiles.
 class TilemapRenderer : public ComponentBase<TilemapRenderer> {
   public:
     TilemapRenderer() = default;
@@ -15,6 +18,8 @@ class TilemapRenderer : public ComponentBase<TilemapRenderer> {
         : picture(std::move(picture_)), sortingOrder(sortingOrder_) {}
     std::string picture;
     int sortingOrder = 0;
+    // Shared between renderers unless someone gives a renderer its own; none draws plain.
+    std::shared_ptr<Material> material;
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 
 namespace engine {
 class Camera;
+class ParticleSystem;
 class SpriteRenderer;
 class TilemapRenderer;
 class TextRenderer;
@@ -40,6 +41,8 @@ class SceneRenderer {
     void DrawSprite(const engine::SpriteRenderer& sprite, const View& view);
     void DrawTilemap(const engine::TilemapRenderer& tilemap, const View& view);
     void DrawText(const engine::TextRenderer& text, const View& view);
+    // A particle effect's trails, in its particles' picture; the particles are sprites.
+    void DrawTrails(const engine::ParticleSystem& particles, const View& view);
     // Queues a textured rectangle from `low` to `high` in the frame of `placement`;
     // Submit draws everything queued with one texture.
     void AddQuad(const Placement& placement, engine::Vec2 low, engine::Vec2 high,
