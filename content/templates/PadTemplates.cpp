@@ -153,11 +153,11 @@ void AddFlash(engine::Entity& root, engine::Color colour, float size, int frames
 
 }  // namespace
 
-// A zapped block goes in a burst a player notices on a small screen: a quick white-hot
+// A zapped block goes in a burst a player notices on a small screen: a quick hot
 // flash and a ring of large sparks that streak out with trails, all over in under half a
 // second. The sparks and trails take the scheme's highlight-to-block range at creation.
 engine::Template ZapEffectTemplate(const ColorScheme& scheme) {
-    const engine::Color flash = engine::Lerp(scheme.UIHighlight, engine::Color::White(), 0.6f);
+    const engine::Color flash = engine::Lerp(scheme.UIHighlight, engine::Color::White(), 0.2f);
     return [flash](engine::Entity& root) {
         auto& sparks = root.AddComponent<engine::ParticleSystem>();
         sparks.picture = "spark";
@@ -179,7 +179,7 @@ engine::Template ZapEffectTemplate(const ColorScheme& scheme) {
 
 // On every target when the level is solved: a slower, fuller burst with long trails.
 engine::Template EndOfLevelEffectTemplate(const ColorScheme& scheme) {
-    const engine::Color flash = engine::Lerp(scheme.UIHighlight, engine::Color::White(), 0.4f);
+    const engine::Color flash = engine::Lerp(scheme.UIHighlight, engine::Color::White(), 0.3f);
     return [flash](engine::Entity& root) {
         auto& burst = root.AddComponent<engine::ParticleSystem>();
         burst.picture = "spark";
