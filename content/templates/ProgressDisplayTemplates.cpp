@@ -43,9 +43,8 @@ ProgressRow& MakeRow(engine::Scene& scene, engine::Entity& parent, float rowHeig
     return row;
 }
 
-// A column's heading: bold, filling its rectangle, no icon.
-ProgressRow& MakeTitleRow(engine::Scene& scene, engine::Entity& parent, float titleHeight,
-                          engine::Color colour) {
+// A column's heading in the interface colour: bold, filling its rectangle, no icon.
+ProgressRow& MakeTitleRow(engine::Scene& scene, engine::Entity& parent, float titleHeight) {
     engine::Entity& e = scene.CreateEntity("Progress Title Row", &parent);
     e.AddComponent<engine::RectTransform>();
     auto& row = e.AddComponent<ProgressRow>();
@@ -53,7 +52,7 @@ ProgressRow& MakeTitleRow(engine::Scene& scene, engine::Entity& parent, float ti
     textEntity.AddComponent<engine::RectTransform>().Stretch();
     auto& text = textEntity.AddComponent<engine::UIText>("", titleHeight * 0.5f);
     text.bold = true;
-    text.color = colour;
+    textEntity.AddComponent<UIColorSetter>();
     text.alignment = engine::TextAlignment::Left;
     text.autoSize = true;
     text.minFontSize = titleHeight * 0.3f;
@@ -82,9 +81,8 @@ ProgressSummary& AddProgressSummary(engine::Scene& scene, engine::Entity& parent
     summary.ProgressRowPrefab = [](engine::Entity& under, float height) -> ProgressRow& {
         return MakeRow(under.GetScene(), under, height);
     };
-    const engine::Color title = scheme.UI;
-    summary.ProgressTitleRowPrefab = [title](engine::Entity& under, float height) -> ProgressRow& {
-        return MakeTitleRow(under.GetScene(), under, height, title);
+    summary.ProgressTitleRowPrefab = [](engine::Entity& under, float height) -> ProgressRow& {
+        return MakeTitleRow(under.GetScene(), under, height);
     };
     // From the top centre of the parent; the summary sizes itself at creation.
     rect.Place({0.5f, 1}, {0.5f, 1}, {0, 0}, {maxWidth > 0 ? maxWidth : 1080, 0});
