@@ -11,6 +11,7 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 #include "flow/SceneManager.h"
+#include "flow/SceneTransition.h"
 #include "tests/support/LevelHarness.h"
 #include "theme/FloorColorSetter.h"
 #include "theme/IColorSchemeSource.h"
@@ -254,6 +255,26 @@ TEST(ColorSetters, InALevelSceneTheBoardAndControlsTakeTheLevelsScheme) {
     EXPECT_EQ(back->GetComponent<engine::UIImage>()->color, scheme.UI);
     EXPECT_EQ(back->FindChild("Label")->GetComponent<engine::UIText>()->color, scheme.floor);
     EXPECT_EQ(scene.Find("Title")->GetComponent<engine::UIText>()->color, scheme.UI);
+}
+
+TEST(ColorSetters, TheTransitionCoverTakesTheBlocksColourAndStillFadesInFromClear) {
+    LevelHarness level(LevelText("#####\n#a..#\n#####\n"));
+    const ColorScheme scheme = *LevelColorScheme(level.Scene());
+    level.Scene().FindObjectOfType<SceneManager>()->LevelCompleted(false);  // back to the menu
+    auto cover = [&]() -> engine::UIImage* {
+        engine::Entity* graphic = level.Scene().Find(SceneTransition::motionGraphicsName);
+        engine::Entity* child = graphic ? graphic->FindChild("Cover") : nullptr;
+        return child ? child->GetComponent<engine::UIImage>() : nullptr;
+    };
+    level.RunFrames(1);  // made at the end of the frame, its fade begun
+    ASSERT_NE(cover(), nullptr);
+    const Color first = cover()->color;
+    EXPECT_EQ((Color{first.r, first.g, first.b, 1}),
+              (Color{scheme.block.r, scheme.block.g, scheme.block.b, 1}));
+    EXPECT_LT(first.a, 0.1f);  // never a frame of it opaque
+    level.RunFrames(10);
+    ASSERT_NE(cover(), nullptr);
+    EXPECT_GT(cover()->color.a, first.a + 0.2f);
 }
 
 }  // namespace
