@@ -1,11 +1,15 @@
 #include "content/GameAssets.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include <algorithm>
 
 #include <cstdlib>
 #include <system_error>
 
 #include "content/TomlReading.h"
+#include "content/pictures/PatternPictures.h"
 
 namespace glissade {
 
@@ -111,6 +115,41 @@ ColorSchemeManager LoadColorSchemes(const std::filesystem::path& file) {
     return manager;
 }
 
+PatternSchemeManager LoadPatternSchemes(const std::filesystem::path& file) {
+    const toml::table root = ParseFile(file);
+    CheckKeys(file, root, {"pattern"}, "the pattern list");
+    const toml::array* list = root["pattern"].as_array();
+    if (!list || list->empty())
+        throw ContentError(file, "expected one or more [[pattern]] tables");
+    const std::vector<std::string> floors = FloorPatternNames();
+    const std::vector<std::string> walls = WallPatternNames();
+    // A picture name must be one the game paints for that surface, or empty (plain).
+    auto picture = [&](const toml::table& table, std::string_view key,
+                       const std::vector<std::string>& known) {
+        std::string name = OptionalString(file, table, key, "");
+        if (!name.empty() && std::find(known.begin(), known.end(), name) == known.end()) {
+            Fail(file, *table.get(key),
+                 fmt::format("unknown {} pattern '{}' (known: {})", key, name,
+                             fmt::join(known, ", ")));
+        }
+        return name;
+    };
+    PatternSchemeManager manager;
+    for (const toml::node& node : *list) {
+        const toml::table* table = node.as_table();
+        if (!table)
+            Fail(file, node, "each pattern must be a table");
+        CheckKeys(file, *table, {"name", "floor", "wall", "block"}, "a pattern");
+        PatternScheme scheme;
+        scheme.Name = RequireString(file, *table, "name");
+        scheme.floorPattern = picture(*table, "floor", floors);
+        scheme.wallPattern = picture(*table, "wall", walls);
+        scheme.blockPattern = OptionalString(file, *table, "block", "");
+        manager.patternSchemes.push_back(std::move(scheme));
+    }
+    return manager;
+}
+
 MakerLinks LoadMakerLinks(const std::filesystem::path& file) {
     using namespace toml_reading;
     const toml::table root = ParseFile(file);
@@ -140,6 +179,8 @@ GameAssets LoadGameAssets(const std::filesystem::path& contentFolder) {
         LoadInteractionSettings(contentFolder / "interaction.toml"));
     assets.colorSchemeManager = std::make_shared<const ColorSchemeManager>(
         LoadColorSchemes(contentFolder / "schemes.toml"));
+    assets.patternSchemeManager = std::make_shared<const PatternSchemeManager>(
+        LoadPatternSchemes(contentFolder / "patterns.toml"));
     assets.makerLinks =
         std::make_shared<const MakerLinks>(LoadMakerLinks(contentFolder / "links.toml"));
     return assets;

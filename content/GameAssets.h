@@ -7,6 +7,7 @@
 #include "core/MoveRecorder.h"
 #include "menus/MakerLinks.h"
 #include "theme/ColorSchemeManager.h"
+#include "theme/PatternSchemeManager.h"
 
 namespace glissade {
 
@@ -18,6 +19,8 @@ struct GameAssets {
     std::filesystem::path contentFolder;
     std::shared_ptr<const InteractionSettings> interactionSettings;
     std::shared_ptr<const ColorSchemeManager> colorSchemeManager;
+    // The levels' surface looks; none leaves every level plain.
+    std::shared_ptr<const PatternSchemeManager> patternSchemeManager;
     // Empty while moves are not recorded.
     std::shared_ptr<MoveRecorder> levelRecorder;
     // The player's session and report sender, for the level scene controller; a level
@@ -36,6 +39,7 @@ std::filesystem::path DefaultContentFolder();
 
 InteractionSettings LoadInteractionSettings(const std::filesystem::path& file);
 ColorSchemeManager LoadColorSchemes(const std::filesystem::path& file);
+PatternSchemeManager LoadPatternSchemes(const std::filesystem::path& file);
 MakerLinks LoadMakerLinks(const std::filesystem::path& file);
 // Everything above from one content folder. Throws ContentError naming the bad file.
 GameAssets LoadGameAssets(const std::filesystem::path& contentFolder);

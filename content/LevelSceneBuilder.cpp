@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "content/pictures/BackgroundPictures.h"
 #include "content/templates/BlockTemplate.h"
 #include "content/templates/BoardTemplates.h"
 #include "content/templates/CompletionDialogTemplate.h"
@@ -17,6 +18,8 @@
 #include "core/Block.h"
 #include "core/ItemMoveManager.h"
 #include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/TilemapRenderer.h"
 #include "flow/LevelCompletionDialog.h"
 #include "flow/ReviewRequester.h"
 #include "flow/SceneManager.h"
@@ -25,9 +28,39 @@
 #include "gadgets/Goal.h"
 #include "input/CrossPlatformTouch.h"
 #include "input/KeyboardBlockSelector.h"
+#include "theme/BackgroundImageRandomizer.h"
 #include "theme/FloorAreaCamera.h"
+#include "theme/PatternSchemeRandomizer.h"
 
 namespace glissade {
+
+namespace {
+
+// The margins round the board, between the floor's colour and the walls'.
+constexpr float kCameraShade = 0.22f;
+// The background picture: a little further towards the walls' colour, half seen.
+constexpr float kBackgroundShade = 0.36f;
+constexpr float kBackgroundStrength = 0.55f;
+// Under the floor: it shows in the margins round the board.
+constexpr int kBackgroundOrder = -10;
+constexpr float kBackgroundPictureSide = 4;  // units, before the randomizer's scale
+
+// The large soft picture behind the board, centred on it and placed by the scene's name.
+// A shade or two off the camera's background, so it gives the margins some life without
+// ever competing with the board.
+void AddLevelBackground(engine::Scene& scene, const LevelData& level, const ColorScheme& scheme) {
+    engine::Entity& holder = scene.CreateEntity("Background");
+    holder.SetLocalPosition(
+        {static_cast<float>(level.width) / 2, static_cast<float>(level.height) / 2, 0});
+    engine::Entity& picture = scene.CreateEntity("Background Picture", &holder);
+    engine::Color tint = engine::Lerp(scheme.floor, scheme.wall, kBackgroundShade);
+    tint.a = kBackgroundStrength;
+    picture.AddComponent<engine::SpriteRenderer>(
+        "", tint, kBackgroundOrder, engine::Vec2{kBackgroundPictureSide, kBackgroundPictureSide});
+    picture.AddComponent<BackgroundImageRandomizer>().Sprites = BackgroundPictureNames();
+}
+
+}  // namespace
 
 void BuildLevelScene(engine::Scene& scene, const LevelData& level, const GameAssets& assets) {
     engine::Scene::Batch batch(scene);
@@ -57,9 +90,15 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level, const GameAss
     // The floor runs under the walls too, so that its bounds are the whole board.
     std::vector<Square> board = level.floor;
     board.insert(board.end(), level.walls.begin(), level.walls.end());
-    scene.Instantiate(FloorTemplate(cells(board), scheme), "Floor");
-    scene.Instantiate(WallTemplate(cells(level.walls), scheme), "Wall");
+    engine::Entity& floor = scene.Instantiate(FloorTemplate(cells(board)), "Floor");
+    engine::Entity& wall = scene.Instantiate(WallTemplate(cells(level.walls)), "Wall");
     scene.Instantiate(WallReliefTemplate(cells(level.walls), scheme), "Wall Relief");
+    // The surfaces' look goes by the level's place in the level list.
+    auto& patterns = scene.CreateEntity("Patterns").AddComponent<PatternSchemeRandomizer>();
+    patterns.PatternSchemeManager = assets.patternSchemeManager;
+    patterns.FloorTile = engine::HandleTo(floor.GetComponent<engine::TilemapRenderer>());
+    patterns.WallLayerRenderer = engine::HandleTo(wall.GetComponent<engine::TilemapRenderer>());
+    AddLevelBackground(scene, level, scheme);
 
     // The camera starts on the board's centre; FloorAreaCamera fits it once the screen
     // has a size.
@@ -68,14 +107,14 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level, const GameAss
         {static_cast<float>(level.width) / 2, static_cast<float>(level.height) / 2, -10});
     auto& camera = cameraEntity.AddComponent<engine::Camera>();
     camera.orthographicSize = static_cast<float>(std::max(level.width, level.height));
-    camera.backgroundColor = engine::Lerp(scheme.floor, scheme.wall, 0.22f);
+    camera.backgroundColor = engine::Lerp(scheme.floor, scheme.wall, kCameraShade);
     cameraEntity.AddComponent<FloorAreaCamera>();
 
     AddLevelControls(scene, scheme);
     LevelCompletionDialog& dialog = AddCompletionDialog(scene, scheme, assets);
     dialog.SceneManager = engine::HandleTo(&controller);
     controller.levelCompletionDialog = engine::HandleTo(&dialog);
-    AddSceneTransition(scene, scheme);
+    AddSceneTransition(scene);
 
     engine::Entity& input = scene.CreateEntity("Input");
     auto& touch = input.AddComponent<CrossPlatformTouch>();

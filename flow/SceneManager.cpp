@@ -31,6 +31,14 @@ const ColorScheme& SceneManager::ColorScheme() const {
         "of the level's index");
 }
 
+std::optional<int> SceneManager::LevelIndex() const {
+    if (!session || !session->HasCatalogue() || !sceneReference)
+        return std::nullopt;
+    const auto& indexes = session->Catalogue().LevelIndexes();
+    const auto it = indexes.find(sceneReference->guid);
+    return it == indexes.end() ? std::nullopt : std::optional<int>(it->second);
+}
+
 void SceneManager::OnCreate() {
     moves_ = engine::HandleTo(GetScene().FindObjectOfType<ItemMoveManager>());
     if (auto* moves = moves_.Get())

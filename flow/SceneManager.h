@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "core/ILevelCompletion.h"
 #include "engine/core/Component.h"
@@ -13,6 +14,7 @@
 #include "theme/ColorScheme.h"
 #include "theme/ColorSchemeManager.h"
 #include "theme/IColorSchemeSource.h"
+#include "theme/ILevelIndexSource.h"
 
 namespace glissade {
 
@@ -29,7 +31,8 @@ class ReviewRequester;
 // colours to everything that shows them. One per level scene.
 class SceneManager : public engine::ComponentBase<SceneManager>,
                      public IColorSchemeSource,
-                     public ILevelCompletion {
+                     public ILevelCompletion,
+                     public ILevelIndexSource {
   public:
     // The home screen, where a level is left for.
     static constexpr int kLevelSelectBuildIndex = 0;
@@ -58,6 +61,9 @@ class SceneManager : public engine::ComponentBase<SceneManager>,
     // level names a scheme the list does not have.
     const glissade::ColorScheme& ColorScheme() const override;
     const glissade::ColorScheme* FindColorScheme() const override;
+    // The level's place in the session's level list; none without a session, catalogue
+    // or level, or for a level the list does not hold.
+    std::optional<int> LevelIndex() const override;
 
     // Solved (true, from the turn manager) or left unsolved (false, the back control).
     void LevelCompleted(bool success);

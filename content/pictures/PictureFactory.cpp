@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "content/pictures/BackgroundPictures.h"
 #include "content/pictures/BlockPictures.h"
 #include "content/pictures/GadgetIcons.h"
 #include "content/pictures/PadPictures.h"
+#include "content/pictures/PatternPictures.h"
 #include "content/pictures/PictureCanvas.h"
 #include "content/pictures/QuintorPicture.h"
 #include "content/pictures/Sdf.h"
@@ -203,6 +205,8 @@ void AddGamePictures(engine::PictureRegistry& registry) {
     AddGadgetIcons(registry);
     AddSoundIcons(registry);
     AddQuintorPicture(registry);
+    AddPatternPictures(registry);
+    AddBackgroundPictures(registry);
 }
 
 }  // namespace glissade

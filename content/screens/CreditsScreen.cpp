@@ -10,6 +10,9 @@
 #include "engine/ui/UIText.h"
 #include "menus/CreditsRoll.h"
 #include "menus/MainMenu.h"
+#include "theme/UIColorSetter.h"
+#include "theme/UIFloorColorSetter.h"
+#include "theme/UIHighlightColorSetter.h"
 
 namespace glissade {
 
@@ -113,7 +116,8 @@ void BuildCreditsScreen(engine::Scene& scene, const GameAssets& assets) {
 
     // The title band hides the lines as they roll up under it.
     engine::Entity& band = *screen.backButton->GetEntity().Parent()->Parent();
-    band.AddComponent<engine::UIImage>("", scheme.floor).raycastTarget = false;
+    band.AddComponent<engine::UIImage>("").raycastTarget = false;
+    band.AddComponent<UIFloorColorSetter>();
 
     engine::Entity& roll = scene.CreateEntity("Credits Roll", screen.content);
     roll.AddComponent<engine::RectTransform>().Stretch();
@@ -134,18 +138,19 @@ void BuildCreditsScreen(engine::Scene& scene, const GameAssets& assets) {
             switch (line.style) {
                 case Style::Title:
                     text.bold = true;
-                    text.color = scheme.UIHighlight;
+                    e.AddComponent<UIHighlightColorSetter>();
                     break;
                 case Style::Heading:
                     text.bold = true;
-                    text.color = scheme.UIHighlight;
+                    e.AddComponent<UIHighlightColorSetter>();
                     text.verticalAlignment = engine::VerticalAlignment::Bottom;
                     break;
                 case Style::Name:
                     text.bold = true;
-                    text.color = scheme.UI;
+                    e.AddComponent<UIColorSetter>();
                     break;
                 case Style::Licence:
+                    // Fainter than the names: the interface colour, part seen.
                     text.color = engine::Color{scheme.UI.r, scheme.UI.g, scheme.UI.b, 0.75f};
                     text.verticalAlignment = engine::VerticalAlignment::Top;
                     break;

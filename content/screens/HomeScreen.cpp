@@ -14,6 +14,8 @@
 #include "menus/MainMenu.h"
 #include "menus/SceneMenuFull.h"
 #include "menus/SceneMenuIcon.h"
+#include "theme/UIColorSetter.h"
+#include "theme/UIFloorColorSetter.h"
 
 namespace glissade {
 
@@ -90,7 +92,7 @@ engine::Template TileTemplate(const ColorScheme& menu, std::shared_ptr<GameSessi
         lockedText.AddComponent<engine::RectTransform>().Stretch(8, 4, 8, 4);
         auto& lockedWords = lockedText.AddComponent<engine::UIText>("Locked", 36);
         lockedWords.bold = true;
-        lockedWords.color = menu.floor;
+        lockedText.AddComponent<UIFloorColorSetter>();
         icon.LockedView = engine::HandleTo(&locked);
 
         engine::Entity& completed = scene.CreateEntity("Completed", &root);
@@ -146,29 +148,33 @@ void BuildHomeScreen(engine::Scene& scene, const GameAssets& assets) {
     header.AddComponent<engine::RectTransform>().BandAlongTop(kHeaderHeight);
     engine::Entity& name = scene.CreateEntity("Game Title", &header);
     name.AddComponent<engine::RectTransform>().Stretch(300, 100, 300, 20);
-    auto& nameText = name.AddComponent<engine::UIText>("Glissade", 110);
-    nameText.bold = true;
-    nameText.color = scheme.UI;
-    nameText.autoSize = true;
-    nameText.minFontSize = 60;
-    nameText.maxFontSize = 110;
     // A tap on the name scrolls the grid back to its top, as a phone's title bar does.
     name.AddComponent<engine::UIImage>("", engine::Color::Clear());
     auto& toTop = name.AddComponent<engine::UIButton>();
+    // The words on a child of their own, so that their colour setter leaves the clear hit
+    // area clear.
+    engine::Entity& nameWords = scene.CreateEntity("Name", &name);
+    nameWords.AddComponent<engine::RectTransform>().Stretch();
+    auto& nameText = nameWords.AddComponent<engine::UIText>("Glissade", 110);
+    nameText.bold = true;
+    nameText.autoSize = true;
+    nameText.minFontSize = 60;
+    nameText.maxFontSize = 110;
+    nameWords.AddComponent<UIColorSetter>();
 
     // The next gadget and the stars towards it, under the game's name.
-    AddUnlockProgressLevelMenu(scene, header, scheme, assets.session, {0, -95}, {300, 80});
+    AddUnlockProgressLevelMenu(scene, header, assets.session, {0, -95}, {300, 80});
 
     engine::Entity& settingsHolder = scene.CreateEntity("Settings", &header);
     settingsHolder.AddComponent<engine::RectTransform>().Place({1, 0.5f}, {1, 0.5f}, {-36, 35},
                                                                {250, 110});
-    auto& settings = AddMenuButton(scene, settingsHolder, "Settings Button", "Settings", {0, 0},
-                                   {250, 110}, scheme.UI, scheme.floor);
+    auto& settings =
+        AddMenuButton(scene, settingsHolder, "Settings Button", "Settings", {0, 0}, {250, 110});
     engine::Entity& progressHolder = scene.CreateEntity("Progress", &header);
     progressHolder.AddComponent<engine::RectTransform>().Place({0, 0.5f}, {0, 0.5f}, {36, 35},
                                                                {250, 110});
-    auto& progress = AddMenuButton(scene, progressHolder, "Progress Button", "Progress", {0, 0},
-                                   {250, 110}, scheme.UI, scheme.floor);
+    auto& progress =
+        AddMenuButton(scene, progressHolder, "Progress Button", "Progress", {0, 0}, {250, 110});
 
     engine::Entity& list = scene.CreateEntity("Level Grid", screen.content);
     list.AddComponent<engine::RectTransform>().Stretch(0, 0, 0, kHeaderHeight);

@@ -4,6 +4,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIText.h"
 #include "menus/MainMenu.h"
+#include "theme/UIColorSetter.h"
 
 namespace glissade {
 
@@ -13,13 +14,13 @@ constexpr engine::Vec2 kButtonSize{760, 150};
 // The confirm button's red: it cannot be taken back.
 constexpr engine::Color kWarningFill{0.80f, 0.19f, 0.17f, 1};
 
+// A paragraph in the interface colour.
 engine::UIText& AddText(engine::Scene& scene, engine::Entity& parent, const char* name,
-                        const char* words, float y, engine::Vec2 size, float fontSize,
-                        engine::Color colour) {
+                        const char* words, float y, engine::Vec2 size, float fontSize) {
     engine::Entity& entity = scene.CreateEntity(name, &parent);
     entity.AddComponent<engine::RectTransform>().Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, y}, size);
     auto& text = entity.AddComponent<engine::UIText>(words, fontSize);
-    text.color = colour;
+    entity.AddComponent<UIColorSetter>();
     text.wrap = true;
     text.autoSize = true;
     text.maxFontSize = fontSize;
@@ -32,15 +33,13 @@ engine::UIText& AddText(engine::Scene& scene, engine::Entity& parent, const char
 void BuildResetScreen(engine::Scene& scene, const GameAssets& assets) {
     engine::Scene::Batch batch(scene);
     const MenuScreen screen = AddMenuScreen(scene, assets, "Reset Game");
-    const ColorScheme& scheme = *screen.scheme;
     engine::Entity& content = *screen.content;
 
-    AddText(scene, content, "Question", "Reset the game?", 440, {900, 130}, 80, scheme.UI).bold =
-        true;
+    AddText(scene, content, "Question", "Reset the game?", 440, {900, 130}, 80).bold = true;
     AddText(scene, content, "Warning",
             "Every solved level and every star is cleared, and the levels lock again. "
             "This cannot be undone.\nYour settings stay as they are.",
-            190, {880, 330}, 54, scheme.UI);
+            190, {880, 330}, 54);
 
     engine::UIButton& reset = AddMenuButton(scene, content, "Reset Button", "Reset", {0, -170},
                                             kButtonSize, kWarningFill, engine::Color::White());
@@ -48,8 +47,8 @@ void BuildResetScreen(engine::Scene& scene, const GameAssets& assets) {
         if (MainMenu* live = menu.Get())
             live->ResetGame();
     });
-    engine::UIButton& cancel = AddMenuButton(scene, content, "Cancel Button", "Cancel", {0, -360},
-                                             kButtonSize, scheme.UI, scheme.floor);
+    engine::UIButton& cancel =
+        AddMenuButton(scene, content, "Cancel Button", "Cancel", {0, -360}, kButtonSize);
     cancel.Click.Subscribe([menu = engine::HandleTo(screen.mainMenu)] {
         if (MainMenu* live = menu.Get())
             live->StartGame();

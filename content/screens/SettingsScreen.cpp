@@ -7,6 +7,7 @@
 #include "engine/ui/UIText.h"
 #include "menus/MainMenu.h"
 #include "menus/SoundUI.h"
+#include "theme/UIFloorColorSetter.h"
 
 namespace glissade {
 
@@ -24,8 +25,8 @@ using Action = void (MainMenu::*)();
 
 engine::UIButton& AddLinkButton(engine::Scene& scene, const MenuScreen& screen, const char* name,
                                 const char* caption, float y, Action action) {
-    engine::UIButton& button = AddMenuButton(scene, *screen.content, name, caption, {0, y},
-                                             kButtonSize, screen.scheme->UI, screen.scheme->floor);
+    engine::UIButton& button =
+        AddMenuButton(scene, *screen.content, name, caption, {0, y}, kButtonSize);
     button.Click.Subscribe([menu = engine::HandleTo(screen.mainMenu), action] {
         if (MainMenu* live = menu.Get())
             (live->*action)();
@@ -35,10 +36,8 @@ engine::UIButton& AddLinkButton(engine::Scene& scene, const MenuScreen& screen, 
 
 void AddSoundButton(engine::Scene& scene, const MenuScreen& screen, const GameAssets& assets,
                     float y) {
-    const ColorScheme& scheme = *screen.scheme;
-    engine::UIButton& button =
-        AddMenuButton(scene, *screen.content, "Sound Button", SoundUI::kSoundOnCaption, {0, y},
-                      kButtonSize, scheme.UI, scheme.floor);
+    engine::UIButton& button = AddMenuButton(scene, *screen.content, "Sound Button",
+                                             SoundUI::kSoundOnCaption, {0, y}, kButtonSize);
     engine::Entity& entity = button.GetEntity();
 
     // The caption moves right of the icon, and the two stay centred on the button together.
@@ -48,7 +47,8 @@ void AddSoundButton(engine::Scene& scene, const MenuScreen& screen, const GameAs
     engine::Entity& icon = scene.CreateEntity("Icon", &entity);
     icon.AddComponent<engine::RectTransform>().Place({0, 0.5f}, {0, 0.5f}, {kIconInset, 0},
                                                      {kIconSide, kIconSide});
-    auto& image = icon.AddComponent<engine::UIImage>(kSoundOnIcon, scheme.floor);
+    auto& image = icon.AddComponent<engine::UIImage>(kSoundOnIcon);
+    icon.AddComponent<UIFloorColorSetter>();
     image.preserveAspect = true;
     image.raycastTarget = false;
 

@@ -4,13 +4,14 @@
 
 #include "engine/core/Scene.h"
 #include "engine/tilemap/Tilemap.h"
-#include "theme/ColorScheme.h"
 
 namespace glissade {
 
-// The "Wall" layer: one tile per wall square, each with its own solid collider.
-engine::Template WallTemplate(std::vector<engine::Cell> cells, const ColorScheme& scheme);
-// The "Floor" layer under everything, tagged "Floor Area" for the camera.
-engine::Template FloorTemplate(std::vector<engine::Cell> cells, const ColorScheme& scheme);
+// The "Wall" layer: one tile per wall square, each with its own solid collider, in the
+// scheme's wall colour.
+engine::Template WallTemplate(std::vector<engine::Cell> cells);
+// The "Floor" layer under everything, tagged "Floor Area" for the camera, in the scheme's
+// floor colour.
+engine::Template FloorTemplate(std::vector<engine::Cell> cells);
 
 }  // namespace glissade

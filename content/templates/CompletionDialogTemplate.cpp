@@ -18,6 +18,9 @@
 #include "flow/SceneManager.h"
 #include "menus/UnlockProgress.h"
 #include "theme/ScreenCover.h"
+#include "theme/UIColorSetter.h"
+#include "theme/UIFloorColorSetter.h"
+#include "theme/UIHighlightColorSetter.h"
 
 namespace glissade {
 
@@ -65,12 +68,10 @@ engine::RectTransform& Rect(engine::Entity& e, engine::Vec2 anchor, engine::Vec2
 }
 
 engine::UIText& Text(engine::Scene& scene, engine::Entity& parent, const char* name,
-                     const std::string& text, float size, engine::Vec2 position, engine::Vec2 box,
-                     engine::Color colour) {
+                     const std::string& text, float size, engine::Vec2 position, engine::Vec2 box) {
     engine::Entity& e = scene.CreateEntity(name, &parent);
     Rect(e, {0.5f, 1}, position, box);
     auto& label = e.AddComponent<engine::UIText>(text, size);
-    label.color = colour;
     label.wrap = true;
     label.autoSize = true;
     label.minFontSize = size * 0.6f;
@@ -78,14 +79,17 @@ engine::UIText& Text(engine::Scene& scene, engine::Entity& parent, const char* n
     return label;
 }
 
-// A button with a level's preview above its caption.
+// A button with a level's preview above its caption. The panel and the caption take their
+// colours from the scene's scheme through the setters given; the way-on mark is drawn in
+// `mark`.
+template <class PanelSetter, class CaptionSetter>
 engine::UIButton& PreviewButton(engine::Scene& scene, engine::Entity& panel, const char* name,
-                                const char* caption, float x, engine::Color colour,
-                                engine::Color text, engine::UIImage*& preview,
-                                engine::UIImage*& icon) {
+                                const char* caption, float x, engine::Color mark,
+                                engine::UIImage*& preview, engine::UIImage*& icon) {
     engine::Entity& e = scene.CreateEntity(name, &panel);
     Rect(e, {0.5f, 0}, {x, 370}, {340, 420});  // clear of the Levels button below
-    AddUiPanel(e, colour, 0.6f * kUiPanelRadius);
+    AddUiPanel(e, engine::Color::White(), 0.6f * kUiPanelRadius);
+    e.AddComponent<PanelSetter>();
     auto& button = e.AddComponent<engine::UIButton>();
     engine::Entity& picture = scene.CreateEntity("Preview", &e);
     Rect(picture, {0.5f, 1}, {0, -150}, {280, 260});
@@ -96,10 +100,11 @@ engine::UIButton& PreviewButton(engine::Scene& scene, engine::Entity& panel, con
     Rect(label, {0.5f, 0}, {0, 60}, {320, 90});
     auto& words = label.AddComponent<engine::UIText>(caption, 56);
     words.bold = true;
-    words.color = text;
-    engine::Entity& mark = scene.CreateEntity("Icon", &e);
-    Rect(mark, {1, 0}, {-54, 72}, {56, 56});
-    icon = &mark.AddComponent<engine::UIImage>("next-icon", text);
+    label.AddComponent<CaptionSetter>();
+    engine::Entity& markEntity = scene.CreateEntity("Icon", &e);
+    Rect(markEntity, {1, 0}, {-54, 72}, {56, 56});
+    // Set here, not by a setter: the dialog shows and hides it.
+    icon = &markEntity.AddComponent<engine::UIImage>("next-icon", mark);
     icon->raycastTarget = false;
     return button;
 }
@@ -146,11 +151,15 @@ LevelCompletionDialog& AddCompletionDialog(engine::Scene& scene, const ColorSche
 
     engine::Entity& panel = scene.CreateEntity("Completion Dialog", &root);
     Rect(panel, {0.5f, 0.5f}, {0, 0}, {kPanelWidth, kPanelHeight});
-    AddUiPanel(panel, scheme.floor);
+    AddUiPanel(panel, engine::Color::White());
+    panel.AddComponent<UIFloorColorSetter>();
 
-    Text(scene, panel, "Heading", "Solved!", 110, {0, -110}, {800, 140}, scheme.UI).bold = true;
-    auto& message = Text(scene, panel, "Message", "Well played!", 56, {0, -270}, {780, 170},
-                         engine::Lerp(scheme.UI, scheme.floor, 0.15f));
+    auto& heading = Text(scene, panel, "Heading", "Solved!", 110, {0, -110}, {800, 140});
+    heading.bold = true;
+    heading.GetEntity().AddComponent<UIColorSetter>();
+    auto& message = Text(scene, panel, "Message", "Well played!", 56, {0, -270}, {780, 170});
+    // A touch softer than the heading: a blend no setter gives.
+    message.color = engine::Lerp(scheme.UI, scheme.floor, 0.15f);
 
     // The star: pops in when won, fades in greyed when won before.
     engine::Entity& star = scene.CreateEntity("Star", &panel);
@@ -181,10 +190,10 @@ LevelCompletionDialog& AddCompletionDialog(engine::Scene& scene, const ColorSche
     engine::UIImage* restartIcon = nullptr;
     engine::UIImage* nextPreview = nullptr;
     engine::UIImage* nextIcon = nullptr;
-    auto& restart = PreviewButton(scene, panel, "Restart Button", "Again", -200, scheme.UI,
-                                  scheme.floor, restartPreview, restartIcon);
-    auto& next = PreviewButton(scene, panel, "Next Button", "Next", 200, scheme.UIHighlight,
-                               scheme.UI, nextPreview, nextIcon);
+    auto& restart = PreviewButton<UIColorSetter, UIFloorColorSetter>(
+        scene, panel, "Restart Button", "Again", -200, scheme.floor, restartPreview, restartIcon);
+    auto& next = PreviewButton<UIHighlightColorSetter, UIColorSetter>(
+        scene, panel, "Next Button", "Next", 200, scheme.UI, nextPreview, nextIcon);
     next.isDefault = true;  // Enter goes on
     // The Next preview comes in once the entrance is over.
     engine::Entity& nextEntity = nextPreview->GetEntity();
@@ -194,13 +203,14 @@ LevelCompletionDialog& AddCompletionDialog(engine::Scene& scene, const ColorSche
 
     engine::Entity& backEntity = scene.CreateEntity("Menu Button", &panel);
     Rect(backEntity, {0.5f, 0}, {0, 80}, {360, 100});
-    AddUiPanel(backEntity, scheme.UI, 50);
+    AddUiPanel(backEntity, engine::Color::White(), 50);
+    backEntity.AddComponent<UIColorSetter>();
     auto& back = backEntity.AddComponent<engine::UIButton>();
     engine::Entity& backLabel = scene.CreateEntity("Caption", &backEntity);
     backLabel.AddComponent<engine::RectTransform>().Stretch(10, 6, 10, 6);
     auto& backWords = backLabel.AddComponent<engine::UIText>("Levels", 48);
     backWords.bold = true;
-    backWords.color = scheme.floor;
+    backLabel.AddComponent<UIFloorColorSetter>();
 
     auto& dialog = panel.AddComponent<LevelCompletionDialog>();
     dialog.DialogBackground = engine::HandleTo(&fade);

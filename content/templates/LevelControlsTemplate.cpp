@@ -11,6 +11,9 @@
 #include "engine/ui/UIText.h"
 #include "flow/LevelControls.h"
 #include "menus/AndroidBackButton.h"
+#include "theme/UIColorSetter.h"
+#include "theme/UIFloorColorSetter.h"
+#include "theme/UIHighlightColorSetter.h"
 
 namespace glissade {
 
@@ -23,25 +26,28 @@ constexpr float kButtonWidth = 280;
 constexpr float kButtonGap = 36;
 constexpr float kSideMargin = 0.04f * 1080;
 
+// A pill in the interface colour with its caption in the floor colour, both from the
+// scene's scheme.
 engine::UIButton& Button(engine::Scene& scene, engine::Entity& band, const char* name,
-                         const char* label, float x, const ColorScheme& scheme) {
+                         const char* label, float x) {
     engine::Entity& entity = scene.CreateEntity(name, &band);
     entity.AddComponent<engine::RectTransform>().Place({0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0},
                                                        {kButtonWidth, kButtonHeight});
-    AddUiPanel(entity, scheme.UI, kButtonHeight / 2);  // a pill
+    AddUiPanel(entity, engine::Color::White(), kButtonHeight / 2);  // a pill
+    entity.AddComponent<UIColorSetter>();
     auto& button = entity.AddComponent<engine::UIButton>();
     engine::Entity& text = scene.CreateEntity("Label", &entity);
     text.AddComponent<engine::RectTransform>().Stretch(20, 8, 20, 8);
     auto& caption = text.AddComponent<engine::UIText>(label, 54);
     caption.bold = true;
-    caption.color = scheme.floor;
+    text.AddComponent<UIFloorColorSetter>();
     return button;
 }
 
 // The line that says a zap has cost the level: in the move counter's place (the counter is
 // hidden behind it), in the title's colour, so that it never covers the board.
 engine::UIText& AddLostNotice(engine::Scene& scene, engine::Entity& band,
-                              const engine::RectTransform& counterRect, const ColorScheme& scheme) {
+                              const engine::RectTransform& counterRect) {
     engine::Entity& entity = scene.CreateEntity("Lost Notice", &band);
     auto& rect = entity.AddComponent<engine::RectTransform>();
     rect.anchorMin = counterRect.anchorMin;
@@ -50,22 +56,22 @@ engine::UIText& AddLostNotice(engine::Scene& scene, engine::Entity& band,
     rect.offsetMax = counterRect.offsetMax;
     auto& notice = entity.AddComponent<engine::UIText>("", 52);
     notice.bold = true;
-    notice.color = scheme.UI;
     notice.autoSize = true;
     notice.minFontSize = 30;
     notice.maxFontSize = 52;
+    entity.AddComponent<UIColorSetter>();
     entity.SetActive(false);
     return notice;
 }
 
 // A glow round the restart button, drawn behind it and shown while the level is lost.
-engine::UIImage& AddRestartHighlight(engine::Scene& scene, engine::Entity& band,
-                                     const ColorScheme& scheme) {
+engine::UIImage& AddRestartHighlight(engine::Scene& scene, engine::Entity& band) {
     constexpr float kGlow = 16;
     engine::Entity& entity = scene.CreateEntity("Restart Highlight", &band);
     entity.AddComponent<engine::RectTransform>().Place(
         {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kButtonWidth + 2 * kGlow, kButtonHeight + 2 * kGlow});
-    engine::UIImage& glow = AddUiPanel(entity, scheme.UIHighlight, kButtonHeight / 2 + kGlow);
+    engine::UIImage& glow = AddUiPanel(entity, engine::Color::White(), kButtonHeight / 2 + kGlow);
+    entity.AddComponent<UIHighlightColorSetter>();
     entity.SetActive(false);
     return glow;
 }
@@ -89,7 +95,7 @@ void AddLevelControls(engine::Scene& scene, const ColorScheme& scheme) {
     titleRect.offsetMax = {-60, -24};
     auto& title = titleEntity.AddComponent<engine::UIText>("", 96);
     title.bold = true;
-    title.color = scheme.UI;
+    titleEntity.AddComponent<UIColorSetter>();
     title.autoSize = true;
     title.minFontSize = 48;
     title.maxFontSize = 96;
@@ -101,8 +107,9 @@ void AddLevelControls(engine::Scene& scene, const ColorScheme& scheme) {
     counterRect.offsetMin = {60, 8};
     counterRect.offsetMax = {-60, 0};
     auto& counter = counterEntity.AddComponent<engine::UIText>("0 moves", 52);
+    // Quieter than the title: a blend no setter gives.
     counter.color = engine::Lerp(scheme.UI, scheme.floor, 0.3f);
-    engine::UIText& lostNotice = AddLostNotice(scene, top, counterRect, scheme);
+    engine::UIText& lostNotice = AddLostNotice(scene, top, counterRect);
 
     engine::Entity& bottom = scene.CreateEntity("Bottom Band", &safe);
     bottom.AddComponent<engine::RectTransform>().BandAlongBottom(kBottomBandFraction *
@@ -115,11 +122,11 @@ void AddLevelControls(engine::Scene& scene, const ColorScheme& scheme) {
         kSideMargin, kBottomBandFraction * kReferenceHeight, kSideMargin,
         kTopBandFraction * kReferenceHeight);
     const float step = kButtonWidth + kButtonGap;
-    auto& back = Button(scene, bottom, "Back Button", "Back", -step, scheme);
+    auto& back = Button(scene, bottom, "Back Button", "Back", -step);
     back.GetEntity().AddComponent<AndroidBackButton>();
-    engine::UIImage& restartHighlight = AddRestartHighlight(scene, bottom, scheme);
-    auto& restart = Button(scene, bottom, "Restart Button", "Restart", 0, scheme);
-    auto& undo = Button(scene, bottom, "Undo Button", "Undo", step, scheme);
+    engine::UIImage& restartHighlight = AddRestartHighlight(scene, bottom);
+    auto& restart = Button(scene, bottom, "Restart Button", "Restart", 0);
+    auto& undo = Button(scene, bottom, "Undo Button", "Undo", step);
 
     auto& controls = root.AddComponent<LevelControls>();
     controls.title = engine::HandleTo(&title);

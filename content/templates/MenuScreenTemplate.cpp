@@ -11,11 +11,23 @@
 #include "engine/ui/UIText.h"
 #include "menus/AndroidBackButton.h"
 #include "menus/MainMenu.h"
+#include "theme/MenuColorTheme.h"
+#include "theme/UIColorSetter.h"
+#include "theme/UIFloorColorSetter.h"
 
 namespace glissade {
 
 const ColorScheme& MenuColorScheme(const GameAssets& assets) {
-    return assets.colorSchemeManager->colorSchemes.at(0);
+    return assets.colorSchemeManager->colorSchemes.at(kMenuColorSchemeIndex);
+}
+
+engine::UIButton& AddMenuButton(engine::Scene& scene, engine::Entity& parent, const char* name,
+                                const char* caption, engine::Vec2 position, engine::Vec2 size) {
+    engine::UIButton& button = AddMenuButton(scene, parent, name, caption, position, size,
+                                             engine::Color::White(), engine::Color::White());
+    button.GetEntity().AddComponent<UIColorSetter>();
+    button.GetEntity().FindChild("Caption")->AddComponent<UIFloorColorSetter>();
+    return button;
 }
 
 engine::UIButton& AddMenuButton(engine::Scene& scene, engine::Entity& parent, const char* name,
@@ -48,6 +60,10 @@ MenuScreen AddMenuScreen(engine::Scene& scene, const GameAssets& assets, const c
 
     engine::Entity& root = scene.CreateEntity("Menu Canvas");
     root.AddComponent<engine::Canvas>();
+    // The screen has no level: its widgets take the menus' scheme.
+    auto& theme = root.AddComponent<MenuColorTheme>();
+    theme.colorSchemeManager = assets.colorSchemeManager;
+    theme.colorSchemeIndex = kMenuColorSchemeIndex;
     auto& menu = root.AddComponent<MainMenu>();
     menu.session = assets.session;
     menu.links = assets.makerLinks;
@@ -71,7 +87,7 @@ MenuScreen AddMenuScreen(engine::Scene& scene, const GameAssets& assets, const c
         heading.AddComponent<engine::RectTransform>().Stretch(300, 20, 300, 20);
         auto& text = heading.AddComponent<engine::UIText>(title, 92);
         text.bold = true;
-        text.color = scheme.UI;
+        heading.AddComponent<UIColorSetter>();
         text.autoSize = true;
         text.minFontSize = 48;
         text.maxFontSize = 92;
@@ -79,8 +95,8 @@ MenuScreen AddMenuScreen(engine::Scene& scene, const GameAssets& assets, const c
         engine::Entity& backHolder = scene.CreateEntity("Back", &band);
         backHolder.AddComponent<engine::RectTransform>().Place({0, 0.5f}, {0, 0.5f}, {40, 0},
                                                                {240, 120});
-        engine::UIButton& back = AddMenuButton(scene, backHolder, "Back Button", "Back", {0, 0},
-                                               {240, 120}, scheme.UI, scheme.floor);
+        engine::UIButton& back =
+            AddMenuButton(scene, backHolder, "Back Button", "Back", {0, 0}, {240, 120});
         back.GetEntity().AddComponent<AndroidBackButton>();
         back.Click.Subscribe([m = engine::HandleTo(&menu)] {
             if (MainMenu* live = m.Get())
@@ -89,7 +105,7 @@ MenuScreen AddMenuScreen(engine::Scene& scene, const GameAssets& assets, const c
         screen.backButton = &back;
     }
 
-    AddSceneTransition(scene, scheme);
+    AddSceneTransition(scene);
     return screen;
 }
 

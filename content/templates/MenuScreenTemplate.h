@@ -10,9 +10,10 @@ namespace glissade {
 
 class MainMenu;
 
-// What every menu screen shares: the scene transition, a camera clearing to the floor
-// colour, a canvas with a safe area, a title band with a back button (which the back key
-// presses) and the main menu that the screen's buttons call.
+// What every menu screen shares: the menus' colour theme (which the screen's colour setters
+// read), the scene transition, a camera clearing to the floor colour, a canvas with a safe
+// area, a title band with a back button (which the back key presses) and the main menu
+// that the screen's buttons call.
 struct MenuScreen {
     engine::Entity* canvas = nullptr;
     engine::Entity* safeArea = nullptr;
@@ -24,6 +25,7 @@ struct MenuScreen {
 };
 
 // The menus' colours: the first scheme of the list.
+inline constexpr int kMenuColorSchemeIndex = 0;
 const ColorScheme& MenuColorScheme(const GameAssets& assets);
 
 // A screen titled `title` whose back button goes home (StartGame). Without a title, no
@@ -31,7 +33,10 @@ const ColorScheme& MenuColorScheme(const GameAssets& assets);
 MenuScreen AddMenuScreen(engine::Scene& scene, const GameAssets& assets, const char* title);
 
 // A pill-shaped button with a caption, `size` canvas units, centred at `position` from
-// the centre of `parent`.
+// the centre of `parent`: in the interface colour with its caption in the floor colour,
+// from the scene's scheme, or in the colours given.
+engine::UIButton& AddMenuButton(engine::Scene& scene, engine::Entity& parent, const char* name,
+                                const char* caption, engine::Vec2 position, engine::Vec2 size);
 engine::UIButton& AddMenuButton(engine::Scene& scene, engine::Entity& parent, const char* name,
                                 const char* caption, engine::Vec2 position, engine::Vec2 size,
                                 engine::Color fill, engine::Color text);

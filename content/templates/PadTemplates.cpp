@@ -19,6 +19,7 @@
 #include "gadgets/FloorSwitch.h"
 #include "gadgets/FloorVortex.h"
 #include "gadgets/PadBadge.h"
+#include "theme/ParticleSystemColorSetter.h"
 
 namespace glissade {
 
@@ -223,23 +224,60 @@ engine::Template WallReliefTemplate(std::vector<engine::Cell> cells, const Color
     };
 }
 
+namespace {
+
+// A short bright glow where a burst begins: one large soft spark that swells and fades in
+// a few frames, drawn over the sparks.
+void AddFlash(engine::Entity& root, engine::Color colour, float size, int frames) {
+    engine::Entity& flash = root.GetScene().CreateEntity("Flash", &root);
+    auto& glow = flash.AddComponent<engine::ParticleSystem>();
+    glow.picture = "spark";
+    glow.sortingOrder = kSparkOrder + 1;
+    glow.count = 1;
+    glow.lifetimeMin = frames;
+    glow.lifetimeMax = frames;
+    glow.speedMin = 0;
+    glow.speedMax = 0;
+    glow.sizeStart = size;
+    glow.sizeEnd = size * 2;
+    glow.startColorMin = colour;
+    glow.startColorMax = colour;
+}
+
+}  // namespace
+
+// A zapped block goes in a burst a player notices on a small screen: a quick hot
+// flash and a ring of large sparks that streak out with trails, all over in under half a
+// second. The sparks and trails take the scheme's highlight-to-block range at creation.
 engine::Template ZapEffectTemplate(const ColorScheme& scheme) {
-    return [from = scheme.UIHighlight, to = scheme.block](engine::Entity& root) {
+    const engine::Color flash = engine::Lerp(scheme.UIHighlight, engine::Color::White(), 0.2f);
+    return [flash](engine::Entity& root) {
         auto& sparks = root.AddComponent<engine::ParticleSystem>();
         sparks.picture = "spark";
         sparks.sortingOrder = kSparkOrder;
-        sparks.count = 28;
-        sparks.startColorMin = from;
-        sparks.startColorMax = to;
+        sparks.count = 44;
+        sparks.lifetimeMin = 14;
+        sparks.lifetimeMax = 26;
+        sparks.speedMin = 0.06f;
+        sparks.speedMax = 0.17f;
+        sparks.slowdown = 0.87f;
+        sparks.sizeStart = 0.34f;
+        sparks.sizeEnd = 0.08f;
+        sparks.trailLength = 5;
+        sparks.trailSpacing = 1;
+        root.AddComponent<ParticleSystemColorSetter>();
+        AddFlash(root, flash, 0.9f, 9);
     };
 }
 
+// On every target when the level is solved: a slower, fuller burst with long trails.
 engine::Template EndOfLevelEffectTemplate(const ColorScheme& scheme) {
-    return [from = scheme.target, to = scheme.UIHighlight](engine::Entity& root) {
+    const engine::Color flash = engine::Lerp(scheme.UIHighlight, engine::Color::White(), 0.3f);
+    return [flash](engine::Entity& root) {
         auto& burst = root.AddComponent<engine::ParticleSystem>();
         burst.picture = "spark";
         burst.sortingOrder = kSparkOrder;
-        burst.count = 40;
+        burst.count = 44;
         burst.lifetimeMin = 30;
         burst.lifetimeMax = 60;
         burst.speedMin = 0.03f;
@@ -247,8 +285,10 @@ engine::Template EndOfLevelEffectTemplate(const ColorScheme& scheme) {
         burst.slowdown = 0.94f;
         burst.sizeStart = 0.3f;
         burst.sizeEnd = 0.05f;
-        burst.startColorMin = from;
-        burst.startColorMax = to;
+        burst.trailLength = 6;
+        burst.trailSpacing = 2;
+        root.AddComponent<ParticleSystemColorSetter>();
+        AddFlash(root, flash, 0.8f, 12);
     };
 }
 

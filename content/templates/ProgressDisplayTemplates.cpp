@@ -7,6 +7,8 @@
 #include "menus/ProgressRow.h"
 #include "menus/ProgressSummary.h"
 #include "menus/UnlockProgressLevelMenu.h"
+#include "theme/UIColorSetter.h"
+#include "theme/UIHighlightColorSetter.h"
 
 namespace glissade {
 
@@ -41,9 +43,8 @@ ProgressRow& MakeRow(engine::Scene& scene, engine::Entity& parent, float rowHeig
     return row;
 }
 
-// A column's heading: bold, filling its rectangle, no icon.
-ProgressRow& MakeTitleRow(engine::Scene& scene, engine::Entity& parent, float titleHeight,
-                          engine::Color colour) {
+// A column's heading in the interface colour: bold, filling its rectangle, no icon.
+ProgressRow& MakeTitleRow(engine::Scene& scene, engine::Entity& parent, float titleHeight) {
     engine::Entity& e = scene.CreateEntity("Progress Title Row", &parent);
     e.AddComponent<engine::RectTransform>();
     auto& row = e.AddComponent<ProgressRow>();
@@ -51,7 +52,7 @@ ProgressRow& MakeTitleRow(engine::Scene& scene, engine::Entity& parent, float ti
     textEntity.AddComponent<engine::RectTransform>().Stretch();
     auto& text = textEntity.AddComponent<engine::UIText>("", titleHeight * 0.5f);
     text.bold = true;
-    text.color = colour;
+    textEntity.AddComponent<UIColorSetter>();
     text.alignment = engine::TextAlignment::Left;
     text.autoSize = true;
     text.minFontSize = titleHeight * 0.3f;
@@ -80,9 +81,8 @@ ProgressSummary& AddProgressSummary(engine::Scene& scene, engine::Entity& parent
     summary.ProgressRowPrefab = [](engine::Entity& under, float height) -> ProgressRow& {
         return MakeRow(under.GetScene(), under, height);
     };
-    const engine::Color title = scheme.UI;
-    summary.ProgressTitleRowPrefab = [title](engine::Entity& under, float height) -> ProgressRow& {
-        return MakeTitleRow(under.GetScene(), under, height, title);
+    summary.ProgressTitleRowPrefab = [](engine::Entity& under, float height) -> ProgressRow& {
+        return MakeTitleRow(under.GetScene(), under, height);
     };
     // From the top centre of the parent; the summary sizes itself at creation.
     rect.Place({0.5f, 1}, {0.5f, 1}, {0, 0}, {maxWidth > 0 ? maxWidth : 1080, 0});
@@ -102,7 +102,6 @@ AchievementStatusBar& AddAchievementStatusBar(engine::Scene& scene, engine::Enti
 }
 
 UnlockProgressLevelMenu& AddUnlockProgressLevelMenu(engine::Scene& scene, engine::Entity& parent,
-                                                    const ColorScheme& scheme,
                                                     std::shared_ptr<GameSession> session,
                                                     engine::Vec2 position, engine::Vec2 size) {
     engine::Entity& e = scene.CreateEntity("Unlock Progress Level Menu", &parent);
@@ -113,7 +112,7 @@ UnlockProgressLevelMenu& AddUnlockProgressLevelMenu(engine::Scene& scene, engine
     iconEntity.AddComponent<engine::RectTransform>().Place({0, 0.5f}, {0, 0.5f}, {0, 0},
                                                            {size.y, size.y});
     auto& icon = iconEntity.AddComponent<engine::UIImage>();
-    icon.color = scheme.UIHighlight;
+    iconEntity.AddComponent<UIHighlightColorSetter>();
     icon.preserveAspect = true;
     icon.raycastTarget = false;
 
@@ -121,7 +120,7 @@ UnlockProgressLevelMenu& AddUnlockProgressLevelMenu(engine::Scene& scene, engine
     labelEntity.AddComponent<engine::RectTransform>().Stretch(size.y * 1.15f, 0, 0, 0);
     auto& label = labelEntity.AddComponent<engine::UIText>("", size.y * 0.6f);
     label.bold = true;
-    label.color = scheme.UI;
+    labelEntity.AddComponent<UIColorSetter>();
     label.alignment = engine::TextAlignment::Left;
     label.autoSize = true;
     label.minFontSize = size.y * 0.3f;

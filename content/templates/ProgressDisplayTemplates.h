@@ -35,9 +35,9 @@ AchievementStatusBar& AddAchievementStatusBar(engine::Scene& scene, engine::Enti
                                               std::shared_ptr<GameSession> session);
 
 // The next gadget's icon and the stars towards it ("4/5"), `size` canvas units, its
-// centre at `position` from the centre of `parent`.
+// centre at `position` from the centre of `parent`; the icon in the scene's highlight
+// colour, the count in its interface colour.
 UnlockProgressLevelMenu& AddUnlockProgressLevelMenu(engine::Scene& scene, engine::Entity& parent,
-                                                    const ColorScheme& scheme,
                                                     std::shared_ptr<GameSession> session,
                                                     engine::Vec2 position, engine::Vec2 size);
 

@@ -9,6 +9,7 @@
 #include "engine/ui/UIImage.h"
 #include "flow/SceneTransition.h"
 #include "theme/ScreenCover.h"
+#include "theme/UIBlockColorSetter.h"
 
 namespace glissade {
 
@@ -18,23 +19,24 @@ constexpr int kGraphicOrder = 1000;  // over everything
 constexpr float kShadeAlpha = 0.35f;
 }  // namespace
 
-engine::Template TransitionGraphicTemplate(const ColorScheme& scheme) {
-    return [tint = scheme.block](engine::Entity& root) {
+engine::Template TransitionGraphicTemplate() {
+    return [](engine::Entity& root) {
         // Over everything, the level's own controls too; while it shows, it takes every
         // press, so nothing is played on a scene on its way out.
         root.AddComponent<engine::Canvas>().sortingOrder = kGraphicOrder;
         engine::Entity& cover = root.GetScene().CreateEntity("Cover", &root);
         cover.AddComponent<engine::RectTransform>();
         cover.AddComponent<ScreenCover>();
-        engine::Color clear = tint;
-        clear.a = 0;  // it fades in
-        cover.AddComponent<engine::UIImage>("transition-cover", clear);
+        // In the blocks' colour of the scene it begins in; the transition fades it in from
+        // clear at once.
+        cover.AddComponent<engine::UIImage>("transition-cover", engine::Color::Clear());
+        cover.AddComponent<UIBlockColorSetter>();
     };
 }
 
-void AddSceneTransition(engine::Scene& scene, const ColorScheme& scheme) {
+void AddSceneTransition(engine::Scene& scene) {
     engine::Entity& controller = scene.CreateEntity(SceneTransition::objectName);
-    controller.AddComponent<SceneTransition>().MotionGraphic = TransitionGraphicTemplate(scheme);
+    controller.AddComponent<SceneTransition>().MotionGraphic = TransitionGraphicTemplate();
 
     engine::Entity& canvas = scene.CreateEntity(SceneTransition::canvasName);
     canvas.AddComponent<engine::Canvas>().sortingOrder = kShadeOrder;

@@ -9,6 +9,8 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 #include "menus/UnlockProgress.h"
+#include "theme/UIColorSetter.h"
+#include "theme/UIHighlightColorSetter.h"
 
 namespace glissade {
 
@@ -58,7 +60,10 @@ Row MakeRow(engine::Scene& scene, engine::Entity& panel, const char* name, float
     engine::Entity& icon = scene.CreateEntity("Icon", &e);
     icon.AddComponent<engine::RectTransform>().Place({0, 0.5f}, {0, 0.5f}, {8, 0},
                                                      {kIconSide, kIconSide});
-    row.icon = &icon.AddComponent<engine::UIImage>(picture, scheme.UI);
+    // The icon and the text start in the interface colour; the display recolours them
+    // when it shows a completion.
+    row.icon = &icon.AddComponent<engine::UIImage>(picture);
+    icon.AddComponent<UIColorSetter>();
     row.icon->preserveAspect = true;
     row.icon->raycastTarget = false;
 
@@ -68,7 +73,7 @@ Row MakeRow(engine::Scene& scene, engine::Entity& panel, const char* name, float
                                                       {textWidth, 66});
     row.text = &label.AddComponent<engine::UIText>("", kTextSize);
     row.text->alignment = engine::TextAlignment::Left;
-    row.text->color = scheme.UI;
+    label.AddComponent<UIColorSetter>();
     row.text->autoSize = true;
     row.text->minFontSize = 30;
     row.text->maxFontSize = kTextSize;
@@ -76,11 +81,13 @@ Row MakeRow(engine::Scene& scene, engine::Entity& panel, const char* name, float
     engine::Entity& track = scene.CreateEntity("Bar", &e);
     track.AddComponent<engine::RectTransform>().Place({0, 0.5f}, {0, 0.5f}, {kTextLeft, -32},
                                                       {textWidth, kBarHeight});
+    // The empty track: the interface colour, faint, which no setter gives.
     Pill(track, engine::Color{scheme.UI.r, scheme.UI.g, scheme.UI.b, 0.18f}, kBarHeight);
     engine::Entity& fill = scene.CreateEntity("Filled", &track);
     fill.AddComponent<engine::RectTransform>().Place({0, 0.5f}, {0, 0.5f}, {0, 0},
                                                      {textWidth, kBarHeight});
-    auto& filled = Pill(fill, scheme.UIHighlight, kBarHeight);
+    auto& filled = Pill(fill, engine::Color::White(), kBarHeight);
+    fill.AddComponent<UIHighlightColorSetter>();
     fill.SetLocalScale({0, 1, 1});
     row.bar = &track.AddComponent<engine::ProgressBar>();
     row.bar->FilledBar = engine::HandleTo(&filled);

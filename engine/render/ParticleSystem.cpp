@@ -43,6 +43,9 @@ void ParticleSystem::Emit() {
         p.velocity = Rotate(Vec2{1, 0}, angle) * Uniform(random, speedMin, speedMax);
         p.color = color;
         p.lifetime = random.Range(lifeLow, lifeHigh);
+        // Drawn only for a trail, so an effect without one draws what it always drew.
+        if (trailLength > 0)
+            p.trailColor = Lerp(trailColorMin, trailColorMax, Uniform(random, 0, 1));
         particles_.push_back(p);
     }
 }
@@ -61,7 +64,34 @@ std::vector<SpriteRenderer*> ParticleSystem::Particles() const {
     return out;
 }
 
+std::vector<ParticleSystem::TrailPoint> ParticleSystem::TrailPoints() const {
+    std::vector<TrailPoint> points;
+    if (trailLength <= 0)
+        return points;
+    const int spacing = std::max(1, trailSpacing);
+    for (const Particle& p : particles_) {
+        const SpriteRenderer* sprite = p.sprite.Get();
+        if (!sprite || sprite->GetEntity().IsMarkedForDestruction())
+            continue;
+        // The trail fades with its particle, and along its length.
+        const float strength = p.color.a > 0 ? sprite->GetColor().a / p.color.a : 0;
+        const float size = sprite->Size().x;
+        for (int k = 1; k <= trailLength; ++k) {
+            const auto at = static_cast<std::size_t>(k * spacing - 1);
+            if (at >= p.past.size())
+                break;
+            const float along = 1 - static_cast<float>(k) / static_cast<float>(trailLength + 1);
+            Color c = p.trailColor;
+            c.a *= strength * along;
+            points.push_back({p.past[at], size * (0.4f + 0.6f * along), c});
+        }
+    }
+    return points;
+}
+
 void ParticleSystem::OnFrameTick() {
+    const std::size_t kept =
+        trailLength > 0 ? static_cast<std::size_t>(trailLength * std::max(1, trailSpacing)) : 0;
     for (Particle& p : particles_) {
         SpriteRenderer* sprite = p.sprite.Get();
         if (!sprite || sprite->GetEntity().IsMarkedForDestruction())
@@ -71,6 +101,11 @@ void ParticleSystem::OnFrameTick() {
         if (p.age >= p.lifetime) {
             GetScene().Destroy(entity);
             continue;
+        }
+        if (kept > 0) {
+            p.past.insert(p.past.begin(), entity.LocalPosition().XY());
+            if (p.past.size() > kept)
+                p.past.resize(kept);
         }
         entity.SetLocalPosition(entity.LocalPosition() + Vec3{p.velocity.x, p.velocity.y, 0});
         p.velocity = p.velocity * slowdown;

@@ -14,6 +14,11 @@ namespace engine {
 // Each particle is a child entity with its own SpriteRenderer, so any renderer of sprites
 // draws the effect. Ages count frame ticks. Each particle starts with a random colour
 // between the two ends of the colour range.
+//
+// With a trail, each particle also leaves fading, shrinking copies of itself at the places
+// it passed in its last frame ticks: `trailLength` copies, `trailSpacing` frame ticks
+// apart, each in a random colour of the trail's own range. The trail is no entity of its
+// own: TrailPoints gives it, and the renderer draws it under the particles.
 class ParticleSystem : public ComponentBase<ParticleSystem> {
   public:
     std::string picture = "spark";
@@ -28,6 +33,10 @@ class ParticleSystem : public ComponentBase<ParticleSystem> {
     float sizeEnd = 0.04f;
     Color startColorMin = Color::White();
     Color startColorMax = Color::White();
+    int trailLength = 0;   // copies behind each particle; none at 0
+    int trailSpacing = 1;  // frame ticks between two copies
+    Color trailColorMin = Color::White();
+    Color trailColorMax = Color::White();
     bool playOnStart = true;
     bool destroyWhenDone = true;  // removes the entity once every particle has died
 
@@ -36,6 +45,16 @@ class ParticleSystem : public ComponentBase<ParticleSystem> {
     std::size_t AliveCount() const;
     // Every living particle's sprite, for inspection.
     std::vector<SpriteRenderer*> Particles() const;
+
+    // One copy of a trail: where it is in the frame of the effect's entity, how large
+    // (world units before the entity's scale) and in what colour.
+    struct TrailPoint {
+        Vec2 position;
+        float size = 0;
+        Color color;
+    };
+    // Every living particle's trail, nearest copies first.
+    std::vector<TrailPoint> TrailPoints() const;
 
     void OnStart() override;
     void OnFrameTick() override;
@@ -46,6 +65,8 @@ class ParticleSystem : public ComponentBase<ParticleSystem> {
         Handle<SpriteRenderer> sprite;
         Vec2 velocity;
         Color color;
+        Color trailColor;
+        std::vector<Vec2> past;  // positions of the last frame ticks, latest first
         int age = 0;
         int lifetime = 1;
     };

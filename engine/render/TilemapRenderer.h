@@ -1,13 +1,16 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/render/Material.h"
 
 namespace engine {
 
 // Draws the Tilemap on the same entity: `picture` in every painted cell, in the cell's
-// colour times the layer's tint.
+// colour times the layer's tint. A material with a pattern texture (kPatternTexture) lays
+// that picture over the tiles.
 class TilemapRenderer : public ComponentBase<TilemapRenderer> {
   public:
     TilemapRenderer() = default;
@@ -24,6 +27,9 @@ class TilemapRenderer : public ComponentBase<TilemapRenderer> {
     std::string PictureFor(int neighbourMask) const {
         return joinNeighbours ? picture + "-" + std::to_string(neighbourMask) : picture;
     }
+
+    // Shared between renderers unless someone gives a renderer its own; none draws plain.
+    std::shared_ptr<Material> material;
 };
 
 }  // namespace engine

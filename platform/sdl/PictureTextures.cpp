@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "platform/sdl/MipLevels.h"
+#include "platform/sdl/PatternedTile.h"
 #include "platform/sdl/Resample.h"
 #include "platform/sdl/SdlError.h"
 
@@ -19,6 +20,7 @@ void PictureTextures::Refresh() {
         return;
     slots_.clear();
     resampled_.clear();
+    patterned_.clear();
     version_ = pictures_.Version();
 }
 
@@ -70,6 +72,28 @@ SDL_Texture* PictureTextures::FindResampled(const std::string& name, int width, 
     Resampled entry{Upload(name, Resample(*slot->image, width, height), SDL_BLENDMODE_BLEND),
                     ++uses_};
     return resampled_.emplace(std::move(key), std::move(entry)).first->second.texture.get();
+}
+
+SDL_Texture* PictureTextures::FindPatterned(const std::string& tile, const std::string& pattern,
+                                            int column, int row, float minification) {
+    Slot* tileSlot = Load(tile);
+    Slot* patternSlot = Load(pattern);
+    if (!tileSlot || !patternSlot)
+        return nullptr;
+    const PatternPeriod period = Period(*tileSlot->image, *patternSlot->image);
+    const int c = ((column % period.columns) + period.columns) % period.columns;
+    const int r = ((row % period.rows) + period.rows) % period.rows;
+    auto key = std::make_tuple(tile, pattern, c, r);
+    auto it = patterned_.find(key);
+    if (it == patterned_.end()) {
+        it = patterned_
+                 .emplace(std::move(key),
+                          UploadLevels(tile + " with " + pattern,
+                                       Compose(*tileSlot->image, *patternSlot->image, c, r),
+                                       SDL_BLENDMODE_BLEND))
+                 .first;
+    }
+    return Pick(it->second, minification);
 }
 
 PictureTextures::Dissolved PictureTextures::FindDissolved(const std::string& name, int step,

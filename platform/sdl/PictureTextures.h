@@ -42,6 +42,11 @@ class PictureTextures {
     // The picture resampled to `width` x `height` pixels (platform/sdl/Resample), for
     // drawing pixel for pixel; the most recently used few sizes are kept.
     SDL_Texture* FindResampled(const std::string& name, int width, int height);
+    // The tile picture with the pattern picture laid over it as it lies in the cell
+    // (column, row) of a tile layer (platform/sdl/PatternedTile); nullptr when either
+    // picture does not exist. Made once per tile, pattern and place within the pattern.
+    SDL_Texture* FindPatterned(const std::string& tile, const std::string& pattern, int column,
+                               int row, float minification = 1);
 
     // Resampled sizes kept.
     static constexpr std::size_t kResampledKept = 64;
@@ -71,6 +76,7 @@ class PictureTextures {
     std::uint64_t version_ = 0;
     std::unordered_map<std::string, Slot> slots_;
     std::map<std::tuple<std::string, int, int>, Resampled> resampled_;
+    std::map<std::tuple<std::string, std::string, int, int>, Levels> patterned_;
     std::uint64_t uses_ = 0;
     std::set<std::string> warned_;
 };

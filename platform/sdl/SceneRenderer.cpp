@@ -9,10 +9,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextRenderer.h"
 #include "engine/render/TilemapRenderer.h"
 #include "engine/tilemap/Tilemap.h"
+#include "platform/sdl/PatternedTile.h"
 #include "platform/sdl/SdlError.h"
 
 namespace platform {
@@ -71,7 +73,7 @@ struct SceneRenderer::Placement {
 struct SceneRenderer::Item {
     int sortingOrder;
     std::variant<const engine::SpriteRenderer*, const engine::TilemapRenderer*,
-                 const engine::TextRenderer*>
+                 const engine::TextRenderer*, const engine::ParticleSystem*>
         what;
 };
 
@@ -112,6 +114,11 @@ void SceneRenderer::Collect(const engine::Entity& entity, std::vector<Item>& ite
                 items.push_back({tiles->sortingOrder, tiles});
         } else if (auto* text = dynamic_cast<const engine::TextRenderer*>(c)) {
             items.push_back({text->sortingOrder, text});
+        } else if (auto* particles = dynamic_cast<const engine::ParticleSystem*>(c);
+                   particles && particles->trailLength > 0) {
+            // Collected before the particles (its children): with their sorting order, the
+            // trails lie under them.
+            items.push_back({particles->sortingOrder, particles});
         } else if (auto* cam = dynamic_cast<const engine::Camera*>(c); cam && !camera) {
             camera = cam;
         }
@@ -151,6 +158,8 @@ void SceneRenderer::Draw(const engine::Scene& scene, int width, int height) {
                     DrawSprite(*what, view);
                 } else if constexpr (std::is_same_v<T, engine::TilemapRenderer>) {
                     DrawTilemap(*what, view);
+                } else if constexpr (std::is_same_v<T, engine::ParticleSystem>) {
+                    DrawTrails(*what, view);
                 } else {
                     DrawText(*what, view);
                 }
@@ -248,42 +257,94 @@ void SceneRenderer::DrawTilemap(const engine::TilemapRenderer& renderer, const V
     const auto* tilemap = renderer.GetEntity().GetComponent<engine::Tilemap>();
     if (!tilemap || tilemap->TileCount() == 0 || renderer.picture.empty())
         return;
+    if (!renderer.joinNeighbours) {
+        DrawTiles(renderer, *tilemap, renderer.picture, tilemap->PaintedCells(), view);
+        return;
+    }
     // Cells that join up with their neighbours draw one of several pictures: each picture's
     // cells go out in one batch.
     std::map<std::string, std::vector<engine::Cell>> byPicture;
-    for (const engine::Cell cell : tilemap->PaintedCells()) {
-        const int mask = renderer.joinNeighbours ? tilemap->NeighbourMask(cell) : 0;
-        byPicture[renderer.PictureFor(mask)].push_back(cell);
-    }
+    for (const engine::Cell cell : tilemap->PaintedCells())
+        byPicture[renderer.PictureFor(tilemap->NeighbourMask(cell))].push_back(cell);
+    for (const auto& [picture, cells] : byPicture)
+        DrawTiles(renderer, *tilemap, picture, cells, view);
+}
+
+void SceneRenderer::DrawTiles(const engine::TilemapRenderer& renderer,
+                              const engine::Tilemap& tilemap, const std::string& picture,
+                              const std::vector<engine::Cell>& cells, const View& view) {
+    const engine::Image* image = pictures_.Find(picture);
     const Placement placement(renderer.GetEntity());
-    const engine::Vec2 cellSize = tilemap->CellSize();
-    const engine::Vec2 anchor = tilemap->TileAnchor();
-    const engine::Color tint = tilemap->Tint();
-    for (const auto& [picture, cells] : byPicture) {
-        const engine::Image* image = pictures_.Find(picture);
-        // A tile is drawn at its picture's own size, centred on the cell's anchor point.
-        const engine::Vec2 half =
-            image ? engine::Vec2{static_cast<float>(image->width) / image->pixelsPerUnit * 0.5f,
-                                 static_cast<float>(image->height) / image->pixelsPerUnit * 0.5f}
-                  : engine::Vec2{};
-        SDL_Texture* texture = textures_.Find(
-            picture,
-            image ? Minification(*image,
-                                 {half.x * 2 * placement.scale.x, half.y * 2 * placement.scale.y},
-                                 view)
-                  : 1.0f);
-        if (!texture)
-            continue;
-        for (const engine::Cell cell : cells) {
-            const engine::Color color = Multiply(tilemap->TileColor(cell), tint);
-            if (color.a <= 0)
-                continue;
-            const engine::Vec2 centre{(static_cast<float>(cell.x) + anchor.x) * cellSize.x,
-                                      (static_cast<float>(cell.y) + anchor.y) * cellSize.y};
-            AddQuad(placement, centre - half, centre + half, color, view);
+    // A tile is drawn at its picture's own size, centred on the cell's anchor point.
+    const engine::Vec2 half =
+        image ? engine::Vec2{static_cast<float>(image->width) / image->pixelsPerUnit * 0.5f,
+                             static_cast<float>(image->height) / image->pixelsPerUnit * 0.5f}
+              : engine::Vec2{};
+    SDL_Texture* texture = textures_.Find(
+        picture,
+        image ? Minification(*image,
+                             {half.x * 2 * placement.scale.x, half.y * 2 * placement.scale.y}, view)
+              : 1.0f);
+    if (!texture)
+        return;
+    const engine::Vec2 cellSize = tilemap.CellSize();
+    const engine::Vec2 anchor = tilemap.TileAnchor();
+    const engine::Color tint = tilemap.Tint();
+    auto addCell = [&](engine::Cell cell) {
+        const engine::Color color = Multiply(tilemap.TileColor(cell), tint);
+        if (color.a <= 0)
+            return;
+        const engine::Vec2 centre{(static_cast<float>(cell.x) + anchor.x) * cellSize.x,
+                                  (static_cast<float>(cell.y) + anchor.y) * cellSize.y};
+        AddQuad(placement, centre - half, centre + half, color, view);
+    };
+
+    // A pattern over the layer: each place within the pattern's period has its own
+    // composed tile, so the cells are drawn in groups, one texture each.
+    const std::string pattern =
+        renderer.material ? renderer.material->GetTexture(engine::kPatternTexture) : "";
+    const engine::Image* patternImage = pattern.empty() ? nullptr : pictures_.Find(pattern);
+    if (image && patternImage) {
+        const PatternPeriod period = Period(*image, *patternImage);
+        const float minification = Minification(
+            *image, {half.x * 2 * placement.scale.x, half.y * 2 * placement.scale.y}, view);
+        auto wrap = [](int v, int n) { return ((v % n) + n) % n; };
+        for (int r = 0; r < period.rows; ++r) {
+            for (int c = 0; c < period.columns; ++c) {
+                for (const engine::Cell cell : cells) {
+                    if (wrap(cell.x, period.columns) == c && wrap(cell.y, period.rows) == r)
+                        addCell(cell);
+                }
+                SDL_Texture* patterned =
+                    textures_.FindPatterned(picture, pattern, c, r, minification);
+                Submit(patterned ? patterned : texture);
+            }
         }
-        Submit(texture);
+        return;
     }
+    for (const engine::Cell cell : cells)
+        addCell(cell);
+    Submit(texture);
+}
+
+void SceneRenderer::DrawTrails(const engine::ParticleSystem& particles, const View& view) {
+    const std::vector<engine::ParticleSystem::TrailPoint> points = particles.TrailPoints();
+    if (points.empty() || particles.picture.empty())
+        return;
+    const engine::Image* image = pictures_.Find(particles.picture);
+    const Placement placement(particles.GetEntity());
+    const float size = particles.sizeStart * std::max(placement.scale.x, placement.scale.y);
+    SDL_Texture* texture =
+        textures_.Find(particles.picture, image ? Minification(*image, {size, size}, view) : 1.0f);
+    if (!texture)
+        return;
+    for (const auto& point : points) {
+        if (point.color.a <= 0)
+            continue;
+        const engine::Vec2 half{point.size * 0.5f, point.size * 0.5f};
+        AddQuad(placement, point.position - half, point.position + half, point.color, view);
+    }
+    Submit(texture);
 }
 
 void SceneRenderer::DrawText(const engine::TextRenderer& text, const View& view) {

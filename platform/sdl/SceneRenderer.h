@@ -1,17 +1,20 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include <SDL.h>
 
 #include "engine/core/Scene.h"
 #include "engine/render/Image.h"
+#include "engine/tilemap/Tilemap.h"
 #include "platform/sdl/PictureTextures.h"
 #include "platform/sdl/TextTextures.h"
 #include "platform/sdl/UiRenderer.h"
 
 namespace engine {
 class Camera;
+class ParticleSystem;
 class SpriteRenderer;
 class TilemapRenderer;
 class TextRenderer;
@@ -39,7 +42,13 @@ class SceneRenderer {
                  const engine::Camera*& camera) const;
     void DrawSprite(const engine::SpriteRenderer& sprite, const View& view);
     void DrawTilemap(const engine::TilemapRenderer& tilemap, const View& view);
+    // One picture's cells of a tile layer, in one batch.
+    void DrawTiles(const engine::TilemapRenderer& renderer, const engine::Tilemap& tilemap,
+                   const std::string& picture, const std::vector<engine::Cell>& cells,
+                   const View& view);
     void DrawText(const engine::TextRenderer& text, const View& view);
+    // A particle effect's trails, in its particles' picture; the particles are sprites.
+    void DrawTrails(const engine::ParticleSystem& particles, const View& view);
     // Queues a textured rectangle from `low` to `high` in the frame of `placement`;
     // Submit draws everything queued with one texture.
     void AddQuad(const Placement& placement, engine::Vec2 low, engine::Vec2 high,

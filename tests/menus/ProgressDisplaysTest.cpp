@@ -326,8 +326,8 @@ TEST(UnlockProgressLevelMenu, ShowsTheNextGadgetAndTheStarsTowardsItAtCreation) 
         UnlockProgressLevelMenu* menu = nullptr;
         {
             engine::Scene::Batch batch(d.engine.CurrentScene());
-            menu = &AddUnlockProgressLevelMenu(d.engine.CurrentScene(), *d.canvasEntity, d.scheme,
-                                               d.session, {0, 0}, {400, 100});
+            menu = &AddUnlockProgressLevelMenu(d.engine.CurrentScene(), *d.canvasEntity, d.session,
+                                               {0, 0}, {400, 100});
         }
         EXPECT_EQ(std::count(lines.begin(), lines.end(), "UnlockProgressLevelMenu ShowValue"), 1);
         EXPECT_EQ(menu->AchievementCurrentGadget.Get()->picture, c.icon);
