@@ -16,19 +16,13 @@ namespace {
 using engine::Color;
 using engine::Vec2;
 using sdf::Coverage;
+using sdf::Gaussian;
+using sdf::Grey;
 using sdf::SmoothStep;
 
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kBlockSide = kBlockPictureSide;
 constexpr float kBlockCorner = kBlockPictureCorner;
-
-Color Grey(float shade, float alpha) {
-    return {shade, shade, shade, alpha};
-}
-
-float Gaussian(float x, float width) {
-    return std::exp(-(x * x) / (width * width));
-}
 
 Vec2 Direction(float radians) {
     return {std::cos(radians), std::sin(radians)};
@@ -130,18 +124,24 @@ std::shared_ptr<const engine::Image> Disc(float side, float radius) {
     return canvas.Finish();
 }
 
-// The round cover over a bot's middle, lit from the top.
-std::shared_ptr<const engine::Image> BotCover() {
-    PictureCanvas canvas(0.42f, 0.42f);
+// A round plate `side` across, lit from the top: `darkest` at its foot, white at its top,
+// with a rim `rim` darker.
+std::shared_ptr<const engine::Image> LitDisc(float side, float darkest, float rim) {
+    PictureCanvas canvas(side, side);
     const float pixel = canvas.PixelSize();
     const float radius = canvas.HalfSize().x - 1.5f * pixel;
     canvas.Paint([&](Vec2 p) {
         const float d = sdf::Circle(p, radius);
-        float shade = 0.86f + 0.14f * SmoothStep(-radius, radius, p.y);
-        shade -= 0.25f * Gaussian(d + 0.012f, 0.01f);
+        float shade = darkest + (1 - darkest) * SmoothStep(-radius, radius, p.y);
+        shade -= rim * Gaussian(d + 0.012f, 0.01f);
         return Grey(shade, Coverage(d, pixel));
     });
     return canvas.Finish();
+}
+
+// The round cover over a bot's middle.
+std::shared_ptr<const engine::Image> BotCover() {
+    return LitDisc(0.42f, 0.86f, 0.25f);
 }
 
 std::shared_ptr<const engine::Image> CountPlate() {
@@ -238,18 +238,9 @@ std::shared_ptr<const engine::Image> TrailBlock() {
     return canvas.Finish();
 }
 
-// The round plate behind a mergeable block's polarity symbol, lit from the top.
+// The round plate behind a mergeable block's polarity symbol.
 std::shared_ptr<const engine::Image> PolarityBadge() {
-    PictureCanvas canvas(0.4f, 0.4f);
-    const float pixel = canvas.PixelSize();
-    const float radius = canvas.HalfSize().x - 1.5f * pixel;
-    canvas.Paint([&](Vec2 p) {
-        const float d = sdf::Circle(p, radius);
-        float shade = 0.9f + 0.1f * SmoothStep(-radius, radius, p.y);
-        shade -= 0.2f * Gaussian(d + 0.012f, 0.01f);
-        return Grey(shade, Coverage(d, pixel));
-    });
-    return canvas.Finish();
+    return LitDisc(0.4f, 0.9f, 0.2f);
 }
 
 // A polarity symbol: "+" or, without its upright, "-".

@@ -19,17 +19,11 @@ namespace {
 using engine::Color;
 using engine::Vec2;
 using sdf::Coverage;
+using sdf::Gaussian;
+using sdf::Grey;
 using sdf::SmoothStep;
 
 constexpr float kPi = std::numbers::pi_v<float>;
-
-Color Grey(float shade, float alpha) {
-    return {shade, shade, shade, alpha};
-}
-
-float Gaussian(float x, float width) {
-    return std::exp(-(x * x) / (width * width));
-}
 
 Vec2 Direction(float radians) {
     return {std::cos(radians), std::sin(radians)};

@@ -23,18 +23,12 @@ namespace {
 using engine::Color;
 using engine::Vec2;
 using sdf::Coverage;
+using sdf::Gaussian;
+using sdf::Grey;
 using sdf::SmoothStep;
 
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kBlockCorner = kBlockPictureCorner;
-
-Color Grey(float shade, float alpha) {
-    return {shade, shade, shade, alpha};
-}
-
-float Gaussian(float x, float width) {
-    return std::exp(-(x * x) / (width * width));
-}
 
 // A soft spark: a bright core that fades smoothly into its glow.
 std::shared_ptr<const engine::Image> Spark() {

@@ -21,6 +21,16 @@ inline float SmoothStep(float edge0, float edge1, float x) {
     return t * t * (3 - 2 * t);
 }
 
+// A bell that is 1 at 0 and falls to 1/e at `width`: soft glows and rims.
+inline float Gaussian(float x, float width) {
+    return std::exp(-(x * x) / (width * width));
+}
+
+// White, grey or black at `alpha`: pictures are painted in greys and tinted when drawn.
+inline engine::Color Grey(float shade, float alpha) {
+    return {shade, shade, shade, alpha};
+}
+
 inline float Dot(engine::Vec2 a, engine::Vec2 b) {
     return a.x * b.x + a.y * b.y;
 }
