@@ -65,6 +65,12 @@ class Crosscheck {
                 Start();
                 ++run.attempts;
             }
+            if (board_.blockCount == 0) {
+                // Every block zapped: start over.
+                Start();
+                ++run.attempts;
+                continue;
+            }
             model::Move move;
             if (allDirections_) {
                 move.block = static_cast<std::uint8_t>(
@@ -84,11 +90,6 @@ class Crosscheck {
                 }
                 move = legal[static_cast<std::size_t>(
                     std::uniform_int_distribution<int>(0, n - 1)(random))];
-            }
-            if (board_.blockCount == 0) {
-                Start();
-                ++run.attempts;
-                continue;
             }
             const std::string flick = FlickText(model_.layout, board_, move);
             flicks_.push_back(flick);

@@ -209,8 +209,8 @@ int main(int argc, char** argv) {
         "Exits with 0 when no problem was found, 1 otherwise.");
 
     CrosscheckOptions crosscheck;
-    CLI::App* crosscheckCommand = app.add_subcommand(
-        "crosscheck", "Play levels at random in the physics and the board model, compare");
+    CLI::App* crosscheckCommand =
+        app.add_subcommand("crosscheck", "Play levels in the physics and the model, compare");
     crosscheckCommand
         ->add_option("--level", crosscheck.levels, "Play this level (repeatable; default all)")
         ->type_name("NAME");

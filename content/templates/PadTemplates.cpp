@@ -26,9 +26,15 @@ constexpr int kSparkOrder = 30;
 constexpr float kArrowSpin = 1.5f;   // degrees per frame tick
 constexpr float kVortexSpin = 3.0f;  // degrees per frame tick
 
-void AddTriggerArea(engine::Entity& root) {
-    root.AddComponent<engine::BoxCollider>(engine::Vec2{1, 1}, true);
+void AddTriggerArea(engine::Entity& root, float size = 1) {
+    root.AddComponent<engine::BoxCollider>(engine::Vec2{size, size}, true);
 }
+
+// A zapper stings as far as it is drawn. A block that only bumps into a corner beside one
+// (a diagonal flick that cannot go) comes to rest with its edge against the zapper's
+// square, exactly touching it; a trigger the size of the whole square would catch that
+// at a slow start and miss it at speed.
+constexpr float kZapperSize = 0.85f;
 
 }  // namespace
 
@@ -45,8 +51,8 @@ engine::Template StopTemplate() {
 engine::Template ZapperTemplate(const ColorScheme& scheme) {
     return [effect = ZapEffectTemplate(scheme)](engine::Entity& root) {
         root.AddComponent<engine::SpriteRenderer>("zapper", engine::Color::White(), kPadOrder,
-                                                  engine::Vec2{0.85f, 0.85f});
-        AddTriggerArea(root);
+                                                  engine::Vec2{kZapperSize, kZapperSize});
+        AddTriggerArea(root, kZapperSize);
         root.AddComponent<BlockZapper>().destructionEffect = effect;
     };
 }

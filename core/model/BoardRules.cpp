@@ -156,16 +156,11 @@ bool Turn::MoveBlock(int i, int d) {
         int mergeInto = -1;
         for (;;) {
             const int next = pos + step;
-            if (IsDiagonal(d)) {
-                // A diagonal step passes between two squares: it needs both free, and it
-                // touches what lies on them.
-                const int side = pos + kColumnStep[d];
-                const int other = pos + kRowStep[d] * layout_.width;
-                if (Solid(side) || Solid(other))
-                    break;
-                if (Zapped(i, side, pos, first) || Zapped(i, other, pos, first))
-                    return true;
-            }
+            // A diagonal step passes between two squares and needs both free.
+            const int side = pos + kColumnStep[d];
+            const int other = pos + kRowStep[d] * layout_.width;
+            if (IsDiagonal(d) && (Solid(side) || Solid(other)))
+                break;
             if (Solid(next)) {
                 const int hit = board_.BlockOn(next);
                 const BlockState& self = BlockAt(i);
@@ -178,6 +173,11 @@ bool Turn::MoveBlock(int i, int d) {
                 }
                 break;
             }
+            // Passing between them, it touches what lies on them. A step that cannot be
+            // taken only bumps: the block comes to rest against the corner and touches
+            // nothing beside it.
+            if (IsDiagonal(d) && (Zapped(i, side, pos, first) || Zapped(i, other, pos, first)))
+                return true;
             const int from = pos;
             pos = next;
             BlockAt(i).square = static_cast<std::uint16_t>(pos);
