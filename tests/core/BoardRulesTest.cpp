@@ -29,6 +29,7 @@ constexpr const char* kLegend =
     "\"up-left\"] }\n"
     "n = { block = \"draggable\", count = 1 }\n"
     "m = { block = \"draggable\", count = 2 }\n"
+    "N = { block = \"draggable\", count = 2, allow = [\"up-left\", \"down-right\"] }\n"
     "P = { block = \"draggable\", painter = true }\n"
     "p = { block = \"draggable\", allow = [\"up\", \"down\"], polarity = \"+\" }\n"
     "q = { block = \"draggable\", allow = [\"left\", \"right\"], polarity = \"-\" }\n"
@@ -291,6 +292,16 @@ const std::vector<RuleCase>& Cases() {
          "",
          {{1, 1, 1, 0}},
          "7,3 n0; moves 1"},
+        {"a block that comes into a vortex diagonally in a corner slides on from its pair",
+         "#######\n#V....#\n#.....#\n#..D.W#\n#.....#\n#######\n",
+         "",
+         {{3, 3, -1, -1}},
+         "3,1 dirs up-right/up-left/down-left/down-right; moves 1"},
+        {"a counted block that bumps to a halt at a vortex's corner still spends the move",
+         "#######\n#Vb...#\n#.....#\n#..N.W#\n#######\n",
+         "",
+         {{3, 3, -1, -1}},
+         "2,1; 2,2 n1 dirs up-left/down-right; moves 1"},
         {"a vortex whose pair is taken just stops the block",
          "#########\n#a.Y....#\n#########\n#..Z....#\n#########\n",
          "",
