@@ -192,7 +192,8 @@ BoardModel BuildBoardModel(const LevelData& level) {
         BlockState block;
         block.square = static_cast<std::uint16_t>(ModelSquare(level, entry.square));
         if (entry.kind == BlockKind::Bot) {
-            block.flags |= BlockState::Bot | BlockState::Joined;
+            block.flags |= BlockState::Bot;
+            block.place = board.placesInOrder++;
             block.heading = static_cast<std::uint8_t>(Eighths(entry.heading));
             block.turn = static_cast<std::int8_t>(entry.turn / 45);
             layout.hasBots = true;

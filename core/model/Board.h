@@ -86,9 +86,12 @@ struct BlockState {
         Positive = 4,  // mergeable, "+"
         Negative = 8,  // mergeable, "-"
         Limited = 16,  // a move count applies
-        Joined = 32,   // bots: in the round's order (a copied bot joins after a round)
     };
-    std::uint16_t square = 0;
+    // Bots: the place in the bots' order as it was last made (once a round is over); a bot
+    // copied since has none yet.
+    static constexpr std::uint16_t kNoPlace = 63;
+    std::uint16_t square : 10 = 0;
+    std::uint16_t place : 6 = kNoPlace;
     std::uint8_t flags = 0;
     std::uint8_t allow = 0;     // bit d: may be flicked along direction d of its own frame
     std::uint8_t rotation = 0;  // eighths counter-clockwise, 0 to 7
@@ -114,7 +117,7 @@ struct Board {
     // The turn manager's place in the bots' order: 0 until the first round, then past its
     // end. Only a bot flicked by a tester ever reads it.
     std::uint8_t roundIndex = 0;
-    std::uint8_t reserved = 0;
+    std::uint8_t placesInOrder = 0;                   // bots in the order as it was last made
     std::uint32_t switchedOn = 0;                     // bit per switchable pad
     std::uint32_t pressed = 0;                        // bit per switch
     std::int32_t moveCount = 0;                       // turns played

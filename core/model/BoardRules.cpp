@@ -85,9 +85,6 @@ class Turn {
 
     const Layout& layout_;
     Board& board_;
-    // The bots' order for the round under way: block indices, -1 for one that is gone.
-    std::array<int, kMaxBlocks> roster_{};
-    int rosterSize_ = 0;
 };
 
 void Turn::Remove(int i) {
@@ -95,13 +92,6 @@ void Turn::Remove(int i) {
         board_.blocks[static_cast<std::size_t>(k)] = board_.blocks[static_cast<std::size_t>(k + 1)];
     --board_.blockCount;
     board_.blocks[board_.blockCount] = BlockState{};
-    for (int k = 0; k < rosterSize_; ++k) {
-        int& r = roster_[static_cast<std::size_t>(k)];
-        if (r == i)
-            r = -1;
-        else if (r > i)
-            --r;
-    }
 }
 
 void Turn::Clone(int i, int square) {
@@ -112,7 +102,7 @@ void Turn::Clone(int i, int square) {
     BlockState copy = BlockAt(i);
     copy.square = static_cast<std::uint16_t>(square);
     // A copied bot joins the bots' order once the round after this move is over.
-    copy.flags = static_cast<std::uint8_t>(copy.flags & ~BlockState::Joined);
+    copy.place = BlockState::kNoPlace;
     board_.blocks[board_.blockCount++] = copy;
 }
 
@@ -305,21 +295,21 @@ void Turn::RunRound(bool fresh) {
         return;
     if (fresh)
         board_.roundIndex = 0;
-    rosterSize_ = 0;
-    for (int i = 0; i < board_.blockCount; ++i) {
-        const BlockState& b = BlockAt(i);
-        if (b.Has(BlockState::Bot) && b.Has(BlockState::Joined))
-            roster_[static_cast<std::size_t>(rosterSize_++)] = i;
-    }
-    // The bots in order, then the bot manager's own entry, which rebuilds the order.
-    const int entries = rosterSize_ + 1;
+    // The bots in the order as it was last made, then the bot manager's own entry, which
+    // makes the order anew. A bot gone since (zapped) lets the next one move.
+    const int entries = board_.placesInOrder + 1;
     for (;;) {
         if (board_.roundIndex > entries - 1)
             return;
         const int k = board_.roundIndex++;
-        if (k < rosterSize_) {
-            if (const int bot = roster_[static_cast<std::size_t>(k)]; bot >= 0)
-                PerformBotMove(bot);
+        if (k < board_.placesInOrder) {
+            for (int i = 0; i < board_.blockCount; ++i) {
+                const BlockState& b = BlockAt(i);
+                if (b.Has(BlockState::Bot) && b.place == k) {
+                    PerformBotMove(i);
+                    break;
+                }
+            }
             if (endless || overflow)
                 return;
             if (quintor || GoalAchieved(layout_, board_)) {
@@ -328,11 +318,13 @@ void Turn::RunRound(bool fresh) {
             }
             continue;
         }
+        int place = 0;
         for (int i = 0; i < board_.blockCount; ++i) {
             BlockState& b = BlockAt(i);
             if (b.Has(BlockState::Bot))
-                b.flags |= BlockState::Joined;
+                b.place = static_cast<std::uint16_t>(place++);
         }
+        board_.placesInOrder = static_cast<std::uint8_t>(place);
         return;
     }
 }
