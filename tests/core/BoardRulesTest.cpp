@@ -34,6 +34,7 @@ constexpr const char* kLegend =
     "p = { block = \"draggable\", allow = [\"up\", \"down\"], polarity = \"+\" }\n"
     "q = { block = \"draggable\", allow = [\"left\", \"right\"], polarity = \"-\" }\n"
     "Q = { block = \"draggable\", allow = [\"left\", \"right\"], polarity = \"+\" }\n"
+    "j = { block = \"draggable\", allow = [\"right\"], polarity = \"+\", pad = \"switch\" }\n"
     "L = { block = \"bot\", heading = 0, turn = 90 }\n"
     "O = { block = \"bot\", heading = 0 }\n"
     "K = { block = \"bot\", heading = 315 }\n"
@@ -333,6 +334,16 @@ const std::vector<RuleCase>& Cases() {
          "",
          {{1, 1, 0, 1}},
          "1,2 + dirs up/down; 1,3 - dirs right/left; moves 1"},
+        {"a block that merges from a switch without first moving lets the switch go",
+         "#######\n#jq..X#\n#.....#\n#######\n",
+         "#######\n#+++++#\n#.....#\n#######\n",
+         {{1, 1, 1, 0}},
+         "2,1 dirs right/left; 5,1; off 5,1; moves 1"},
+        {"a block zapped as it leaves a switch lets the switch go",
+         "#######\n#yz..X#\n#.....#\n#######\n",
+         "#######\n#+...+#\n#+++++#\n#######\n",
+         {{1, 1, 1, 0}},
+         "5,1; off 5,1; moves 1"},
         // Painters.
         {"a painter's trail covers a target and holds a switch down",
          "########\n#P.x.w.#\n#......#\n########\n",
