@@ -34,6 +34,7 @@ constexpr const char* kLegend =
     "p = { block = \"draggable\", allow = [\"up\", \"down\"], polarity = \"+\" }\n"
     "q = { block = \"draggable\", allow = [\"left\", \"right\"], polarity = \"-\" }\n"
     "Q = { block = \"draggable\", allow = [\"left\", \"right\"], polarity = \"+\" }\n"
+    "e = { block = \"draggable\", allow = [\"down-right\"], polarity = \"+\" }\n"
     "j = { block = \"draggable\", allow = [\"right\"], polarity = \"+\", pad = \"switch\" }\n"
     "L = { block = \"bot\", heading = 0, turn = 90 }\n"
     "O = { block = \"bot\", heading = 0 }\n"
@@ -324,6 +325,11 @@ const std::vector<RuleCase>& Cases() {
          "",
          {{1, 1, 0, 1}},
          "1,3; moves 1"},
+        {"a diagonal block that bumps at a corner does not merge with the block beyond it",
+         "#####\n#eb.#\n#.q.#\n#####\n",
+         "",
+         {{1, 1, 1, 1}},
+         "1,1 + dirs down-right; 2,1; 2,2 - dirs right/left; moves 1"},
         {"two blocks of one polarity just bump",
          "######\n#p...#\n#....#\n#Q...#\n######\n",
          "",
