@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "Version.h"
+#include "app/CrosscheckCommand.h"
 #include "app/FuzzCommand.h"
 #include "app/HarnessCommand.h"
 #include "app/LevelsCommand.h"
@@ -213,6 +214,30 @@ int main(int argc, char** argv) {
         "The same --seed plays the same moves; without one, the seed used is printed.\n"
         "Exits with 0 when no problem was found, 1 otherwise.");
 
+    CrosscheckOptions crosscheck;
+    CLI::App* crosscheckCommand =
+        app.add_subcommand("crosscheck", "Play levels in the physics and the model, compare");
+    crosscheckCommand
+        ->add_option("--level", crosscheck.levels, "Play this level (repeatable; default all)")
+        ->type_name("NAME");
+    crosscheckCommand
+        ->add_option("--moves", crosscheck.moves,
+                     "Random moves per level, 1 to 100000 (default 200)")
+        ->type_name("N")
+        ->check(WholeNumber(1, 100000));
+    crosscheckCommand->add_flag("--all-directions", crosscheck.allDirections,
+                                "Move any block any of the eight ways, started\n"
+                                "straight on it, not only as the player may");
+    crosscheckCommand->footer(
+        "After every move the two must agree on every block (square, rotation, count,\n"
+        "polarity, directions), every bot and its heading, the painted squares, every\n"
+        "pad's state, the move count and whether the level is complete. A level stops at\n"
+        "the first move after which they part; the moves so far are printed as a\n"
+        "simulate command that replays them in the physics. A solved level starts over.\n"
+        "The same --seed plays the same moves; without one, the seed used is printed.\n"
+        "Exits with 0 when they always agreed, 1 when they parted, 2 when a level\n"
+        "cannot be loaded or modelled.");
+
     HarnessOptions harness;
     CLI::App* harnessCommand =
         app.add_subcommand("harness", "Run the whole test programme headless");
@@ -289,6 +314,8 @@ int main(int argc, char** argv) {
             return RunReplay(common, replayFiles);
         if (*fuzzCommand)
             return RunFuzz(common, fuzz);
+        if (*crosscheckCommand)
+            return RunCrosscheck(common, crosscheck);
         if (*harnessCommand)
             return RunHarness(common, harness);
         if (*screenshotCommand)

@@ -8,6 +8,7 @@
 
 #include "core/GameSounds.h"
 #include "core/ItemMoveManager.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -70,6 +71,7 @@ engine::Vec3 Block::MovementDirectionTransformed() const {
 void Block::StartMove(engine::Vec3 movement) {
     // A new move is one of the ways a claimed end may end.
     openEnd_.open = false;
+    startedInStep_ = GetEngine().GetTime().physicsSteps;
     EveryMovementBeforeStarted.Raise(*this);
     if (auto* moves = itemMoveManager_.Get())
         moves->MoveStart(*this, movement);
@@ -147,6 +149,10 @@ void Block::OnPhysicsStep() {
 void Block::OnCollisionEnter(const engine::Collision& collision) {
     if (!Moving())
         return;  // the block that was hit does nothing
+    // A contact of the step the move started in was made where the block stood before
+    // (it touched two walls as it came to rest on a vortex, which sent it on at once).
+    if (GetEngine().GetTime().physicsSteps == startedInStep_)
+        return;
     EveryMovementCollided.Raise(collision);
     Stop();
 }

@@ -133,6 +133,10 @@ class Block : public engine::ComponentBase<Block> {
     engine::Handle<ItemMoveManager> itemMoveManager_;
     engine::Handle<engine::Rigidbody> rigidBody_;
     engine::Vec3 previousPosition_{};
+    // The physics step in which the current move started: contacts reported for that step
+    // were made before the move (a vortex sends a block on from inside a contact callback,
+    // and the other contacts of the same step are still to be told).
+    std::uint64_t startedInStep_ = 0;
     bool silenceNextSettle_ = false;
     MovementMode movementMode_ = MovementMode::Rest;
     engine::Vec2 movementDirection_{};

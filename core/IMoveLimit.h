@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Math.h"
+
 namespace glissade {
 
 // A block that may only be moved by the player a limited number of times. The rulebook
@@ -13,6 +15,10 @@ class IMoveLimit {
     // less from the start never counts down and stays movable.
     virtual bool MayMove() const = 0;
     virtual void SkipNextDecrement() = 0;
+    // Skips the next decrement only if that stop is on the square of `position` (a vortex
+    // that took the block in): a block that touches a vortex at a corner as it bumps to a
+    // halt beside it has still made a move of its own.
+    virtual void SkipNextDecrementOn(engine::Vec3 position) = 0;
 };
 
 }  // namespace glissade

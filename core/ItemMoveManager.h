@@ -48,6 +48,9 @@ class ItemMoveManager : public engine::ComponentBase<ItemMoveManager> {
 
     void MoveStart(Block& block, engine::Vec3 movement);
     void MoveFinish(Block& block, bool triggerAITurn);
+    // Said by an automatic mover that has nothing left to move (its bot is gone): the round
+    // goes on with the next mover as if that bot had stayed put, instead of waiting for ever.
+    void AutomaticMoverGone() { StartSequence(MoveFinishSequence(true, false)); }
     void MoveFinishedSubscriberReset() { AIMovers.clear(); }
     void MoveFinishedSubscribe(AIMoveDelegate subscriber) {
         AIMovers.push_back(std::move(subscriber));

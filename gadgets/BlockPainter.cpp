@@ -5,7 +5,6 @@
 #include "core/Block.h"
 #include "core/GridHelper.h"
 #include "engine/core/Entity.h"
-#include "engine/sequence/Sequence.h"
 #include "gadgets/FloorSwitch.h"
 #include "gadgets/FloorTarget.h"
 #include "gadgets/FloorVortex.h"
@@ -21,16 +20,13 @@ std::pair<int, int> CellOf(engine::Vec3 position) {
     return {static_cast<int>(std::floor(position.x)), static_cast<int>(std::floor(position.y))};
 }
 
-// Trail blocks are made at rest, so no pad ever sees them arrive: a frame after they
-// appear, they tell the target and the switch under them themselves. The trail block runs
-// this, so it still happens when the painter is gone by then (merged or zapped).
-engine::Sequence RegisterWithPads(engine::Handle<Block> handle) {
-    co_await engine::NextFrame();
-    Block* block = handle.Get();
-    if (!block)
-        co_return;
-    const engine::Scene& scene = block->GetScene();
-    const engine::Vec3 at = block->GetEntity().Position();
+// Trail blocks are made at rest, so no pad ever sees them arrive: they tell the target and
+// the switch under them themselves, as soon as they are laid. Not a frame later: a trail
+// laid as the painter comes to rest must count for the goal of that very move, and a pad
+// that ends the move at once (a switch) has the goal tested at the end of this frame.
+void RegisterWithPads(Block& block) {
+    const engine::Scene& scene = block.GetScene();
+    const engine::Vec3 at = block.GetEntity().Position();
     if (FloorTarget* target = GridHelper::OccupiedBy<FloorTarget>(scene, at)) {
         // The painter itself may still be counted here: its overlap with the target ends in
         // the physics step after it has left the square (or come to rest beyond it). Release
@@ -41,10 +37,10 @@ engine::Sequence RegisterWithPads(engine::Handle<Block> handle) {
                 leaving->ChangeOverTargetCount(-1);
             target->activatingBlock.Reset();
         }
-        target->TriggerWith(*block);
+        target->TriggerWith(block);
     }
     if (FloorSwitch* pad = GridHelper::OccupiedBy<FloorSwitch>(scene, at))
-        pad->TriggerWith(*block);
+        pad->TriggerWith(block);
 }
 
 }  // namespace
@@ -142,7 +138,7 @@ Block* BlockPainter::PlaceTrailBlock(engine::Vec3 position) {
         GetScene().Instantiate(trailBlockTemplate, kTrailBlockName, parent, {local.x, local.y, 0});
     Block* block = trail.GetComponent<Block>();
     if (block)
-        block->StartSequence(RegisterWithPads(engine::HandleTo(block)));
+        RegisterWithPads(*block);
     return block;
 }
 

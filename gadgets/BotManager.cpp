@@ -27,10 +27,14 @@ void BotManager::SubscribeBots() {
         return;
     moves->MoveFinishedSubscriberReset();
     for (Bot* bot : Bots()) {
-        moves->MoveFinishedSubscribe([handle = engine::HandleTo(bot)] {
-            if (Bot* b = handle.Get())
-                b->PerformMove();
-        });
+        moves->MoveFinishedSubscribe(
+            [handle = engine::HandleTo(bot), turns = engine::HandleTo(moves)] {
+                Bot* b = handle.Get();
+                if (b && !b->GetEntity().IsMarkedForDestruction())
+                    b->PerformMove();
+                else if (ItemMoveManager* m = turns.Get())
+                    m->AutomaticMoverGone();  // zapped since the order was made
+            });
     }
     // Last, and moving nothing: the round is over once it returns.
     moves->MoveFinishedSubscribe([self = engine::HandleTo(this)] {

@@ -113,6 +113,7 @@ void FloorSwitch::DeactivateCircuit() {
 
 void FloorSwitch::TriggerWith(Block& block) {
     activatingBlock = engine::HandleTo(&block);
+    held_ = true;
     ActivateCircuit();
 }
 
@@ -140,16 +141,34 @@ void FloorSwitch::OnTriggerExit(engine::Collider& other) {
     // not a release.
     if (!block->Moving())
         return;
+    Leave(block);
+}
+
+void FloorSwitch::OnFrameTick() {
+    // A pressing block can go without the physics telling: zapped on its way off (its
+    // overlap never ends while it is still a block), or gliding into the block it merges
+    // with (its body is static then). Let go as its leaving would.
+    if (!held_)
+        return;
+    const Block* block = activatingBlock.Get();
+    if (!block || block->GetEntity().IsMarkedForDestruction() ||
+        (!block->Moving() && !GridHelper::OnSameSquare(block->GetEntity(), GetEntity())))
+        Leave(block);
+}
+
+void FloorSwitch::Leave(const Block* leaving) {
     // Another block left resting on the switch (a painter's trail under the one that
     // slid away) keeps it pressed.
     for (Block* other : GetScene().FindObjectsOfType<Block>()) {
-        if (other != block && !other->Moving() && !other->IsMarkedForDestruction() &&
+        if (other != leaving && !other->Moving() && !other->IsMarkedForDestruction() &&
+            !other->GetEntity().IsMarkedForDestruction() &&
             GridHelper::OnSameSquare(other->GetEntity(), GetEntity())) {
             activatingBlock = engine::HandleTo(other);
             return;
         }
     }
     activatingBlock.Reset();
+    held_ = false;
     DeactivateCircuit();
 }
 

@@ -45,9 +45,14 @@ class FloorSwitch : public engine::ComponentBase<FloorSwitch>, public IFloorPad 
     void OnStart() override;
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
+    void OnFrameTick() override;
     void RemapReferences(engine::ReferenceRemap& remap) override;
 
   private:
+    // The pressing block has gone off the switch: another block resting here (a painter's
+    // trail) holds it down, or it lets go.
+    void Leave(const Block* leaving);
+    bool held_ = false;  // a block has pressed it and not yet let go
     using Position = std::tuple<float, float, float>;
 
     void Trace(engine::Vec3 p, const std::vector<engine::Entity*>& pool);

@@ -51,7 +51,7 @@ void FloorVortex::MovementInStarted(Block& block) {
     blockMovementDirection = block.MovementDirectionTransformed();
     // The stop on this vortex is not a move of its own: the passage counts once.
     if (auto* limited = block.GetComponent<IMoveLimit>())
-        limited->SkipNextDecrement();
+        limited->SkipNextDecrementOn(GetEntity().Position());
     // Nor is it heard: the block settles once, where the passage ends.
     block.SilenceNextSettle();
 }

@@ -108,6 +108,16 @@ void MergeableBlock::Collided(const engine::Collision& collision) {
     engine::Entity& touched = collision.OtherEntity();
     if (!GridHelper::WillPassThroughCentre(*block, touched))
         return;
+    // A diagonal move needs both squares beside its step free: one that bumps at a corner
+    // only touches the block beyond it, corner to corner, and never runs into it.
+    const engine::Vec3 from = block->GetEntity().Position();
+    const engine::Vec3 to = touched.Position();
+    if (std::fabs(to.x - from.x) > kLeftItsSquare && std::fabs(to.y - from.y) > kLeftItsSquare) {
+        const engine::Vec3 sideX{std::round(to.x - from.x) + from.x, from.y, 0};
+        const engine::Vec3 sideY{from.x, std::round(to.y - from.y) + from.y, 0};
+        if (GridHelper::Occupied(GetScene(), sideX) || GridHelper::Occupied(GetScene(), sideY))
+            return;
+    }
     auto* other = touched.GetComponent<MergeableBlock>();
     if (!other || other == this || other->PolarityPositive == PolarityPositive ||
         !touched.GetComponent<Block>()) {

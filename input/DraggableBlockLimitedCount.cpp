@@ -1,6 +1,7 @@
 #include "input/DraggableBlockLimitedCount.h"
 
 #include "core/Block.h"
+#include "core/GridHelper.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -55,7 +56,11 @@ void DraggableBlockLimitedCount::EveryMovementBeforeFinished(Block&) {
         return;
     if (skipNextDecrement_) {
         skipNextDecrement_ = false;
-        return;
+        const bool here =
+            !skipOnlyOn_ || GridHelper::OnSameSquare(GetEntity().Position(), *skipOnlyOn_);
+        skipOnlyOn_.reset();
+        if (here)
+            return;
     }
     --Count;
     ShowCount();

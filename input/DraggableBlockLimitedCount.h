@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,14 @@ class DraggableBlockLimitedCount : public engine::ComponentBase<DraggableBlockLi
 
     int MovesLeft() const override { return Count; }
     bool MayMove() const override { return !countedDown_; }
-    void SkipNextDecrement() override { skipNextDecrement_ = true; }
+    void SkipNextDecrement() override {
+        skipNextDecrement_ = true;
+        skipOnlyOn_.reset();
+    }
+    void SkipNextDecrementOn(engine::Vec3 position) override {
+        skipNextDecrement_ = true;
+        skipOnlyOn_ = position;
+    }
     bool SkipsNextDecrement() const { return skipNextDecrement_; }
 
     void OnCreate() override;
@@ -38,6 +46,7 @@ class DraggableBlockLimitedCount : public engine::ComponentBase<DraggableBlockLi
     void ShowCount();
 
     bool skipNextDecrement_ = false;
+    std::optional<engine::Vec3> skipOnlyOn_;
     bool countedDown_ = false;  // the countdown reached zero
     engine::Handle<Block> draggableBlock_;
     std::uint64_t finishedToken_ = 0;

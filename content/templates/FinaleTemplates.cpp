@@ -22,6 +22,10 @@ namespace {
 constexpr int kQuintorOrder = 6;           // over the other pads, under the blocks
 constexpr int kCutSceneCanvasOrder = 400;  // over the level's controls, under the dialog
 constexpr float kCoverAlpha = 0.55f;
+// As a zapper's: a block that only bumps into the corner beside the Quintor (a diagonal
+// flick that cannot go) rests with its edge exactly against the Quintor's square and
+// has not reached it.
+constexpr float kQuintorReach = 0.85f;
 
 }  // namespace
 
@@ -29,7 +33,7 @@ engine::Template QuintorTemplate() {
     return [](engine::Entity& root) {
         root.AddComponent<engine::SpriteRenderer>(kQuintorPicture, engine::Color::White(),
                                                   kQuintorOrder, engine::Vec2{1, 1});
-        root.AddComponent<engine::BoxCollider>(engine::Vec2{1, 1}, true);
+        root.AddComponent<engine::BoxCollider>(engine::Vec2{kQuintorReach, kQuintorReach}, true);
         root.AddComponent<Quintor>();
     };
 }

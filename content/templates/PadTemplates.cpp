@@ -44,8 +44,8 @@ constexpr float kBadgeSymbolSize = 0.31f;
 constexpr float kAmountDigitHeight = 0.17f;
 constexpr float kAmountDigitAdvance = 0.09f;
 
-void AddTriggerArea(engine::Entity& root) {
-    root.AddComponent<engine::BoxCollider>(engine::Vec2{1, 1}, true);
+void AddTriggerArea(engine::Entity& root, float size = 1) {
+    root.AddComponent<engine::BoxCollider>(engine::Vec2{size, size}, true);
 }
 
 // The amount of a turn written out small in the middle of the pad, in the arrow's colour
@@ -62,6 +62,12 @@ void AddAmount(engine::Entity& root, int degrees) {
             engine::Vec2{kAmountDigitHeight * 2 / 3, kAmountDigitHeight});
     }
 }
+
+// A zapper stings only inside its hazard border. A block that only bumps into a corner beside one
+// (a diagonal flick that cannot go) comes to rest with its edge against the zapper's
+// square, exactly touching it; a trigger the size of the whole square would catch that
+// at a slow start and miss it at speed.
+constexpr float kZapperSize = 0.85f;
 
 }  // namespace
 
@@ -104,7 +110,7 @@ engine::Template ZapperTemplate(const ColorScheme& scheme) {
         // from every side.
         root.AddComponent<engine::SpriteRenderer>(kZapperPicture, engine::Color::White(), kPadOrder,
                                                   engine::Vec2{1, 1});
-        AddTriggerArea(root);
+        AddTriggerArea(root, kZapperSize);
         root.AddComponent<BlockZapper>().destructionEffect = effect;
     };
 }

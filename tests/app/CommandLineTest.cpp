@@ -61,7 +61,7 @@ std::pair<int, int> PngSize(const std::filesystem::path& file) {
 
 TEST(CommandLine, HelpFitsEightyColumnsInWords) {
     for (const char* command :
-         {"", "play", "levels", "simulate", "screenshot", "progress", "settings"}) {
+         {"", "play", "levels", "simulate", "screenshot", "progress", "settings", "crosscheck"}) {
         const auto help = RunGlissade(std::string(command) + " --help", false);
         EXPECT_EQ(help.status, 0) << command;
         for (const std::string& line : Lines(help.out)) {

@@ -280,6 +280,25 @@ TEST(BlockPainter, AMoveThatASwitchEndsStillCountsTheTrailItLaid) {
     EXPECT_EQ(level.Moves().MoveCount(), 1);
 }
 
+TEST(BlockPainter, TheTrailLaidAsThePainterComesToRestCountsForThatMove) {
+    // The painter crosses the switch and stops just beyond it: the switch's handler ends the
+    // move at once, and the trail laid on the switch as the painter stops must still wake
+    // the wire, and its target, for that move's goal.
+    LevelHarness level(
+        Text("########\n"
+             "#P.x.s.#\n"
+             "########\n",
+             "........\n"
+             "...+++..\n"
+             "........\n"));
+    level.Flick(1, 1, 1, 0);
+    ASSERT_TRUE(level.RunUntilIdle());
+    EXPECT_TRUE(At<FloorSwitch>(level, 5, 1).Pressed());
+    EXPECT_TRUE(At<FloorTarget>(level, 3, 1).Activated());
+    EXPECT_TRUE(level.Moves().IsLevelComplete());
+    EXPECT_EQ(level.Moves().MoveCount(), 1);
+}
+
 TEST(BlockPainter, ManuallyPlacedTrailBlocksSkipVorticesAndRegisterWithPads) {
     LevelHarness level(
         Text("########\n"

@@ -169,6 +169,22 @@ TEST(Bot, ABotZappedInItsOwnMoveEndsItsPartOfTheRound) {
 // A bot that a pad has turned tests the squares its next move goes through, as they lie on
 // the map: after a quarter turn "right" leads up, after an eighth it leads diagonally and
 // the corner rule applies.
+TEST(Bot, ARoundWhoseBotWasZappedBeforeItsTurnGoesOnWithTheNextBot) {
+    // A tester flicks a bot straight into a zapper before any round has run: the turn
+    // manager then carries on with the bots' order from its start, whose first entry is the
+    // bot that is gone. The round must go on with the next bot and end.
+    LevelHarness level(
+        Text("######\n"
+             "#R.z.#\n"
+             "#R...#\n"
+             "######\n"));
+    level.Flick(1, 1, 1, 0);
+    ASSERT_TRUE(level.RunUntilIdle()) << "the turn never ended";
+    EXPECT_EQ(level.BlockAt(1, 1), nullptr);
+    EXPECT_NE(level.BlockAt(4, 2), nullptr) << "the other bot took its move";
+    EXPECT_EQ(level.Moves().MoveCount(), 1);
+}
+
 TEST(Bot, ABotTurnedByAPadTestsTheSquaresItWillMoveThrough) {
     struct Case {
         const char* name;
