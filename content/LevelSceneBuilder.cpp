@@ -36,8 +36,6 @@ namespace glissade {
 
 namespace {
 
-// The margins round the board, between the floor's colour and the walls'.
-constexpr float kCameraShade = 0.22f;
 // The background picture: a little further towards the walls' colour, half seen.
 constexpr float kBackgroundShade = 0.36f;
 constexpr float kBackgroundStrength = 0.55f;
@@ -107,7 +105,7 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level, const GameAss
         {static_cast<float>(level.width) / 2, static_cast<float>(level.height) / 2, -10});
     auto& camera = cameraEntity.AddComponent<engine::Camera>();
     camera.orthographicSize = static_cast<float>(std::max(level.width, level.height));
-    camera.backgroundColor = engine::Lerp(scheme.floor, scheme.wall, kCameraShade);
+    camera.backgroundColor = LevelBackdrop(scheme);
     cameraEntity.AddComponent<FloorAreaCamera>();
 
     AddLevelControls(scene, scheme);

@@ -16,6 +16,7 @@ void SceneMenuIcon::RemapReferences(engine::ReferenceRemap& remap) {
     for (auto& badge : BadgeImages)
         remap(badge);
     remap(Title);
+    remap(Card);
     remap(PreviewImage);
     remap(sceneMenu);
 }
@@ -27,6 +28,8 @@ void SceneMenuIcon::SetSceneReference(const glissade::SceneReference& level) {
 }
 
 void SceneMenuIcon::UpdateMenuUI(float width) {
+    if (engine::UIImage* card = Card.Get())
+        card->color = LevelBackdrop(ColorScheme);
     if (engine::UIText* title = Title.Get()) {
         title->color = ColorScheme.UI;
         title->text = state_ == LevelState::Locked ? "" : sceneReference_.levelTitle;

@@ -31,6 +31,9 @@ class SceneMenuIcon : public engine::ComponentBase<SceneMenuIcon> {
     // One gadget icon: an entity with a RectTransform and a UIImage.
     engine::Template GadgetPrefab;
     engine::Handle<engine::UIText> Title;
+    // The card the tile is drawn on; it takes the level's backdrop colour, since the title
+    // is in the level's interface colour.
+    engine::Handle<engine::UIImage> Card;
     engine::Handle<engine::UIImage> PreviewImage;
     std::string PreviewImageLocked;  // picture name
 

@@ -34,6 +34,13 @@ struct ColorScheme {
     engine::Color editorSwap2{0, 0, 0, 1};
 };
 
+// What a level is drawn on around its board, a shade from the floor towards the wall: the
+// level's backdrop, and the card its tile in the level menu is drawn on, so that the
+// level's own interface colour reads on it.
+inline engine::Color LevelBackdrop(const ColorScheme& scheme) {
+    return engine::Lerp(scheme.floor, scheme.wall, 0.22f);
+}
+
 // Every colour field with its name as written in data files, in declaration order.
 struct ColorSchemeField {
     const char* name;

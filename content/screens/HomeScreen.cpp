@@ -31,9 +31,11 @@ engine::Template TileTemplate(const ColorScheme& menu, std::shared_ptr<GameSessi
         engine::Scene& scene = root.GetScene();
         auto& rect = root.AddComponent<engine::RectTransform>();
         rect.Place({0, 1}, {0, 1}, {0, 0}, {300, 700});
-        AddUiPanel(root, engine::Lerp(menu.floor, engine::Color::White(), 0.6f), 28);
+        engine::UIImage& card =
+            AddUiPanel(root, engine::Lerp(menu.floor, engine::Color::White(), 0.6f), 28);
         auto& button = root.AddComponent<engine::UIButton>();
         auto& icon = root.AddComponent<SceneMenuIcon>();
+        icon.Card = engine::HandleTo(&card);
         icon.ParentRectTransform = engine::HandleTo(&rect);
         icon.session = session;
         icon.PreviewImageLocked = "locked-preview";

@@ -120,6 +120,29 @@ TEST(SceneMenuFull, AStageShowsItsCountUntilItIsCompleteThenItsMark) {
     EXPECT_EQ(done.Title.Get()->text, "Level 0");
 }
 
+// A tile is drawn in its level's colours: the card in the level's backdrop, on which the
+// level's interface colour is known to read (a light title of a dark look on a white card
+// would vanish).
+TEST(SceneMenuFull, EachTileIsACardInItsLevelsOwnBackdrop) {
+    Home home(12, {0, 1, 2, 3, 4, 5});
+    const auto& schemes = home.assets.colorSchemeManager->colorSchemes;
+    ASSERT_GE(schemes.size(), 2u);
+    auto catalogue = TestCatalogue(12);
+    for (std::size_t i = 0; i < catalogue->levels.size(); ++i)
+        catalogue->levels[i].colorSchemeIndex = static_cast<int>(i % schemes.size());
+    SolveInSession(*home.session, catalogue, {0, 1, 2, 3, 4, 5});
+    home.Open();
+    const auto& icons = home.Grid().icons;
+    ASSERT_EQ(icons.size(), 12u);
+    for (std::size_t i = 0; i < icons.size(); ++i) {
+        const SceneMenuIcon& tile = *icons[i].Get();
+        const ColorScheme& scheme = schemes[i % schemes.size()];
+        EXPECT_EQ(tile.Card.Get()->color, LevelBackdrop(scheme)) << i;
+        EXPECT_EQ(tile.Title.Get()->color, scheme.UI) << i;
+    }
+    EXPECT_NE(icons[0].Get()->Card.Get()->color, icons[1].Get()->Card.Get()->color);
+}
+
 TEST(SceneMenuFull, AfterAResetTheHomeScreenShowsANewGame) {
     Home home(30, {0, 1, 2, 3, 4});
     EXPECT_EQ(home.Texts("Stage Progress"), (std::vector<std::string>{"5/12"}));

@@ -46,7 +46,7 @@ constexpr float kTellApart = 10.0f;
 // (content/templates/LevelControlsTemplate.cpp) and the completion dialog's message
 // (content/templates/CompletionDialogTemplate.cpp).
 engine::Color Backdrop(const ColorScheme& s) {
-    return engine::Lerp(s.floor, s.wall, 0.22f);
+    return LevelBackdrop(s);
 }
 engine::Color MoveCount(const ColorScheme& s) {
     return engine::Lerp(s.UI, s.floor, 0.3f);
