@@ -65,7 +65,8 @@ int SolveOne(const CommonOptions& common, const SolveOptions& options) {
 
     if (!solution.solved) {
         if (solution.exhausted) {
-            fmt::print("{}: {}\n", name, StoppedText(solution.statesExplored));
+            fmt::print("{}: {} ({})\n", name, StoppedText(solution.statesExplored),
+                       TimeText(seconds));
             return kSearchStopped;
         }
         fmt::print("{}: no solution; {} reachable states ({})\n", name, solution.statesExplored,
@@ -108,8 +109,9 @@ int SolveOne(const CommonOptions& common, const SolveOptions& options) {
                        options.record->string(), e.what());
             return 1;
         }
-        fmt::print("recording: {} ({} moves, played through the physics)\n",
-                   options.record->string(), recording.moves.size());
+        fmt::print("recording: {} ({} move{}, played through the physics)\n",
+                   options.record->string(), recording.moves.size(),
+                   recording.moves.size() == 1 ? "" : "s");
     }
     return 0;
 }

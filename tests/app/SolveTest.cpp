@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 
 #include "app/LevelLoading.h"
 #include "app/SolutionPlayback.h"
+#include "app/SolveCommand.h"
 #include "content/BoardModelBuilder.h"
 #include "content/Catalogue.h"
 #include "core/model/Solver.h"
@@ -103,6 +106,110 @@ TEST(Solve, FindsSolutionsThatNeedABotOrAChainOfVortices) {
             ParseLevel(LevelText(c.map, UsedLegend(c.map, legend), "\"BlockBot\", \"FloorVortex\""),
                        "test.toml", SchemeCount());
         SolveAndPlay(level, c.par);
+    }
+}
+
+std::string WriteLevel(const TempFolder& folder, const std::string& name, const std::string& text) {
+    const std::filesystem::path file = folder.Path() / (name + ".toml");
+    std::ofstream(file) << text;
+    return file.string();
+}
+
+TEST(SolveCommand, PrintsTheSolutionOrWhyThereIsNone) {
+    TempFolder folder;
+    const std::string data = "--data-dir " + (folder.Path() / "home").string() + " ";
+    const std::string head = "guid = \"g\"\nname = \"n\"\ntitle = \"T\"\nscheme = 0\n";
+    const std::string unsolvable = WriteLevel(
+        folder, "unsolvable",
+        head +
+            "map = \"\"\"\n#####\n#r..#\n#..x#\n#####\n\"\"\"\n[legend]\n"
+            "r = { block = \"draggable\", allow = [\"right\"] }\nx = { pad = \"target\" }\n");
+    const std::string badPar =
+        WriteLevel(folder, "bad-par",
+                   head +
+                       "par = 0\nmap = \"\"\"\n####\n#a.#\n####\n\"\"\"\n[legend]\n"
+                       "a = { block = \"draggable\" }\n");
+    struct Case {
+        std::string arguments;
+        int status;
+        std::vector<std::string> lines;  // the output's first lines, each as it begins
+    };
+    const Case cases[] = {
+        {"solve first-flick",
+         0,
+         {"first-flick: solved", "par: 1", "flicks: --flick 1,1,1,0", "states explored: 2 in "}},
+        {"solve countdown",
+         0,
+         {"countdown: solved", "par: 3", "flicks: --flick 1,1,1,0 --flick 5,1,0,1 --flick 5,3,-1,0",
+          "states explored: "}},
+        {"solve " + unsolvable, kNoSolution, {"n: no solution; 2 reachable states ("}},
+        {"solve double-take --max-states 3",
+         kSearchStopped,
+         {"double-take: search stopped after 3 states"}},
+        {"solve --stats double-take --max-states 1000",
+         kSearchStopped,
+         {"level ", "double-take  search stopped after 1000 states"}},
+        {"solve " + badPar, 1, {"glissade: " + badPar + ":5:7: 'par' must be a whole number"}},
+        {"solve no-such-level", 1, {}},
+        {"solve", 2, {"glissade: solve needs a LEVEL"}},
+        {"solve --stats --record x.json", 2, {}},
+        {"solve first-flick --max-states 0", 2, {}},
+        {"solve first-flick --max-states many", 2, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const auto r = RunGlissade(data + c.arguments);
+        EXPECT_EQ(r.status, c.status) << r.out;
+        const std::vector<std::string> lines = Lines(r.out);
+        ASSERT_GE(lines.size(), c.lines.size()) << r.out;
+        for (std::size_t i = 0; i < c.lines.size(); ++i)
+            EXPECT_TRUE(lines[i].starts_with(c.lines[i])) << lines[i];
+    }
+}
+
+TEST(SolveCommand, StatsTabulatesEveryCatalogueLevel) {
+    TempFolder folder;
+    const auto r = RunGlissade("--data-dir " + folder.Path().string() + " solve --stats", false);
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::vector<std::string> lines = Lines(r.out);
+    const LevelManager catalogue = LoadCatalogue(ShippedAssets().contentFolder, SchemeCount());
+    ASSERT_EQ(lines.size(), catalogue.levels.size() + 1) << r.out;
+    EXPECT_TRUE(lines[0].starts_with("level ")) << lines[0];
+    for (std::size_t i = 0; i < catalogue.levels.size(); ++i) {
+        std::istringstream row(lines[i + 1]);
+        std::string name;
+        int par = 0;
+        std::size_t reachable = 0, deadEnds = 0, firstMoves = 0;
+        row >> name >> par >> reachable >> deadEnds >> firstMoves;
+        ASSERT_TRUE(row) << lines[i + 1];
+        EXPECT_EQ(name, catalogue.levels[i].levelName);
+        const LevelData level = LoadNamedLevel(ShippedAssets(), name);
+        EXPECT_EQ(par, level.par) << name;
+        EXPECT_GE(reachable, 2u) << name;  // the start and a solution at least
+        EXPECT_LT(deadEnds, reachable) << name;
+        EXPECT_GE(firstMoves, 1u) << name;
+        // Nothing after the time: no note of a par the file lacks or contradicts.
+        EXPECT_EQ(lines[i + 1].find('('), std::string::npos) << lines[i + 1];
+    }
+}
+
+TEST(SolveCommand, RecordsTheSolutionAsACompleteRecordingThatReplays) {
+    TempFolder folder;
+    const std::string data = "--data-dir " + (folder.Path() / "home").string() + " ";
+    for (const char* level : {"wormhole", "clockwork", "double-take"}) {
+        SCOPED_TRACE(level);
+        const std::filesystem::path file = folder.Path() / (std::string(level) + ".json");
+        const auto solved = RunGlissade(data + "solve " + level + " --record " + file.string());
+        ASSERT_EQ(solved.status, 0) << solved.out;
+        EXPECT_NE(solved.out.find("recording: " + file.string()), std::string::npos) << solved.out;
+        std::ifstream in(file);
+        const nlohmann::json recording = nlohmann::json::parse(in);
+        EXPECT_EQ(recording["levelName"], level);
+        EXPECT_TRUE(recording["levelComplete"]);
+        EXPECT_EQ(recording["moves"].size(),
+                  static_cast<std::size_t>(LoadNamedLevel(ShippedAssets(), level).par));
+        const auto replayed = RunGlissade(data + "replay " + file.string());
+        EXPECT_EQ(replayed.status, 0) << replayed.out;
     }
 }
 

@@ -44,7 +44,7 @@ const std::vector<SolveCase>& Cases() {
     static const std::vector<SolveCase> cases = {
         {"one flick into the target", "######\n#a..x#\n######\n", 1, 0, 0, 1},
         {"a corner target: right then down or down then right",
-         "######\n#a...#\n#....#\n#...x#\n######\n", 2, 0, 0, 2},
+         "######\n#a...#\n#....#\n#...x#\n######\n", 2, 4, 0, 2},
         {"a target in open floor needs a block to stop against",
          "#######\n#a....#\n#.....#\n#..x..#\n#b....#\n#######\n", -1, 0, 0, 0},
         {"a block that only goes right never reaches a target below",
