@@ -62,15 +62,27 @@ int SolveOne(const CommonOptions& common, const SolveOptions& options) {
     const double seconds = SecondsSince(start);
     const std::string explored =
         fmt::format("states explored: {} in {}", solution.statesExplored, TimeText(seconds));
+    // A block sent round vortices for ever, or more blocks than the model holds: the search
+    // left those moves out, and a designer should know the level has them.
+    const auto noteUnplayable = [&] {
+        if (solution.unplayableMoves > 0) {
+            fmt::print(
+                "note: {} move{} left out of the search: they never end, or make more "
+                "blocks than a board holds\n",
+                solution.unplayableMoves, solution.unplayableMoves == 1 ? "" : "s");
+        }
+    };
 
     if (!solution.solved) {
         if (solution.exhausted) {
             fmt::print("{}: {} ({})\n", name, StoppedText(solution.statesExplored),
                        TimeText(seconds));
+            noteUnplayable();
             return kSearchStopped;
         }
         fmt::print("{}: no solution; {} reachable states ({})\n", name, solution.statesExplored,
                    TimeText(seconds));
+        noteUnplayable();
         return kNoSolution;
     }
 
@@ -79,8 +91,9 @@ int SolveOne(const CommonOptions& common, const SolveOptions& options) {
         flicks += (flicks.empty() ? "--flick " : " --flick ") + f;
     fmt::print("{}: solved\n", name);
     fmt::print("par: {}\n", solution.moves.size());
-    fmt::print("flicks: {}\n", flicks);
+    fmt::print("flicks: {}\n", flicks.empty() ? "none, the level is complete already" : flicks);
     fmt::print("{}\n", explored);
+    noteUnplayable();
     if (level.par != 0 && level.par != static_cast<int>(solution.moves.size()))
         fmt::print("note: the level file says par = {}\n", level.par);
 
