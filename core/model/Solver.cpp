@@ -1,0 +1,378 @@
+#include "core/model/Solver.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace glissade::model {
+
+// Positions are kept packed, one after another in a single array of words, so that a search
+// of millions of positions stays within memory: two words of bookkeeping that positions are
+// not compared by (the bots' round and the move count, then the position's index), a word
+// with the block count and flags, a word with the wires, a word per block, and a word per 64
+// squares of the map for the painted trails. Packed positions compare equal exactly when
+// SamePosition holds: the words past the second
+// hold every field SamePosition reads, and the slots and trail bits they leave out are zero
+// on every board.
+struct Solver::Store {
+    static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+    static constexpr std::size_t kHeader = 4;
+
+    std::size_t trailWords = 0;
+    std::vector<std::uint64_t> words;
+    std::vector<std::uint64_t> offset;  // per position, into words
+    std::vector<std::uint32_t> parent;  // per position: where the search first met it
+    std::vector<Move> via;              // per position: the move that led there
+    // Open addressing, half full at most: each slot holds where the position starts in
+    // `words`, + 1, in its high half (0 for an empty slot) and the low half of its hash,
+    // which both places it and turns most strangers away without a look at the position.
+    // A lookup thus reads the slot and the position, nothing else.
+    std::vector<std::uint64_t> table;
+    std::size_t mask = 0;
+    std::vector<std::uint64_t> packed;  // the position being looked up
+
+    // Analysis only: the positions each one leads to, as ranges into `edges`.
+    bool keepEdges = false;
+    std::vector<std::uint64_t> edgeStart;
+    std::vector<std::uint32_t> edges;
+
+    void Reset(const Layout& layout, bool withEdges) {
+        const std::size_t squares = static_cast<std::size_t>(layout.width * layout.height);
+        trailWords = std::min<std::size_t>((squares + 63) / 64, kTrailWords);
+        const std::size_t lastCount = offset.size();
+        words.clear();
+        offset.clear();
+        parent.clear();
+        via.clear();
+        keepEdges = withEdges;
+        // The table starts as big as the last search needed: a search like the last need not
+        // grow it again, and one after a big search need not clear a big table.
+        std::size_t slots = 1u << 12;
+        while (slots < 2 * lastCount)
+            slots *= 2;
+        if (table.size() != slots) {
+            table.assign(slots, 0u);
+            table.shrink_to_fit();
+        } else {
+            std::fill(table.begin(), table.end(), 0u);
+        }
+        edgeStart.clear();
+        edges.clear();
+        successors.resize(kMaxBlocks * kDirections);
+        mask = table.size() - 1;
+    }
+
+    std::size_t Count() const { return offset.size(); }
+
+    void Pack(const Board& board) {
+        packed.clear();
+        packed.push_back(static_cast<std::uint64_t>(board.roundIndex) |
+                         static_cast<std::uint64_t>(board.placesInOrder) << 8 |
+                         static_cast<std::uint64_t>(static_cast<std::uint32_t>(board.moveCount))
+                             << 32);
+        packed.push_back(0);  // the index, once added
+        packed.push_back(static_cast<std::uint64_t>(board.blockCount) |
+                         static_cast<std::uint64_t>(board.flags) << 8);
+        packed.push_back(static_cast<std::uint64_t>(board.switchedOn) |
+                         static_cast<std::uint64_t>(board.pressed) << 32);
+        for (int i = 0; i < board.blockCount; ++i) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, &board.blocks[static_cast<std::size_t>(i)], sizeof word);
+            packed.push_back(word);
+        }
+        for (std::size_t w = 0; w < trailWords; ++w)
+            packed.push_back(board.trails[w]);
+    }
+
+    void Unpack(std::size_t index, Board& board) const {
+        const std::uint64_t* p = &words[offset[index]];
+        board = Board{};
+        board.roundIndex = static_cast<std::uint8_t>(p[0]);
+        board.placesInOrder = static_cast<std::uint8_t>(p[0] >> 8);
+        board.moveCount = static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0] >> 32));
+        board.blockCount = static_cast<std::uint8_t>(p[2]);
+        board.flags = static_cast<std::uint8_t>(p[2] >> 8);
+        board.switchedOn = static_cast<std::uint32_t>(p[3]);
+        board.pressed = static_cast<std::uint32_t>(p[3] >> 32);
+        p += kHeader;
+        for (int i = 0; i < board.blockCount; ++i)
+            std::memcpy(static_cast<void*>(&board.blocks[static_cast<std::size_t>(i)]), p++,
+                        sizeof(BlockState));
+        for (std::size_t w = 0; w < trailWords; ++w)
+            board.trails[w] = *p++;
+    }
+
+    bool SameAsPacked(std::uint64_t start) const {
+        const std::uint64_t* p = &words[start];
+        // The block count sits in the third word, so equal third words mean equal lengths.
+        return p[2] == packed[2] &&
+               std::memcmp(p + 3, packed.data() + 3, (packed.size() - 3) * sizeof *p) == 0;
+    }
+
+    static std::uint64_t StartIn(std::uint64_t slot) { return (slot >> 32) - 1; }
+    std::uint32_t IndexAt(std::uint64_t start) const {
+        return static_cast<std::uint32_t>(words[start + 1]);
+    }
+    static bool Fits(std::uint64_t slot, std::uint64_t h) {
+        return static_cast<std::uint32_t>(slot) == static_cast<std::uint32_t>(h);
+    }
+
+    void Grow() {
+        std::vector<std::uint64_t> bigger(table.size() * 2, 0u);
+        const std::size_t biggerMask = bigger.size() - 1;
+        for (std::uint64_t slot : table) {
+            if (slot == 0)
+                continue;
+            std::size_t at = static_cast<std::uint32_t>(slot) & biggerMask;
+            while (bigger[at] != 0)
+                at = (at + 1) & biggerMask;
+            bigger[at] = slot;
+        }
+        table.swap(bigger);
+        mask = biggerMask;
+    }
+
+    // The index of the packed position, or kNone; `at` is left on the slot it would take.
+    std::uint32_t Find(std::uint64_t h, std::size_t& at) const {
+        at = h & mask;
+        for (; table[at] != 0; at = (at + 1) & mask) {
+            if (Fits(table[at], h) && SameAsPacked(StartIn(table[at])))
+                return IndexAt(StartIn(table[at]));
+        }
+        return kNone;
+    }
+
+    // Whether the packed position fits where a slot can point.
+    bool HasRoom() const {
+        return words.size() + packed.size() < std::numeric_limits<std::uint32_t>::max();
+    }
+
+    // Adds the packed position on the slot Find left, and gives its index.
+    std::uint32_t Add(std::uint64_t h, std::size_t at, std::uint32_t from, Move move) {
+        const auto index = static_cast<std::uint32_t>(Count());
+        const std::uint64_t start = words.size();
+        table[at] = (start + 1) << 32 | static_cast<std::uint32_t>(h);
+        offset.push_back(start);
+        packed[1] = index;
+        words.insert(words.end(), packed.begin(), packed.end());
+        parent.push_back(from);
+        via.push_back(move);
+        if (Count() * 2 > table.size())
+            Grow();
+        return index;
+    }
+
+    // Asks the memory for what looking up the position will read: its slot now, the
+    // positions it may be once the slot is in, so that the lookups of a position's
+    // successors wait for memory together rather than one after another.
+    void PrefetchSlot(std::uint64_t h) const { __builtin_prefetch(&table[h & mask]); }
+    void PrefetchCandidates(std::uint64_t h) const {
+        for (std::size_t at = h & mask; table[at] != 0; at = (at + 1) & mask) {
+            if (Fits(table[at], h))
+                __builtin_prefetch(&words[StartIn(table[at])]);
+        }
+    }
+
+    struct Successor {
+        Board board;
+        Move move;
+        std::uint64_t hash;
+    };
+    std::vector<Successor> successors;
+
+    std::vector<Move> PathTo(std::uint32_t index) const {
+        std::vector<Move> moves;
+        for (std::uint32_t at = index; parent[at] != kNone; at = parent[at])
+            moves.push_back(via[at]);
+        std::reverse(moves.begin(), moves.end());
+        return moves;
+    }
+};
+
+namespace {
+
+// What one breadth-first pass found.
+struct Pass {
+    bool exhausted = false;
+    std::uint32_t goal = std::numeric_limits<std::uint32_t>::max();  // first complete position
+    std::size_t unplayable = 0;
+    std::size_t played = 0;
+    std::vector<std::pair<Move, std::uint32_t>> firstMoves;  // from the start, when kept
+};
+
+// Breadth-first over the positions reachable from `start`: the store's positions are the
+// queue, in the order they were met. Stops at the first complete position unless `full`.
+Pass Explore(Solver::Store& store, const Layout& layout, const Board& start, std::size_t maxStates,
+             bool full) {
+    Pass pass;
+    const std::size_t limit = std::clamp<std::size_t>(maxStates, 1, Solver::Store::kNone - 1);
+    store.Pack(start);
+    const std::uint64_t startHash = PositionHash(start);
+    std::size_t slot = 0;
+    store.Find(startHash, slot);
+    store.Add(startHash, slot, Solver::Store::kNone, Move{});
+    if (start.IsComplete()) {
+        pass.goal = 0;
+        if (!full)
+            return pass;
+    }
+    Board board;
+    MoveList moves;
+    for (std::size_t at = 0; at < store.Count(); ++at) {
+        if (store.keepEdges)
+            store.edgeStart.push_back(store.edges.size());
+        store.Unpack(at, board);
+        // Every successor first, each slot asked for as soon as its hash is known ...
+        const int n = LegalMoves(board, moves);
+        std::size_t count = 0;
+        for (int m = 0; m < n; ++m) {
+            Solver::Store::Successor& next = store.successors[count];
+            next.board = board;
+            next.move = moves[static_cast<std::size_t>(m)];
+            const MoveOutcome outcome = Apply(layout, next.board, next.move);
+            if (outcome.result == MoveResult::Refused)
+                continue;
+            if (!outcome.Played()) {
+                ++pass.unplayable;
+                continue;
+            }
+            ++pass.played;
+            // A flick that went nowhere leads back here: no need to look it up.
+            if (SamePosition(next.board, board)) {
+                if (store.keepEdges)
+                    store.edges.push_back(static_cast<std::uint32_t>(at));
+                if (at == 0 && full)
+                    pass.firstMoves.emplace_back(next.move, 0u);
+                continue;
+            }
+            next.hash = PositionHash(next.board);
+            store.PrefetchSlot(next.hash);
+            ++count;
+        }
+        // ... then the positions their slots point at ...
+        for (std::size_t i = 0; i < count; ++i)
+            store.PrefetchCandidates(store.successors[i].hash);
+        // ... and only then the lookups themselves, in order.
+        for (std::size_t i = 0; i < count; ++i) {
+            const Solver::Store::Successor& next = store.successors[i];
+            store.Pack(next.board);
+            std::size_t slot = 0;
+            std::uint32_t index = store.Find(next.hash, slot);
+            const bool added = index == Solver::Store::kNone;
+            if (added) {
+                if (store.Count() >= limit || !store.HasRoom()) {
+                    pass.exhausted = true;
+                    return pass;
+                }
+                index = store.Add(next.hash, slot, static_cast<std::uint32_t>(at), next.move);
+            }
+            if (store.keepEdges)
+                store.edges.push_back(index);
+            if (at == 0 && full)
+                pass.firstMoves.emplace_back(next.move, index);
+            if (added && next.board.IsComplete() && pass.goal == Solver::Store::kNone) {
+                pass.goal = index;
+                if (!full)
+                    return pass;
+            }
+        }
+    }
+    if (store.keepEdges)
+        store.edgeStart.push_back(store.edges.size());
+    return pass;
+}
+
+}  // namespace
+
+Solver::Solver() : store_(std::make_unique<Store>()) {}
+Solver::~Solver() = default;
+
+Solution Solver::Solve(const Layout& layout, const Board& start, SolveLimits limits) {
+    store_->Reset(layout, false);
+    const Pass pass = Explore(*store_, layout, start, limits.maxStates, false);
+    Solution solution;
+    solution.statesExplored = store_->Count();
+    solution.unplayableMoves = pass.unplayable;
+    solution.movesPlayed = pass.played;
+    if (pass.goal != Store::kNone) {
+        solution.solved = true;
+        solution.moves = store_->PathTo(pass.goal);
+    } else {
+        solution.exhausted = pass.exhausted;
+    }
+    return solution;
+}
+
+LevelStats Solver::Analyse(const Layout& layout, const Board& start, SolveLimits limits) {
+    Store& store = *store_;
+    store.Reset(layout, true);
+    const Pass pass = Explore(store, layout, start, limits.maxStates, true);
+    LevelStats stats;
+    stats.reachableStates = store.Count();
+    stats.unplayableMoves = pass.unplayable;
+    if (pass.exhausted) {
+        stats.exhausted = true;
+        return stats;
+    }
+    // Moves to completion from every position: breadth-first from the complete positions
+    // along the moves played backwards.
+    const std::size_t count = store.Count();
+    std::vector<std::uint32_t> backStart(count + 1, 0u);
+    for (std::uint32_t to : store.edges)
+        ++backStart[to + 1];
+    for (std::size_t i = 0; i < count; ++i)
+        backStart[i + 1] += backStart[i];
+    std::vector<std::uint32_t> back(store.edges.size());
+    {
+        std::vector<std::uint32_t> fill(backStart.begin(), backStart.end() - 1);
+        for (std::size_t from = 0; from < count; ++from) {
+            for (std::uint64_t e = store.edgeStart[from]; e < store.edgeStart[from + 1]; ++e)
+                back[fill[store.edges[e]]++] = static_cast<std::uint32_t>(from);
+        }
+    }
+    constexpr std::uint32_t kUnreached = std::numeric_limits<std::uint32_t>::max();
+    std::vector<std::uint32_t> distance(count, kUnreached);
+    std::vector<std::uint32_t> queue;
+    queue.reserve(count);
+    Board board;
+    for (std::size_t i = 0; i < count; ++i) {
+        // A complete position's flags word says so without unpacking it.
+        if ((store.words[store.offset[i] + 2] >> 8) & Board::Complete) {
+            distance[i] = 0;
+            queue.push_back(static_cast<std::uint32_t>(i));
+        }
+    }
+    stats.completeStates = queue.size();
+    for (std::size_t head = 0; head < queue.size(); ++head) {
+        const std::uint32_t at = queue[head];
+        for (std::uint32_t e = backStart[at]; e < backStart[at + 1]; ++e) {
+            const std::uint32_t from = back[e];
+            if (distance[from] == kUnreached) {
+                distance[from] = distance[at] + 1;
+                queue.push_back(from);
+            }
+        }
+    }
+    stats.deadEndStates = count - queue.size();
+    if (distance[0] != kUnreached) {
+        stats.solvable = true;
+        stats.par = static_cast<int>(distance[0]);
+        for (const auto& [move, to] : pass.firstMoves) {
+            if (distance[to] != kUnreached && distance[to] + 1 == distance[0])
+                stats.optimalFirstMoves.push_back(move);
+        }
+    }
+    return stats;
+}
+
+Solution Solve(const Layout& layout, const Board& start, SolveLimits limits) {
+    Solver solver;
+    return solver.Solve(layout, start, limits);
+}
+
+LevelStats Analyse(const Layout& layout, const Board& start, SolveLimits limits) {
+    Solver solver;
+    return solver.Analyse(layout, start, limits);
+}
+
+}  // namespace glissade::model
