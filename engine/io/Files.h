@@ -27,11 +27,9 @@ enum class FileReadError {
 struct FileRead {
     std::string bytes;  // the whole file when `error` is None
     FileReadError error = FileReadError::None;
-    // The system's error number for Missing and ReadFailed; for NotRegularFile the kind of
-    // thing found ("a directory", "a FIFO", ...), for the message.
-    int systemError = 0;
-    std::string foundKind;
-    std::size_t maxBytes = 0;
+    int systemError = 0;       // errno, for Missing and ReadFailed
+    std::string foundKind;     // for NotRegularFile: "a directory", "a FIFO", ...
+    std::size_t maxBytes = 0;  // the limit the read was given
 
     bool Ok() const { return error == FileReadError::None; }
     // What went wrong, to follow the file's name: "is a directory, not a regular file".

@@ -688,7 +688,8 @@ class Reader {
         switch (declared.binary) {
             case BinaryType::String:
                 if (!value.IfString()) {
-                    throw FormatError(fmt::format("{} is declared a string but is not one", what));
+                    throw FormatError(
+                        fmt::format("{} is declared a string but is not one", Printable(what)));
                 }
                 break;
             case BinaryType::StringArray:
@@ -703,7 +704,7 @@ class Reader {
                 }
                 if (!array || (*array)->elementType != expected) {
                     throw FormatError(
-                        fmt::format("{} is not the kind of array it is declared", what));
+                        fmt::format("{} is not the kind of array it is declared", Printable(what)));
                 }
                 break;
             }

@@ -446,6 +446,10 @@ TEST(NrbfReader, NamesFromTheStreamAreQuotedPrintably) {
          })},
         {"more members than bytes",
          message([&] { Read(StreamBytes().Header(1).U8(4).I32(1).Str(hostile).I32(1000).str()); })},
+        {"a string member referring to an array", message([&] {
+             Read(Root({hostile},
+                       [](StreamBytes& s) { s.U8(1).I32(2).Ref(3).U8(16).I32(3).I32(0); }));
+         })},
         {"a member the class lacks", message([&] { stranger->Get("userID"); })},
         {"a class that is no set", message([&] { dotnet::ReadStringSet(Value(stranger), "x"); })},
         {"a class that is no map",
