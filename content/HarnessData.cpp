@@ -25,10 +25,10 @@ std::vector<RecordingText> ReadGroup(const std::filesystem::path& folder) {
     std::sort(files.begin(), files.end());
     std::vector<RecordingText> group;
     for (const auto& file : files) {
-        const auto text = engine::ReadFile(file);
-        if (!text)
-            throw ContentError(file, "cannot read the recording");
-        group.push_back({file.filename().string(), *text});
+        engine::FileRead read = engine::ReadFileLimited(file, kMaxRecordingBytes);
+        if (!read.Ok())
+            throw ContentError(file, "the recording " + read.Describe());
+        group.push_back({file.filename().string(), std::move(read.bytes)});
     }
     return group;
 }

@@ -4,8 +4,10 @@
 
 #include "Version.h"
 #include "engine/core/Log.h"
+#include "engine/core/Printable.h"
 #include "engine/io/Device.h"
 #include "engine/io/Files.h"
+#include "engine/serialization/Nrbf.h"
 #include "progress/SaveGameFileFormat.h"
 
 namespace glissade {
@@ -63,18 +65,22 @@ void SaveGameFile::Save() const {
 }
 
 SaveGameFile SaveGameFile::Load(const std::filesystem::path& saveLocation) {
+    // A damaged file must never cost the player a start: play on with a new game, and
+    // leave the file alone until the next save replaces it. No file is a first run.
     SaveGameFile fresh(saveLocation);
-    const auto bytes = engine::ReadFile(saveLocation);
-    if (!bytes)
+    const engine::FileRead read =
+        engine::ReadFileLimited(saveLocation, engine::nrbf::ReadLimits{}.maxBytes);
+    if (read.error == engine::FileReadError::Missing)
         return fresh;
+    if (!read.Ok()) {
+        engine::log::Warning("{} {}; starting a new game", saveLocation.string(), read.Describe());
+        return fresh;
+    }
     try {
-        SaveGameFile loaded = DecodeSaveGameFile(*bytes, saveLocation);
-        return loaded;
+        return DecodeSaveGameFile(read.bytes, saveLocation);
     } catch (const std::exception& e) {
-        // A damaged file must never cost the player a start: play on with a new game,
-        // and leave the file alone until the next save replaces it.
         engine::log::Warning("{} is unreadable ({}); starting a new game", saveLocation.string(),
-                             e.what());
+                             engine::Printable(e.what()));
         return fresh;
     }
 }

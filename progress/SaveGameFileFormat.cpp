@@ -2,6 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Printable.h"
 #include "engine/serialization/DotNetCollections.h"
 #include "engine/serialization/Nrbf.h"
 
@@ -67,7 +71,8 @@ SaveGameFile DecodeSaveGameFile(std::string_view bytes, const std::filesystem::p
     if (stored.className != kClassName || dotnet::SimpleLibraryName(stored.libraryName) !=
                                               dotnet::SimpleLibraryName(kGameLibraryName)) {
         throw FormatError(fmt::format("the file holds a {} of \"{}\", not a saved game",
-                                      stored.className, stored.libraryName));
+                                      engine::Printable(stored.className),
+                                      engine::Printable(stored.libraryName)));
     }
 
     // Starts as a new game, with a new user id, for whatever an older file lacks.
@@ -97,7 +102,16 @@ SaveGameFile DecodeSaveGameFile(std::string_view bytes, const std::filesystem::p
     }
     if (const nrbf::Value& position = MemberOrNull(stored, "levelMenuScrollPosition");
         !position.IsNull()) {
-        save.levelMenuScrollPosition = position.GetPrimitive("levelMenuScrollPosition").AsSingle();
+        // The level select grid scrolls to it: a value it could not show (beyond either
+        // end, or no number at all) is dropped as if never saved.
+        const float value = position.GetPrimitive("levelMenuScrollPosition").AsSingle();
+        if (std::isfinite(value) && value >= 0 && value <= 1) {
+            save.levelMenuScrollPosition = value;
+        } else {
+            engine::log::Warning(
+                "{}: the level menu's scroll position {} is outside 0 to 1; it is ignored",
+                saveLocation.string(), value);
+        }
     }
     return save;
 }

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/Printable.h"
 #include "engine/io/Files.h"
 #include "engine/serialization/DotNetCollections.h"
 #include "engine/serialization/Nrbf.h"
@@ -43,7 +44,8 @@ UserSettings SavedSettings::Decode(std::string_view bytes) {
     if (stored.className != kClassName || dotnet::SimpleLibraryName(stored.libraryName) !=
                                               dotnet::SimpleLibraryName(kGameLibraryName)) {
         throw nrbf::FormatError(fmt::format("the file holds a {} of \"{}\", not the settings",
-                                            stored.className, stored.libraryName));
+                                            engine::Printable(stored.className),
+                                            engine::Printable(stored.libraryName)));
     }
     const UserSettings defaults;
     UserSettings settings;
@@ -53,16 +55,20 @@ UserSettings SavedSettings::Decode(std::string_view bytes) {
 }
 
 UserSettings SavedSettings::Load(const std::filesystem::path& file) {
-    const auto bytes = engine::ReadFile(file);
-    if (!bytes)
+    // Play on with the defaults; a damaged file stays as it is until the next change
+    // replaces it. No file is a first run.
+    const engine::FileRead read = engine::ReadFileLimited(file, nrbf::ReadLimits{}.maxBytes);
+    if (read.error == engine::FileReadError::Missing)
         return {};
+    if (!read.Ok()) {
+        engine::log::Warning("{} {}; using the default settings", file.string(), read.Describe());
+        return {};
+    }
     try {
-        return Decode(*bytes);
+        return Decode(read.bytes);
     } catch (const std::exception& e) {
-        // Play on with the defaults; the file stays as it is until the next change
-        // replaces it.
         engine::log::Warning("{} is unreadable ({}); using the default settings", file.string(),
-                             e.what());
+                             engine::Printable(e.what()));
         return {};
     }
 }

@@ -186,10 +186,10 @@ LevelRecording RecordingFromJson(std::string_view text, std::string_view source)
 }
 
 LevelRecording ReadRecordingFile(const std::filesystem::path& file) {
-    const auto bytes = engine::ReadFile(file);
-    if (!bytes)
-        throw RecordingError(fmt::format("{}: cannot be read", file.string()));
-    return RecordingFromJson(*bytes, file.string());
+    const engine::FileRead read = engine::ReadFileLimited(file, kMaxRecordingBytes);
+    if (!read.Ok())
+        throw RecordingError(fmt::format("{} {}", file.string(), read.Describe()));
+    return RecordingFromJson(read.bytes, file.string());
 }
 
 }  // namespace glissade

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <stdexcept>
@@ -35,6 +36,10 @@ class RecordingError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The largest recording file read: a move takes about a hundred bytes, so this is far
+// beyond any real session, and a file that is larger is no recording.
+inline constexpr std::size_t kMaxRecordingBytes = 16u << 20;
+
 // The recording as compact JSON, every key present, keys in their fixed order.
 std::string RecordingToJson(const LevelRecording& recording);
 // One move object alone, as problem reports quote it.
@@ -43,7 +48,8 @@ std::string MoveToJson(const LevelMove& move);
 // recording's value, an unknown key is ignored. Throws RecordingError saying what is
 // wrong; `source` names the text in that message (a file's path).
 LevelRecording RecordingFromJson(std::string_view json, std::string_view source = "recording");
-// The same from a file; a file that cannot be read is a RecordingError naming it.
+// The same from a file; a file that cannot be read (missing, no regular file, larger than
+// kMaxRecordingBytes) is a RecordingError naming it.
 LevelRecording ReadRecordingFile(const std::filesystem::path& file);
 
 }  // namespace glissade

@@ -3,12 +3,18 @@
 #include <fmt/format.h>
 #include <toml++/toml.h>
 
+#include <cstddef>
 #include <initializer_list>
 #include <string_view>
+
+#include "engine/io/Files.h"
 
 namespace glissade {
 
 namespace {
+
+// A few lines of settings; a file anywhere near this large is something else.
+constexpr std::size_t kMaxReportSettingsBytes = 1u << 20;
 
 class Reader {
   public:
@@ -106,12 +112,15 @@ std::filesystem::path ReportSettingsFile(const std::filesystem::path& dataFolder
 
 ReportSettings ReadReportSettings(const std::filesystem::path& file) {
     const Reader reader(file);
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error))
+    const engine::FileRead read = engine::ReadFileLimited(file, kMaxReportSettingsBytes);
+    if (read.error == engine::FileReadError::Missing)
         throw ReportSettingsError(fmt::format("{}: no such file", file.string()));
+    if (!read.Ok())
+        throw ReportSettingsError(fmt::format("{} {}", file.string(), read.Describe()));
+    std::error_code error;
     toml::table root;
     try {
-        root = toml::parse_file(file.string());
+        root = toml::parse(read.bytes, file.string());
     } catch (const toml::parse_error& e) {
         reader.Fail(e.source(), std::string(e.description()));
     }

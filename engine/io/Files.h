@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -11,8 +12,34 @@ namespace engine {
 // $XDG_DATA_HOME/glissade, else ~/.local/share/glissade. Created when missing.
 std::filesystem::path ResolveDataFolder(const std::optional<std::filesystem::path>& override);
 
-// The whole file, or nothing when it cannot be read.
+// The whole file, or nothing when it cannot be read or is no regular file.
 std::optional<std::string> ReadFile(const std::filesystem::path& path);
+
+// Why a bounded read gave no bytes.
+enum class FileReadError {
+    None,
+    Missing,         // nothing at the path (a link to nothing is NotRegularFile)
+    NotRegularFile,  // a folder, a FIFO, a device, a socket, a link to nothing
+    TooLarge,        // more than the limit
+    ReadFailed,      // the system refused (permissions, I/O)
+};
+
+struct FileRead {
+    std::string bytes;  // the whole file when `error` is None
+    FileReadError error = FileReadError::None;
+    int systemError = 0;       // errno, for Missing and ReadFailed
+    std::string foundKind;     // for NotRegularFile: "a directory", "a FIFO", ...
+    std::size_t maxBytes = 0;  // the limit the read was given
+
+    bool Ok() const { return error == FileReadError::None; }
+    // What went wrong, to follow the file's name: "is a directory, not a regular file".
+    std::string Describe() const;
+};
+
+// Reads at most `maxBytes` of a regular file (a link to one is followed). Never blocks on
+// a FIFO or a device and never reads more than `maxBytes` + 1 bytes, however large the
+// file claims or turns out to be; a file over the limit is TooLarge.
+FileRead ReadFileLimited(const std::filesystem::path& path, std::size_t maxBytes);
 
 // Replaces `path` with `bytes` so that a crash at any moment leaves either the old or the
 // new file: write a temporary file beside it, flush it to disk, rename it over the target.

@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Printable.h"
+
 namespace engine::nrbf::dotnet {
 namespace {
 
@@ -191,7 +193,8 @@ Value StringCollections::MakeDictionary(std::string_view valueType, const Member
 std::vector<std::string> ReadStringSet(const Value& value, std::string_view what) {
     const ClassObject& set = value.GetClass(what);
     if (!StartsWith(set.className, OfStrings(kSetName))) {
-        throw FormatError(fmt::format("{} is a {}, not a set of strings", what, set.className));
+        throw FormatError(
+            fmt::format("{} is a {}, not a set of strings", what, Printable(set.className)));
     }
     std::vector<std::string> items;
     const Member* elements = set.Find("Elements");
@@ -208,8 +211,8 @@ std::vector<std::pair<std::string, Value>> ReadStringDictionary(const Value& val
                                                                 std::string_view what) {
     const ClassObject& dictionary = value.GetClass(what);
     if (!StartsWith(dictionary.className, OfStrings(kDictionaryName))) {
-        throw FormatError(
-            fmt::format("{} is a {}, not a map keyed by strings", what, dictionary.className));
+        throw FormatError(fmt::format("{} is a {}, not a map keyed by strings", what,
+                                      Printable(dictionary.className)));
     }
     std::vector<std::pair<std::string, Value>> entries;
     const Member* pairs = dictionary.Find("KeyValuePairs");
@@ -222,11 +225,11 @@ std::vector<std::pair<std::string, Value>> ReadStringDictionary(const Value& val
         const ClassObject& pair = element.GetClass(what);
         if (!StartsWith(pair.className, OfStrings(kPairName))) {
             throw FormatError(
-                fmt::format("{} holds a {}, not a key and value", what, pair.className));
+                fmt::format("{} holds a {}, not a key and value", what, Printable(pair.className)));
         }
         const std::string& key = pair.Get("key").GetString(what);
         if (!seen.insert(key).second) {
-            throw FormatError(fmt::format("{} has key \"{}\" twice", what, key));
+            throw FormatError(fmt::format("{} has key \"{}\" twice", what, Printable(key)));
         }
         entries.emplace_back(key, pair.Get("value"));
     }

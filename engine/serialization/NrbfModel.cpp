@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Printable.h"
 #include "engine/serialization/Nrbf.h"
 #include "engine/serialization/NrbfRecords.h"
 
@@ -267,7 +268,8 @@ const Member* ClassObject::Find(std::string_view name) const {
 const Value& ClassObject::Get(std::string_view name) const {
     if (const Member* m = Find(name))
         return m->value;
-    throw FormatError(fmt::format("{} has no member \"{}\"", className, name));
+    throw FormatError(
+        fmt::format("{} has no member \"{}\"", Printable(className), Printable(name)));
 }
 
 std::shared_ptr<ArrayObject> ArrayObject::Single(MemberType elementType,

@@ -13,6 +13,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Printable.h"
 #include "engine/serialization/Nrbf.h"
 #include "engine/serialization/NrbfRecords.h"
 
@@ -344,7 +345,8 @@ class Reader {
         meta.name = in_.String("a class name");
         const std::int32_t count = in_.I32("a class record");
         if (count < 0 || static_cast<std::size_t>(count) > in_.Remaining()) {
-            throw FormatError(fmt::format("class {} claims {} members", meta.name, count));
+            throw FormatError(
+                fmt::format("class {} claims {} members", Printable(meta.name), count));
         }
         Charge(static_cast<std::size_t>(count));
         meta.memberNames.reserve(static_cast<std::size_t>(count));
@@ -352,8 +354,9 @@ class Reader {
         for (std::int32_t i = 0; i < count; ++i) {
             meta.memberNames.push_back(in_.String("a member name"));
             if (!seen.insert(meta.memberNames.back()).second) {
-                throw FormatError(fmt::format("class {} has two members named \"{}\"", meta.name,
-                                              meta.memberNames.back()));
+                throw FormatError(fmt::format("class {} has two members named \"{}\"",
+                                              Printable(meta.name),
+                                              Printable(meta.memberNames.back())));
             }
         }
         if (typed) {
@@ -556,7 +559,8 @@ class Reader {
             case PrimitiveType::Decimal: {
                 std::string text = in_.String(what);
                 if (!detail::IsDecimalText(text)) {
-                    throw FormatError(fmt::format("\"{}\" is not a decimal number", text));
+                    throw FormatError(
+                        fmt::format("\"{}\" is not a decimal number", Printable(text)));
                 }
                 return Primitive::Decimal(std::move(text));
             }
@@ -684,7 +688,8 @@ class Reader {
         switch (declared.binary) {
             case BinaryType::String:
                 if (!value.IfString()) {
-                    throw FormatError(fmt::format("{} is declared a string but is not one", what));
+                    throw FormatError(
+                        fmt::format("{} is declared a string but is not one", Printable(what)));
                 }
                 break;
             case BinaryType::StringArray:
@@ -699,7 +704,7 @@ class Reader {
                 }
                 if (!array || (*array)->elementType != expected) {
                     throw FormatError(
-                        fmt::format("{} is not the kind of array it is declared", what));
+                        fmt::format("{} is not the kind of array it is declared", Printable(what)));
                 }
                 break;
             }

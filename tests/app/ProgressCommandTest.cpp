@@ -84,6 +84,34 @@ TEST(ProgressCommand, TheSoundSettingTakesOnAndOffInAnyCase) {
     EXPECT_EQ(Output(dir + "settings"), "sound on\n");
 }
 
+// A folder where a file should be, as a copying tool may leave: the commands carry on with
+// a new game and the default settings, say which file is wrong, and leave it alone.
+TEST(ProgressCommand, AFolderInPlaceOfAFileIsADamagedFile) {
+    glissade::testing::TempFolder data;
+    const std::string dir = "--data-dir '" + data.Path().string() + "' ";
+    std::filesystem::create_directory(data.Path() / "gameSave.save");
+    std::filesystem::create_directory(data.Path() / "settings.save");
+    struct Case {
+        const char* command;
+        const char* file;
+        const char* prints;
+    };
+    for (const Case& c : {Case{"progress", "gameSave.save", "_User, "},
+                          Case{"settings", "settings.save", "sound on"}}) {
+        SCOPED_TRACE(c.command);
+        const auto result = RunGlissade(dir + c.command);
+        EXPECT_EQ(result.status, 0) << result.out;
+        EXPECT_NE(result.out.find(c.prints), std::string::npos) << result.out;
+        const std::string says = (data.Path() / c.file).string() + " is a directory";
+        std::size_t mentions = 0;
+        for (const std::string& line : Lines(result.out))
+            mentions += line.find(says) != std::string::npos;
+        EXPECT_EQ(mentions, 1u) << result.out;
+        EXPECT_EQ(result.out.find("basic_filebuf"), std::string::npos) << result.out;
+        EXPECT_TRUE(std::filesystem::is_directory(data.Path() / c.file));
+    }
+}
+
 TEST(ProgressCommand, AnUnwritableDataFolderIsAClearFailure) {
     glissade::testing::TempFolder data;
     const std::filesystem::path blocked = data.Path() / "blocked";

@@ -5,6 +5,7 @@
 #include "content/GameAssets.h"
 #include "content/HarnessData.h"
 #include "engine/io/Files.h"
+#include "tests/support/HostileFiles.h"
 #include "tests/support/TempFolder.h"
 
 namespace glissade::testing {
@@ -47,6 +48,22 @@ TEST(HarnessData, BadSettingsNameTheFault) {
     const HarnessData empty = LoadHarnessData(folder.Path(), folder.Path() / "none", catalogue);
     EXPECT_TRUE(empty.completeRecordings.empty());
     EXPECT_EQ(empty.sendReportMinutes, 60);
+}
+
+TEST(HarnessData, ARecordingLargerThanAnyRealOneIsRefusedUnread) {
+    const LevelManager catalogue = LoadCatalogue(DefaultContentFolder(), 6);
+    TempFolder folder;
+    engine::WriteFileAtomic(folder.Path() / "testing.toml", "");
+    std::filesystem::create_directories(folder.Path() / "recordings" / "stress");
+    const auto huge = folder.Path() / "recordings" / "stress" / "huge.json";
+    MakeSparseFile(huge, kMaxRecordingBytes + 1);
+    try {
+        LoadHarnessData(folder.Path(), folder.Path() / "recordings", catalogue);
+        ADD_FAILURE() << "accepted " << huge;
+    } catch (const ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("is larger than"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(huge.string()), std::string::npos) << e.what();
+    }
 }
 
 }  // namespace

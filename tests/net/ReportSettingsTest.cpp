@@ -8,6 +8,7 @@
 #include "app/Reports.h"
 #include "engine/core/Log.h"
 #include "testing/ReportSettings.h"
+#include "tests/support/HostileFiles.h"
 #include "tests/support/TempFolder.h"
 
 namespace glissade {
@@ -117,6 +118,26 @@ TEST_F(ReportSettingsTest, DamagedFileIsOneMessageNamingTheFileAndNeverThePasswo
             EXPECT_EQ(message.find(pw), std::string::npos) << message;
             EXPECT_EQ(message.find('\n'), std::string::npos) << message;
         }
+    }
+}
+
+TEST_F(ReportSettingsTest, AFileOfTheWrongKindOrSizeIsRefusedUnread) {
+    const std::filesystem::path huge = Write(kMail, "huge.toml");
+    testing::MakeSparseFile(huge, std::uintmax_t{1} << 30);
+    std::filesystem::create_directory(folder_.Path() / "folder.toml");
+    for (const auto& [file, says] : std::vector<std::pair<std::filesystem::path, std::string>>{
+             {huge, "is larger than the 1048576 bytes allowed"},
+             {folder_.Path() / "folder.toml", "is a directory, not a regular file"}}) {
+        SCOPED_TRACE(file.string());
+        const std::uintmax_t before = testing::BytesReadByThisProcess();
+        try {
+            (void)ReadReportSettings(file);
+            ADD_FAILURE() << "read " << file;
+        } catch (const ReportSettingsError& e) {
+            EXPECT_NE(std::string(e.what()).find(file.string() + " " + says), std::string::npos)
+                << e.what();
+        }
+        EXPECT_LT(testing::BytesReadByThisProcess() - before, std::uintmax_t{2} << 20);
     }
 }
 

@@ -212,7 +212,12 @@ TEST_F(MonoPeerTest, WeReadTheFilesMonoWrites) {
     for (const auto& [name, save] : Saves()) {
         const SaveGameFile read =
             DecodeSaveGameFile(MonoWritesSave(*peers_->current, save), File("x"));
-        EXPECT_EQ(read, save) << name << "\n" << Describe(read);
+        // A scroll position the level grid cannot show (the negative one of the many-level
+        // saves) is dropped on reading, whoever wrote it.
+        SaveGameFile expected = save;
+        if (expected.levelMenuScrollPosition && *expected.levelMenuScrollPosition < 0)
+            expected.levelMenuScrollPosition.reset();
+        EXPECT_EQ(read, expected) << name << "\n" << Describe(read);
         EXPECT_EQ(read.SaveLocation(), File("x"));
     }
     for (const UserSettings& s : AllSettings()) {

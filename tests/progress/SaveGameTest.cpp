@@ -1,9 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <limits>
 #include <regex>
 
+#include "engine/core/Log.h"
+#include "engine/core/Printable.h"
 #include "engine/io/Files.h"
+#include "engine/serialization/Nrbf.h"
 #include "progress/GameSession.h"
+#include "progress/SaveGameFileFormat.h"
+#include "tests/support/HostileFiles.h"
 #include "tests/support/TempFolder.h"
 
 namespace glissade::testing {
@@ -30,6 +38,17 @@ struct SaveGameTest : ::testing::Test {
     TempFolder folder;
     std::filesystem::path file = folder.Path() / "gameSave.save";
     std::unique_ptr<GameSession> session = std::make_unique<GameSession>(folder.Path());
+
+    // The lines the log takes while `action` runs.
+    std::vector<std::string> Logged(const std::function<void()>& action) {
+        std::vector<std::string> lines;
+        {
+            const engine::log::Capture capture(
+                [&](engine::log::Level, std::string_view line) { lines.emplace_back(line); });
+            action();
+        }
+        return lines;
+    }
 };
 
 TEST_F(SaveGameTest, AFirstRunIsANewGameWithAFreshUserId) {
@@ -103,6 +122,107 @@ TEST_F(SaveGameTest, ADamagedFileLoadsAsANewGameAndStaysUntilTheNextSave) {
         save.LevelCompleted(Named("g", "L"), 1, 1);
         EXPECT_EQ(SaveGameFile::Load(file).LevelsCompleted(), 1);
     }
+}
+
+// Whatever stands in the save's place, the game starts: a new game, one line saying what
+// is wrong with which file, and the thing itself left where it is until the next save.
+TEST_F(SaveGameTest, SomethingOtherThanASaveInItsPlaceIsADamagedFile) {
+    const std::filesystem::path fifo = folder.Path() / "fifo";
+    MakeFifo(fifo);
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* says;
+    };
+    // The huge files come first: if they were read whole, the test stops there rather than
+    // go on to /dev/zero, which would then be read until memory runs out.
+    const std::vector<Case> cases = {
+        {"a 1 GiB file", [&] { MakeSparseFile(file, std::uintmax_t{1} << 30); },
+         "is larger than the 8388608 bytes allowed"},
+        {"a byte over the limit",
+         [&] { MakeSparseFile(file, engine::nrbf::ReadLimits{}.maxBytes + 1); },
+         "is larger than the 8388608 bytes allowed"},
+        {"a link to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", file); },
+         "is a character device"},
+        {"a directory", [&] { std::filesystem::create_directory(file); },
+         "is a directory, not a regular file"},
+        {"a FIFO", [&] { std::filesystem::create_symlink(fifo, file); },
+         "is a FIFO, not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(file);
+        c.make();
+        const auto type = std::filesystem::symlink_status(file).type();
+        const auto size =
+            std::filesystem::is_regular_file(file) ? std::filesystem::file_size(file) : 0;
+        session = std::make_unique<GameSession>(folder.Path());
+        const std::uintmax_t before = BytesReadByThisProcess();
+        const auto lines = WithoutBlockingOn(fifo, [&] {
+            return Logged([&] { EXPECT_EQ(session->SaveGame().LevelsCompleted(), 0); });
+        });
+        ASSERT_LT(BytesReadByThisProcess() - before, std::uintmax_t{9} << 20);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(file.string() + " " + c.says), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find("starting a new game"), std::string::npos) << lines[0];
+        EXPECT_EQ(std::filesystem::symlink_status(file).type(), type);
+        if (size != 0) {
+            EXPECT_EQ(std::filesystem::file_size(file), size);
+        }
+        EXPECT_EQ(session->SaveGame().userID.size(), 36u);
+    }
+}
+
+TEST_F(SaveGameTest, AScrollPositionTheGridCannotShowIsDropped) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float stored;
+        bool kept;
+    };
+    for (const Case& c : std::vector<Case>{{0.0f, true},
+                                           {1.0f, true},
+                                           {0.375f, true},
+                                           {nan, false},
+                                           {inf, false},
+                                           {-inf, false},
+                                           {-1e38f, false},
+                                           {1e38f, false},
+                                           {-0.001f, false},
+                                           {1.001f, false}}) {
+        SCOPED_TRACE(c.stored);
+        SaveGameFile stored(file);
+        stored.completedLevels.Add("g");
+        stored.levelMenuScrollPosition = c.stored;
+        stored.Save();
+        session = std::make_unique<GameSession>(folder.Path());
+        const auto lines = Logged([&] { session->SaveGame(); });
+        const SaveGameFile& loaded = session->SaveGame();
+        EXPECT_EQ(loaded.userID, stored.userID);  // the rest of the save is kept
+        EXPECT_EQ(loaded.LevelsCompleted(), 1);
+        if (c.kept) {
+            EXPECT_EQ(loaded.LevelMenuScrollPosition(), c.stored);
+            EXPECT_TRUE(lines.empty());
+        } else {
+            EXPECT_FALSE(loaded.LevelMenuScrollPosition());
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_NE(lines[0].find(file.string()), std::string::npos) << lines[0];
+            EXPECT_NE(lines[0].find("scroll position"), std::string::npos) << lines[0];
+        }
+    }
+}
+
+TEST_F(SaveGameTest, NamesFromADamagedSaveReachTheLogPrintably) {
+    // Another program's class, under a name made to rewrite the terminal.
+    const std::string hostile = "Save\x1b[2J\x1b]0;owned\x07\r\nGame\xc3";
+    auto root = std::make_shared<engine::nrbf::ClassObject>(hostile, hostile + kGameLibraryName);
+    root->Add("userID", engine::nrbf::MemberType::String(), std::string("x"));
+    engine::WriteFileAtomic(file, engine::nrbf::Write(engine::nrbf::Value(std::move(root))));
+    const auto lines = Logged([&] { EXPECT_EQ(session->SaveGame().LevelsCompleted(), 0); });
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(engine::Printable(lines[0]), lines[0]);
+    EXPECT_NE(lines[0].find("Save\\x1B[2J\\x1B]0;owned\\x07\\x0D\\x0AGame\\xC3"), std::string::npos)
+        << lines[0];
 }
 
 TEST_F(SaveGameTest, AFailedSaveReachesTheCallerAndKeepsTheChangeInMemory) {

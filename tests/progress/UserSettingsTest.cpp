@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
 #include "engine/io/Files.h"
 #include "progress/GameSession.h"
 #include "progress/SavedSettings.h"
+#include "tests/support/HostileFiles.h"
 #include "tests/support/TempFolder.h"
 
 namespace glissade::testing {
@@ -35,6 +42,46 @@ TEST_F(Settings, ADamagedFileGivesTheDefaultsAndIsReplacedAtTheNextChange) {
     quiet.SoundOn = false;
     session->SaveSettings(quiet);
     EXPECT_EQ(SavedSettings::Decode(*engine::ReadFile(file)), quiet);
+}
+
+TEST_F(Settings, SomethingOtherThanAFileInItsPlaceGivesTheDefaultsAndOneLine) {
+    const std::filesystem::path fifo = folder.Path() / "fifo";
+    MakeFifo(fifo);
+    UserSettings quiet;
+    quiet.SoundOn = false;
+    const std::string saved = SavedSettings::Encode(quiet);
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"a directory", [&] { std::filesystem::create_directory(file); }, "is a directory"},
+        {"a FIFO", [&] { std::filesystem::create_symlink(fifo, file); }, "is a FIFO"},
+        {"a settings file with 8 MiB of padding",
+         [&] {
+             std::ofstream(file, std::ios::binary) << saved;
+             std::filesystem::resize_file(file, (8u << 20) + 1);
+         },
+         "is larger than the 8388608 bytes allowed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(file);
+        c.make();
+        session = std::make_unique<GameSession>(folder.Path());
+        std::vector<std::string> lines;
+        const bool soundOn = WithoutBlockingOn(fifo, [&] {
+            const engine::log::Capture capture(
+                [&](engine::log::Level, std::string_view line) { lines.emplace_back(line); });
+            return session->Settings().SoundOn;
+        });
+        EXPECT_TRUE(soundOn);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(file.string() + " " + c.says), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find("using the default settings"), std::string::npos) << lines[0];
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(file)));
+    }
 }
 
 TEST_F(Settings, AFailedSaveLeavesTheSessionsSettingsAsTheyWere) {

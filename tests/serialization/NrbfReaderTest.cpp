@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/core/Printable.h"
 #include "engine/serialization/DotNetCollections.h"
 #include "engine/serialization/Nrbf.h"
 #include "tests/serialization/StreamBytes.h"
@@ -423,6 +424,43 @@ TEST(NrbfReader, TheLimitsAreTheCallers) {
     tight = ReadLimits{};
     tight.maxBytes = 10;
     EXPECT_THROW(Read(Write(Value("a string of some length")), tight), FormatError);
+}
+
+// A damaged file's names end up in the log: none may reach it as control characters or
+// bytes that are not text.
+TEST(NrbfReader, NamesFromTheStreamAreQuotedPrintably) {
+    const std::string hostile = "Evil\x1b[2J\x1b]0;owned\x07\nName\xff";
+    const auto message = [](const std::function<void()>& action) {
+        try {
+            action();
+        } catch (const FormatError& e) {
+            return std::string(e.what());
+        }
+        ADD_FAILURE() << "no FormatError";
+        return std::string();
+    };
+    const auto stranger = std::make_shared<ClassObject>(hostile, hostile);
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"two members of one name", message([&] {
+             Read(StreamBytes().Header(1).ClassStart(4, 1, hostile, {hostile, hostile}).str());
+         })},
+        {"more members than bytes",
+         message([&] { Read(StreamBytes().Header(1).U8(4).I32(1).Str(hostile).I32(1000).str()); })},
+        {"a string member referring to an array", message([&] {
+             Read(Root({hostile},
+                       [](StreamBytes& s) { s.U8(1).I32(2).Ref(3).U8(16).I32(3).I32(0); }));
+         })},
+        {"a member the class lacks", message([&] { stranger->Get("userID"); })},
+        {"a class that is no set", message([&] { dotnet::ReadStringSet(Value(stranger), "x"); })},
+        {"a class that is no map",
+         message([&] { dotnet::ReadStringDictionary(Value(stranger), "x"); })},
+    };
+    for (const auto& [name, what] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(engine::Printable(what), what);
+        EXPECT_NE(what.find("Evil\\x1B[2J\\x1B]0;owned\\x07\\x0AName\\xFF"), std::string::npos)
+            << what;
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
 #include "testing/LevelRecorder.h"
+#include "tests/support/HostileFiles.h"
 #include "tests/support/LevelHarness.h"
 #include "tests/support/TempFolder.h"
 
@@ -240,6 +241,34 @@ TEST(LevelRecording, DamagedTextsAreErrorsThatSayWhere) {
     }
     TempFolder folder;
     EXPECT_THROW(ReadRecordingFile(folder.Path() / "none.json"), RecordingError);
+}
+
+// Recordings sit in the data folder beside whatever else lands there.
+TEST(LevelRecording, AFileThatIsNoRecordingIsAnErrorNamingIt) {
+    TempFolder folder;
+    const std::filesystem::path fifo = folder.Path() / "fifo.json";
+    MakeFifo(fifo);
+    std::filesystem::create_directory(folder.Path() / "folder.json");
+    std::filesystem::create_symlink("/dev/zero", folder.Path() / "zeros.json");
+    MakeSparseFile(folder.Path() / "huge.json", kMaxRecordingBytes + 1);
+    for (const auto& [name, says] :
+         std::vector<std::pair<std::string, std::string>>{{"huge.json", "is larger than"},
+                                                          {"zeros.json", "is a character device"},
+                                                          {"folder.json", "is a directory"},
+                                                          {"fifo.json", "is a FIFO"}}) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path file = folder.Path() / name;
+        const std::string what = WithoutBlockingOn(fifo, [&] {
+            try {
+                ReadRecordingFile(file);
+            } catch (const RecordingError& e) {
+                return std::string(e.what());
+            }
+            return std::string("no RecordingError");
+        });
+        // Stops at the first miss: read unbounded, the link to /dev/zero never ends.
+        ASSERT_NE(what.find(file.string() + " " + says), std::string::npos) << what;
+    }
 }
 
 }  // namespace
