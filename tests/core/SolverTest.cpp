@@ -1,0 +1,94 @@
+// The solver on small boards whose shortest solutions are known by hand.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/BoardModelBuilder.h"
+#include "core/model/Solver.h"
+#include "tests/gadgets/GadgetTestSupport.h"
+#include "tests/support/LevelHarness.h"
+
+namespace glissade::testing {
+namespace {
+
+constexpr const char* kLegend =
+    "a = { block = \"draggable\" }\n"
+    "b = { block = \"draggable\" }\n"
+    "r = { block = \"draggable\", allow = [\"right\"] }\n"
+    "d = { block = \"draggable\", allow = [\"down\"] }\n"
+    "L = { block = \"bot\", heading = 0, turn = 90 }\n"
+    "x = { pad = \"target\" }\n"
+    "s = { pad = \"stop\" }\n"
+    "V = { pad = \"vortex\", pair = \"W\" }\n"
+    "W = { pad = \"vortex\", pair = \"V\" }\n";
+
+constexpr const char* kGadgets = "\"FloorStop\", \"FloorVortex\", \"BlockBot\"";
+
+BoardModel ModelOf(const char* map) {
+    return BuildBoardModel(
+        ParseLevel(LevelText(map, UsedLegend(map, kLegend), kGadgets), "test.toml", 6));
+}
+
+struct SolveCase {
+    const char* what;
+    const char* map;
+    int par;  // -1: no solution
+    std::size_t reachable;
+    std::size_t deadEnds;
+    std::size_t optimalFirstMoves;
+};
+
+const std::vector<SolveCase>& Cases() {
+    static const std::vector<SolveCase> cases = {
+        {"one flick into the target", "######\n#a..x#\n######\n", 1, 0, 0, 1},
+        {"a corner target: right then down or down then right",
+         "######\n#a...#\n#....#\n#...x#\n######\n", 2, 0, 0, 2},
+        {"a target in open floor needs a block to stop against",
+         "#######\n#a....#\n#.....#\n#..x..#\n#b....#\n#######\n", -1, 0, 0, 0},
+        {"a block that only goes right never reaches a target below",
+         "#####\n#r..#\n#..x#\n#####\n", -1, 2, 2, 0},
+    };
+    return cases;
+}
+
+TEST(Solver, FindsTheShortestSolutionOrSaysThereIsNone) {
+    for (const SolveCase& c : Cases()) {
+        SCOPED_TRACE(c.what);
+        const BoardModel model = ModelOf(c.map);
+        const model::Solution solution = model::Solve(model.layout, model.board);
+        EXPECT_FALSE(solution.exhausted);
+        if (c.par < 0) {
+            EXPECT_FALSE(solution.solved);
+            EXPECT_TRUE(solution.moves.empty());
+        } else {
+            ASSERT_TRUE(solution.solved);
+            EXPECT_EQ(static_cast<int>(solution.moves.size()), c.par);
+            // The moves, played on the model, complete the level at the last one.
+            model::Board board = model.board;
+            for (std::size_t i = 0; i < solution.moves.size(); ++i) {
+                EXPECT_FALSE(board.IsComplete());
+                EXPECT_TRUE(model::Apply(model.layout, board, solution.moves[i]).Played());
+            }
+            EXPECT_TRUE(board.IsComplete());
+        }
+        const model::LevelStats stats = model::Analyse(model.layout, model.board);
+        EXPECT_FALSE(stats.exhausted);
+        EXPECT_EQ(stats.solvable, c.par >= 0);
+        if (c.par >= 0) {
+            EXPECT_EQ(stats.par, c.par);
+        }
+        if (c.reachable > 0) {
+            EXPECT_EQ(stats.reachableStates, c.reachable);
+            EXPECT_EQ(stats.deadEndStates, c.deadEnds);
+        }
+        if (c.par < 0) {
+            EXPECT_EQ(stats.deadEndStates, stats.reachableStates);
+        }
+        EXPECT_EQ(stats.optimalFirstMoves.size(), c.optimalFirstMoves);
+    }
+}
+
+}  // namespace
+}  // namespace glissade::testing
