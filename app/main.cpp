@@ -18,6 +18,7 @@
 #include "app/ReplayCommand.h"
 #include "app/ScreenshotCommand.h"
 #include "app/SimulateCommand.h"
+#include "app/SolveCommand.h"
 
 namespace {
 
@@ -238,6 +239,38 @@ int main(int argc, char** argv) {
         "Exits with 0 when they always agreed, 1 when they parted, 2 when a level\n"
         "cannot be loaded or modelled.");
 
+    SolveOptions solve;
+    CLI::App* solveCommand =
+        app.add_subcommand("solve", "Find a level's shortest solution, or its statistics");
+    solveCommand
+        ->add_option("LEVEL", solve.level,
+                     "A level's name or file (with --stats, default: every level)")
+        ->type_name("");
+    solveCommand
+        ->add_option("--max-states", solve.maxStates,
+                     "Positions the search may visit, 1 to 200000000\n(default 2000000)")
+        ->type_name("N")
+        ->check(WholeNumber(1, 200000000));
+    CLI::Option* solveRecord =
+        solveCommand
+            ->add_option("--record", solve.record,
+                         "Play the solution through the physics and write\nit as a recording")
+            ->type_name("FILE.json");
+    solveCommand
+        ->add_flag("--stats", solve.stats,
+                   "Print par, reachable positions, dead ends and\noptimal first moves instead")
+        ->excludes(solveRecord);
+    solveCommand->footer(
+        "The search plays every sequence of flicks on the board model, breadth first, the\n"
+        "bots answering each one, and stops at the first that completes the level: a\n"
+        "shortest solution. It is printed as the --flick arguments of simulate, with its\n"
+        "par (its number of moves), the positions explored and the time taken.\n"
+        "--stats searches every position the level can reach: the dead ends are those\n"
+        "from which it can no longer be completed, the first moves those that start a\n"
+        "shortest solution.\n"
+        "Exits with 0 when solved, 3 when there is no solution, 4 when the search\n"
+        "stopped at --max-states, 1 for a level that cannot be loaded.");
+
     HarnessOptions harness;
     CLI::App* harnessCommand =
         app.add_subcommand("harness", "Run the whole test programme headless");
@@ -316,6 +349,15 @@ int main(int argc, char** argv) {
             return RunFuzz(common, fuzz);
         if (*crosscheckCommand)
             return RunCrosscheck(common, crosscheck);
+        if (*solveCommand) {
+            if (!solve.stats && !solve.level) {
+                fmt::print(stderr,
+                           "glissade: solve needs a LEVEL (or --stats for every level)\n"
+                           "See 'glissade solve --help'.\n");
+                return kUsageError;
+            }
+            return RunSolve(common, solve);
+        }
         if (*harnessCommand)
             return RunHarness(common, harness);
         if (*screenshotCommand)

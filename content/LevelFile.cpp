@@ -36,6 +36,16 @@ int ReadScheme(const std::filesystem::path& file, const toml::table& root, int s
     return static_cast<int>(scheme);
 }
 
+// The moves of a shortest solution; 0 when the file does not say.
+int ReadPar(const std::filesystem::path& file, const toml::table& root) {
+    if (!root.contains("par"))
+        return 0;
+    const std::int64_t par = RequireInteger(file, root, "par");
+    if (par < 1 || par > 10000)
+        Fail(file, *root.get("par"), "'par' must be a whole number from 1 to 10000");
+    return static_cast<int>(par);
+}
+
 std::vector<PuzzleGadget> ReadGadgets(const std::filesystem::path& file, const toml::table& root) {
     std::vector<PuzzleGadget> gadgets;
     const toml::node* node = root.get("gadgets");
@@ -209,12 +219,13 @@ LevelData LoadLevelFile(const std::filesystem::path& file, int schemeCount) {
 LevelData ParseLevel(std::string_view text, const std::filesystem::path& file, int schemeCount) {
     const toml::table root = ParseText(text, file);
     CheckKeys(file, root,
-              {"guid", "name", "title", "scheme", "gadgets", "map", "circuit", "legend"},
+              {"guid", "name", "title", "scheme", "gadgets", "par", "map", "circuit", "legend"},
               "the level");
 
     LevelData level;
     level.file = file;
     level.reference = ReadReference(file, root, schemeCount);
+    level.par = ReadPar(file, root);
     const Legend legend = ReadLegend(file, root.get("legend"), level.reference);
 
     const Drawing map = ReadDrawing(text, file, root, "map");

@@ -83,6 +83,7 @@ struct LevelData {
     std::vector<LevelPadEntry> pads;
     bool hasCircuit = false;      // whether the level draws a circuit layer
     std::vector<Square> circuit;  // the squares that layer wires
+    int par = 0;  // moves in a shortest solution, as the solver finds it; 0 when not given
 
     // Grid cell of a square: x from the left, y from the bottom.
     engine::Cell CellOf(Square s) const { return {s.column, height - 1 - s.row}; }

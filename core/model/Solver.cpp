@@ -7,23 +7,27 @@
 namespace glissade::model {
 
 // Positions are kept packed, one after another in a single array of words, so that a search
-// of millions of positions stays within memory: a word of bookkeeping that positions are not
-// compared by (the bots' round), a word with the block count and flags, a word with the
-// wires, a word per block, and a word per 64 squares of the map for the painted trails.
-// Packed positions compare equal exactly when SamePosition holds: the words past the first
+// of millions of positions stays within memory: two words of bookkeeping that positions are
+// not compared by (the bots' round and the move count, then the position's index), a word
+// with the block count and flags, a word with the wires, a word per block, and a word per 64
+// squares of the map for the painted trails. Packed positions compare equal exactly when
+// SamePosition holds: the words past the second
 // hold every field SamePosition reads, and the slots and trail bits they leave out are zero
 // on every board.
 struct Solver::Store {
     static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
-    static constexpr std::size_t kHeader = 3;
+    static constexpr std::size_t kHeader = 4;
 
     std::size_t trailWords = 0;
     std::vector<std::uint64_t> words;
     std::vector<std::uint64_t> offset;  // per position, into words
-    std::vector<std::uint64_t> hash;    // per position
     std::vector<std::uint32_t> parent;  // per position: where the search first met it
     std::vector<Move> via;              // per position: the move that led there
-    std::vector<std::uint32_t> table;   // open addressing: position + 1, or 0 for empty
+    // Open addressing, half full at most: each slot holds where the position starts in
+    // `words`, + 1, in its high half (0 for an empty slot) and the low half of its hash,
+    // which both places it and turns most strangers away without a look at the position.
+    // A lookup thus reads the slot and the position, nothing else.
+    std::vector<std::uint64_t> table;
     std::size_t mask = 0;
     std::vector<std::uint64_t> packed;  // the position being looked up
 
@@ -35,17 +39,26 @@ struct Solver::Store {
     void Reset(const Layout& layout, bool withEdges) {
         const std::size_t squares = static_cast<std::size_t>(layout.width * layout.height);
         trailWords = std::min<std::size_t>((squares + 63) / 64, kTrailWords);
+        const std::size_t lastCount = offset.size();
         words.clear();
         offset.clear();
-        hash.clear();
         parent.clear();
         via.clear();
         keepEdges = withEdges;
+        // The table starts as big as the last search needed: a search like the last need not
+        // grow it again, and one after a big search need not clear a big table.
+        std::size_t slots = 1u << 12;
+        while (slots < 2 * lastCount)
+            slots *= 2;
+        if (table.size() != slots) {
+            table.assign(slots, 0u);
+            table.shrink_to_fit();
+        } else {
+            std::fill(table.begin(), table.end(), 0u);
+        }
         edgeStart.clear();
         edges.clear();
-        if (table.empty())
-            table.resize(1u << 12);
-        std::fill(table.begin(), table.end(), 0u);
+        successors.resize(kMaxBlocks * kDirections);
         mask = table.size() - 1;
     }
 
@@ -57,6 +70,7 @@ struct Solver::Store {
                          static_cast<std::uint64_t>(board.placesInOrder) << 8 |
                          static_cast<std::uint64_t>(static_cast<std::uint32_t>(board.moveCount))
                              << 32);
+        packed.push_back(0);  // the index, once added
         packed.push_back(static_cast<std::uint64_t>(board.blockCount) |
                          static_cast<std::uint64_t>(board.flags) << 8);
         packed.push_back(static_cast<std::uint64_t>(board.switchedOn) |
@@ -76,10 +90,10 @@ struct Solver::Store {
         board.roundIndex = static_cast<std::uint8_t>(p[0]);
         board.placesInOrder = static_cast<std::uint8_t>(p[0] >> 8);
         board.moveCount = static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0] >> 32));
-        board.blockCount = static_cast<std::uint8_t>(p[1]);
-        board.flags = static_cast<std::uint8_t>(p[1] >> 8);
-        board.switchedOn = static_cast<std::uint32_t>(p[2]);
-        board.pressed = static_cast<std::uint32_t>(p[2] >> 32);
+        board.blockCount = static_cast<std::uint8_t>(p[2]);
+        board.flags = static_cast<std::uint8_t>(p[2] >> 8);
+        board.switchedOn = static_cast<std::uint32_t>(p[3]);
+        board.pressed = static_cast<std::uint32_t>(p[3] >> 32);
         p += kHeader;
         for (int i = 0; i < board.blockCount; ++i)
             std::memcpy(static_cast<void*>(&board.blocks[static_cast<std::size_t>(i)]), p++,
@@ -88,20 +102,28 @@ struct Solver::Store {
             board.trails[w] = *p++;
     }
 
-    bool SameAsPacked(std::size_t index) const {
-        const std::uint64_t* p = &words[offset[index]];
-        // The block count sits in the second word, so equal second words mean equal lengths.
-        return p[1] == packed[1] &&
-               std::memcmp(p + 2, packed.data() + 2, (packed.size() - 2) * sizeof *p) == 0;
+    bool SameAsPacked(std::uint64_t start) const {
+        const std::uint64_t* p = &words[start];
+        // The block count sits in the third word, so equal third words mean equal lengths.
+        return p[2] == packed[2] &&
+               std::memcmp(p + 3, packed.data() + 3, (packed.size() - 3) * sizeof *p) == 0;
+    }
+
+    static std::uint64_t StartIn(std::uint64_t slot) { return (slot >> 32) - 1; }
+    std::uint32_t IndexAt(std::uint64_t start) const {
+        return static_cast<std::uint32_t>(words[start + 1]);
+    }
+    static bool Fits(std::uint64_t slot, std::uint64_t h) {
+        return static_cast<std::uint32_t>(slot) == static_cast<std::uint32_t>(h);
     }
 
     void Grow() {
-        std::vector<std::uint32_t> bigger(table.size() * 2, 0u);
+        std::vector<std::uint64_t> bigger(table.size() * 2, 0u);
         const std::size_t biggerMask = bigger.size() - 1;
-        for (std::uint32_t slot : table) {
+        for (std::uint64_t slot : table) {
             if (slot == 0)
                 continue;
-            std::size_t at = hash[slot - 1] & biggerMask;
+            std::size_t at = static_cast<std::uint32_t>(slot) & biggerMask;
             while (bigger[at] != 0)
                 at = (at + 1) & biggerMask;
             bigger[at] = slot;
@@ -110,29 +132,53 @@ struct Solver::Store {
         mask = biggerMask;
     }
 
-    // The index of the packed position, adding it when new; `added` tells which.
-    std::uint32_t FindOrAdd(std::uint64_t h, std::uint32_t from, Move move, bool& added) {
-        std::size_t at = h & mask;
-        while (table[at] != 0) {
-            const std::uint32_t index = table[at] - 1;
-            if (hash[index] == h && SameAsPacked(index)) {
-                added = false;
-                return index;
-            }
-            at = (at + 1) & mask;
+    // The index of the packed position, or kNone; `at` is left on the slot it would take.
+    std::uint32_t Find(std::uint64_t h, std::size_t& at) const {
+        at = h & mask;
+        for (; table[at] != 0; at = (at + 1) & mask) {
+            if (Fits(table[at], h) && SameAsPacked(StartIn(table[at])))
+                return IndexAt(StartIn(table[at]));
         }
+        return kNone;
+    }
+
+    // Whether the packed position fits where a slot can point.
+    bool HasRoom() const {
+        return words.size() + packed.size() < std::numeric_limits<std::uint32_t>::max();
+    }
+
+    // Adds the packed position on the slot Find left, and gives its index.
+    std::uint32_t Add(std::uint64_t h, std::size_t at, std::uint32_t from, Move move) {
         const auto index = static_cast<std::uint32_t>(Count());
-        table[at] = index + 1;
-        offset.push_back(words.size());
+        const std::uint64_t start = words.size();
+        table[at] = (start + 1) << 32 | static_cast<std::uint32_t>(h);
+        offset.push_back(start);
+        packed[1] = index;
         words.insert(words.end(), packed.begin(), packed.end());
-        hash.push_back(h);
         parent.push_back(from);
         via.push_back(move);
-        added = true;
         if (Count() * 2 > table.size())
             Grow();
         return index;
     }
+
+    // Asks the memory for what looking up the position will read: its slot now, the
+    // positions it may be once the slot is in, so that the lookups of a position's
+    // successors wait for memory together rather than one after another.
+    void PrefetchSlot(std::uint64_t h) const { __builtin_prefetch(&table[h & mask]); }
+    void PrefetchCandidates(std::uint64_t h) const {
+        for (std::size_t at = h & mask; table[at] != 0; at = (at + 1) & mask) {
+            if (Fits(table[at], h))
+                __builtin_prefetch(&words[StartIn(table[at])]);
+        }
+    }
+
+    struct Successor {
+        Board board;
+        Move move;
+        std::uint64_t hash;
+    };
+    std::vector<Successor> successors;
 
     std::vector<Move> PathTo(std::uint32_t index) const {
         std::vector<Move> moves;
@@ -150,6 +196,7 @@ struct Pass {
     bool exhausted = false;
     std::uint32_t goal = std::numeric_limits<std::uint32_t>::max();  // first complete position
     std::size_t unplayable = 0;
+    std::size_t played = 0;
     std::vector<std::pair<Move, std::uint32_t>> firstMoves;  // from the start, when kept
 };
 
@@ -159,57 +206,71 @@ Pass Explore(Solver::Store& store, const Layout& layout, const Board& start, std
              bool full) {
     Pass pass;
     const std::size_t limit = std::clamp<std::size_t>(maxStates, 1, Solver::Store::kNone - 1);
-    bool added = false;
     store.Pack(start);
-    store.FindOrAdd(PositionHash(start), Solver::Store::kNone, Move{}, added);
+    const std::uint64_t startHash = PositionHash(start);
+    std::size_t slot = 0;
+    store.Find(startHash, slot);
+    store.Add(startHash, slot, Solver::Store::kNone, Move{});
     if (start.IsComplete()) {
         pass.goal = 0;
         if (!full)
             return pass;
     }
     Board board;
-    Board next;
     MoveList moves;
     for (std::size_t at = 0; at < store.Count(); ++at) {
         if (store.keepEdges)
             store.edgeStart.push_back(store.edges.size());
         store.Unpack(at, board);
+        // Every successor first, each slot asked for as soon as its hash is known ...
         const int n = LegalMoves(board, moves);
+        std::size_t count = 0;
         for (int m = 0; m < n; ++m) {
-            next = board;
-            const MoveOutcome outcome = Apply(layout, next, moves[static_cast<std::size_t>(m)]);
+            Solver::Store::Successor& next = store.successors[count];
+            next.board = board;
+            next.move = moves[static_cast<std::size_t>(m)];
+            const MoveOutcome outcome = Apply(layout, next.board, next.move);
             if (outcome.result == MoveResult::Refused)
                 continue;
             if (!outcome.Played()) {
                 ++pass.unplayable;
                 continue;
             }
-            store.Pack(next);
-            const std::uint64_t h = PositionHash(next);
-            if (store.Count() >= limit) {
-                // Room for no more positions: this one may only be one already met.
-                std::size_t slot = h & store.mask;
-                bool known = false;
-                while (store.table[slot] != 0) {
-                    const std::uint32_t index = store.table[slot] - 1;
-                    if (store.hash[index] == h && store.SameAsPacked(index)) {
-                        known = true;
-                        break;
-                    }
-                    slot = (slot + 1) & store.mask;
-                }
-                if (!known) {
+            ++pass.played;
+            // A flick that went nowhere leads back here: no need to look it up.
+            if (SamePosition(next.board, board)) {
+                if (store.keepEdges)
+                    store.edges.push_back(static_cast<std::uint32_t>(at));
+                if (at == 0 && full)
+                    pass.firstMoves.emplace_back(next.move, 0u);
+                continue;
+            }
+            next.hash = PositionHash(next.board);
+            store.PrefetchSlot(next.hash);
+            ++count;
+        }
+        // ... then the positions their slots point at ...
+        for (std::size_t i = 0; i < count; ++i)
+            store.PrefetchCandidates(store.successors[i].hash);
+        // ... and only then the lookups themselves, in order.
+        for (std::size_t i = 0; i < count; ++i) {
+            const Solver::Store::Successor& next = store.successors[i];
+            store.Pack(next.board);
+            std::size_t slot = 0;
+            std::uint32_t index = store.Find(next.hash, slot);
+            const bool added = index == Solver::Store::kNone;
+            if (added) {
+                if (store.Count() >= limit || !store.HasRoom()) {
                     pass.exhausted = true;
                     return pass;
                 }
+                index = store.Add(next.hash, slot, static_cast<std::uint32_t>(at), next.move);
             }
-            const std::uint32_t index = store.FindOrAdd(h, static_cast<std::uint32_t>(at),
-                                                        moves[static_cast<std::size_t>(m)], added);
             if (store.keepEdges)
                 store.edges.push_back(index);
             if (at == 0 && full)
-                pass.firstMoves.emplace_back(moves[static_cast<std::size_t>(m)], index);
-            if (added && next.IsComplete() && pass.goal == Solver::Store::kNone) {
+                pass.firstMoves.emplace_back(next.move, index);
+            if (added && next.board.IsComplete() && pass.goal == Solver::Store::kNone) {
                 pass.goal = index;
                 if (!full)
                     return pass;
@@ -232,6 +293,7 @@ Solution Solver::Solve(const Layout& layout, const Board& start, SolveLimits lim
     Solution solution;
     solution.statesExplored = store_->Count();
     solution.unplayableMoves = pass.unplayable;
+    solution.movesPlayed = pass.played;
     if (pass.goal != Store::kNone) {
         solution.solved = true;
         solution.moves = store_->PathTo(pass.goal);
@@ -275,7 +337,7 @@ LevelStats Solver::Analyse(const Layout& layout, const Board& start, SolveLimits
     Board board;
     for (std::size_t i = 0; i < count; ++i) {
         // A complete position's flags word says so without unpacking it.
-        if ((store.words[store.offset[i] + 1] >> 8) & Board::Complete) {
+        if ((store.words[store.offset[i] + 2] >> 8) & Board::Complete) {
             distance[i] = 0;
             queue.push_back(static_cast<std::uint32_t>(i));
         }

@@ -23,6 +23,7 @@ struct Solution {
     bool exhausted = false;          // the search stopped at maxStates before an answer
     std::vector<Move> moves;         // the shortest solution, empty when none or already complete
     std::size_t statesExplored = 0;  // distinct positions met, the start among them
+    std::size_t movesPlayed = 0;     // moves played to find them, repeats and dead ends too
     // Moves skipped because the model could not finish them (a block sent round vortices for
     // ever, or more blocks than the board holds).
     std::size_t unplayableMoves = 0;

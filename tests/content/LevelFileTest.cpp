@@ -29,6 +29,14 @@ TEST(LevelFile, ReadsTheMapLegendAndReference) {
     EXPECT_EQ(level.CellOf({3, 1}), (engine::Cell{3, 1}));
     EXPECT_EQ(level.CellOf({3, 0}), (engine::Cell{3, 2}));  // rows count from the top
     EXPECT_EQ(level.SquareAt(level.CentreOf({3, 0})), (Square{3, 0}));
+    EXPECT_EQ(level.par, 0);  // not given
+
+    const LevelData withPar = ParseLevel(
+        "guid = \"g-1\"\nname = \"two-rows\"\ntitle = \"Two Rows\"\nscheme = 2\npar = 1\n"
+        "map = \"\"\"\n#####\n#a.x#\n#####\n\"\"\"\n"
+        "[legend]\na = { block = \"draggable\" }\nx = { pad = \"target\" }\n",
+        "two-rows.toml", 6);
+    EXPECT_EQ(withPar.par, 1);
 }
 
 // Every fault is told with the file, the line (and column where it helps) and what is wrong.
@@ -57,6 +65,10 @@ TEST(LevelFile, FaultsNameTheFileLineAndFault) {
         {head + "map = \"\"\"\n####\n#..#\n####\n\"\"\"\n[legend]\na = { block = \"draggable\" }\n",
          "bad.toml:11:5: legend 'a' is not used in the map"},
         {head + "gadgets = [\"Laser\"]\nmap = \"#\"\n", "bad.toml:5:12: unknown gadget 'Laser'"},
+        {head + "par = 0\nmap = \"#\"\n", "bad.toml:5:7: 'par' must be a whole number from 1"},
+        {head + "par = -3\nmap = \"#\"\n", "bad.toml:5:7: 'par' must be a whole number from 1"},
+        {head + "par = 2.5\nmap = \"#\"\n", "bad.toml:5:7: 'par' must be a whole number"},
+        {head + "par = \"4\"\nmap = \"#\"\n", "bad.toml:5:7: 'par' must be a whole number"},
     };
     for (const Case& c : cases)
         EXPECT_TRUE(RefusedWith(c.text, c.expected));

@@ -16,6 +16,7 @@ namespace {
 constexpr const char* kLegend =
     "a = { block = \"draggable\" }\n"
     "b = { block = \"draggable\" }\n"
+    "c = { block = \"draggable\" }\n"
     "r = { block = \"draggable\", allow = [\"right\"] }\n"
     "d = { block = \"draggable\", allow = [\"down\"] }\n"
     "L = { block = \"bot\", heading = 0, turn = 90 }\n"
@@ -44,7 +45,7 @@ const std::vector<SolveCase>& Cases() {
     static const std::vector<SolveCase> cases = {
         {"one flick into the target", "######\n#a..x#\n######\n", 1, 0, 0, 1},
         {"a corner target: right then down or down then right",
-         "######\n#a...#\n#....#\n#...x#\n######\n", 2, 0, 0, 2},
+         "######\n#a...#\n#....#\n#...x#\n######\n", 2, 4, 0, 2},
         {"a target in open floor needs a block to stop against",
          "#######\n#a....#\n#.....#\n#..x..#\n#b....#\n#######\n", -1, 0, 0, 0},
         {"a block that only goes right never reaches a target below",
@@ -87,6 +88,44 @@ TEST(Solver, FindsTheShortestSolutionOrSaysThereIsNone) {
             EXPECT_EQ(stats.deadEndStates, stats.reachableStates);
         }
         EXPECT_EQ(stats.optimalFirstMoves.size(), c.optimalFirstMoves);
+    }
+}
+
+// The bound on positions stops a search that would otherwise find its answer, and says so;
+// one Solver, reused from a big search to small ones and back, answers as fresh ones do.
+TEST(Solver, StopsAtItsBoundAndKeepsNothingFromOneSearchToTheNext) {
+    const BoardModel corner = ModelOf("######\n#a...#\n#....#\n#...x#\n######\n");
+    const model::Solution stopped = model::Solve(corner.layout, corner.board, {.maxStates = 3});
+    EXPECT_FALSE(stopped.solved);
+    EXPECT_TRUE(stopped.exhausted);
+    EXPECT_TRUE(stopped.moves.empty());
+    EXPECT_EQ(stopped.statesExplored, 3u);
+    const model::LevelStats partial = model::Analyse(corner.layout, corner.board, {.maxStates = 3});
+    EXPECT_TRUE(partial.exhausted);
+    EXPECT_FALSE(partial.solvable);
+    // Room for exactly the four positions there are: the full pass completes.
+    EXPECT_FALSE(model::Analyse(corner.layout, corner.board, {.maxStates = 4}).exhausted);
+
+    // Thousands of positions, and no solution among them: three free blocks on an open
+    // floor with no target.
+    const BoardModel open =
+        ModelOf("##########\n#a......b#\n#........#\n#........#\n#c.......#\n##########\n");
+    model::Solver solver;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const model::Solution big = solver.Solve(open.layout, open.board);
+        const model::Solution fresh = model::Solve(open.layout, open.board);
+        EXPECT_FALSE(big.solved);
+        EXPECT_FALSE(big.exhausted);
+        EXPECT_GT(big.statesExplored, 10000u);
+        EXPECT_EQ(big.statesExplored, fresh.statesExplored);
+        const model::Solution small = solver.Solve(corner.layout, corner.board);
+        ASSERT_TRUE(small.solved);
+        EXPECT_EQ(small.moves.size(), 2u);
+        EXPECT_EQ(small.statesExplored, model::Solve(corner.layout, corner.board).statesExplored);
+        const model::LevelStats stats = solver.Analyse(corner.layout, corner.board);
+        EXPECT_EQ(stats.reachableStates, 4u);
+        EXPECT_EQ(stats.completeStates, 1u);
     }
 }
 

@@ -1,0 +1,117 @@
+// The solver's speed: positions a second on a board too big to search to the end, and the
+// time to solve and to measure every shipped level.
+
+#include <benchmark/benchmark.h>
+
+#include <fmt/format.h>
+
+#include <string>
+
+#include "content/BoardModelBuilder.h"
+#include "content/Catalogue.h"
+#include "content/GameAssets.h"
+#include "content/LevelFile.h"
+#include "core/model/Solver.h"
+#include "engine/core/Log.h"
+
+namespace {
+
+using namespace glissade;
+
+// Four blocks on an open 10x10 board with a stop pad and a rotation pad, and no target:
+// millions of positions, none of them a solution, so the search runs to its limit.
+constexpr const char* kOpenBoard =
+    "guid = \"bench\"\nname = \"bench\"\ntitle = \"Bench\"\nscheme = 0\n"
+    "gadgets = [\"FloorStop\", \"FloorRotateNonStopping\"]\n"
+    "map = \"\"\"\n"
+    "##########\n"
+    "#a......b#\n"
+    "#........#\n"
+    "#...s....#\n"
+    "#........#\n"
+    "#.....r..#\n"
+    "#........#\n"
+    "#........#\n"
+    "#c......d#\n"
+    "##########\n"
+    "\"\"\"\n"
+    "[legend]\n"
+    "a = { block = \"draggable\" }\nb = { block = \"draggable\" }\n"
+    "c = { block = \"draggable\" }\nd = { block = \"draggable\" }\n"
+    "s = { pad = \"stop\" }\nr = { pad = \"rotate\", rotate = 90 }\n";
+
+// Breadth-first over a million positions; the solver keeps its memory between searches,
+// as hints would.
+void BM_SolverOpenBoard(benchmark::State& state, const GameAssets& assets) {
+    const BoardModel model = BuildBoardModel(
+        ParseLevel(kOpenBoard, "bench.toml",
+                   static_cast<int>(assets.colorSchemeManager->colorSchemes.size())));
+    model::Solver solver;
+    std::size_t states = 0;
+    std::size_t moves = 0;
+    for (auto _ : state) {
+        const model::Solution solution =
+            solver.Solve(model.layout, model.board, {.maxStates = 1'000'000});
+        states += solution.statesExplored;
+        moves += solution.movesPlayed;
+        benchmark::DoNotOptimize(solution.exhausted);
+    }
+    state.counters["states_per_second"] =
+        benchmark::Counter(static_cast<double>(states), benchmark::Counter::kIsRate);
+    state.counters["moves_per_second"] =
+        benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsRate);
+}
+
+void BM_SolveLevel(benchmark::State& state, const BoardModel& model) {
+    model::Solver solver;
+    std::size_t states = 0;
+    for (auto _ : state) {
+        const model::Solution solution = solver.Solve(model.layout, model.board);
+        states = solution.statesExplored;
+        benchmark::DoNotOptimize(solution.moves.data());
+    }
+    state.counters["states"] = static_cast<double>(states);
+}
+
+void BM_AnalyseLevel(benchmark::State& state, const BoardModel& model) {
+    model::Solver solver;
+    std::size_t states = 0;
+    for (auto _ : state) {
+        const model::LevelStats stats = solver.Analyse(model.layout, model.board);
+        states = stats.reachableStates;
+        benchmark::DoNotOptimize(stats.par);
+    }
+    state.counters["states"] = static_cast<double>(states);
+    state.counters["states_per_second"] = benchmark::Counter(
+        static_cast<double>(states * state.iterations()), benchmark::Counter::kIsRate);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    engine::log::SetMinimumLevel(engine::log::Level::Warning);
+    const GameAssets assets = LoadGameAssets(DefaultContentFolder());
+    const int schemes = static_cast<int>(assets.colorSchemeManager->colorSchemes.size());
+    const LevelManager catalogue = LoadCatalogue(assets.contentFolder, schemes);
+    std::vector<BoardModel> models;
+    models.reserve(catalogue.levels.size());
+    for (const SceneReference& level : catalogue.levels) {
+        models.push_back(BuildBoardModel(
+            LoadLevelFile(assets.contentFolder / "levels" / (level.levelName + ".toml"), schemes)));
+    }
+    benchmark::RegisterBenchmark("BM_SolverOpenBoard", BM_SolverOpenBoard, assets)
+        ->Unit(benchmark::kMillisecond);
+    for (std::size_t i = 0; i < models.size(); ++i) {
+        const std::string& name = catalogue.levels[i].levelName;
+        benchmark::RegisterBenchmark(fmt::format("BM_SolveLevel/{}", name).c_str(), BM_SolveLevel,
+                                     models[i])
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(fmt::format("BM_AnalyseLevel/{}", name).c_str(),
+                                     BM_AnalyseLevel, models[i])
+            ->Unit(benchmark::kMicrosecond);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
