@@ -140,6 +140,7 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level, const GameAss
     AddLevelHints(AddLevelControls(scene, scheme), level);
     LevelCompletionDialog& dialog = AddCompletionDialog(scene, scheme, assets);
     dialog.SceneManager = engine::HandleTo(&controller);
+    dialog.Par = level.par;
     controller.levelCompletionDialog = engine::HandleTo(&dialog);
     AddSceneTransition(scene);
 

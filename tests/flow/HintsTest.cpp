@@ -78,10 +78,9 @@ void FollowHint(LevelHarness& level) {
     Block* block = hints.HintedBlock();
     ASSERT_NE(block, nullptr);
     const int d = *hints.HintedDirection();
-    const MoveDecision decision =
-        CheckPlayerMove(level.Moves(), *block,
-                        {static_cast<float>(model::kColumnStep[d]),
-                         static_cast<float>(-model::kRowStep[d]), 0});
+    const MoveDecision decision = CheckPlayerMove(
+        level.Moves(), *block,
+        {static_cast<float>(model::kColumnStep[d]), static_cast<float>(-model::kRowStep[d]), 0});
     ASSERT_TRUE(decision.Allowed());
     block->StartMove(decision.movement);
     ASSERT_TRUE(level.RunUntilIdle());
@@ -253,8 +252,8 @@ INSTANTIATE_TEST_SUITE_P(
         LossCase{"a zap leaves only a block that cannot reach the target",
                  "#######\n#a..zx#\n#.....#\n#u....#\n#######\n", 1, 1, 1, 0,
                  LevelControls::kLostNoticeText},
-        LossCase{"a zap leaves a block that still can", "#######\n#a..zx#\n#.....#\n#b....#\n#######\n",
-                 1, 1, 1, 0, nullptr},
+        LossCase{"a zap leaves a block that still can",
+                 "#######\n#a..zx#\n#.....#\n#b....#\n#######\n", 1, 1, 1, 0, nullptr},
         LossCase{"the last move of a count leaves only a block that cannot reach the target",
                  "#######\n#n...x#\n#.....#\n#u....#\n#######\n", 1, 1, 0, 1,
                  LevelControls::kNoMovesNoticeText},
