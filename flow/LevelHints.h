@@ -51,9 +51,10 @@ class LevelHints : public engine::ComponentBase<LevelHints> {
     // How long an arrow stays, and one of its pulses, in frame ticks.
     static constexpr int kArrowFrames = 5 * 60;
     static constexpr int kPulseFrames = 48;
-    // A search gives up after this many positions: a few tenths of a second at most, so a
-    // huge level answers "no hint" rather than working on.
-    static constexpr std::size_t kMostStates = 400'000;
+    // A search gives up after this many positions (about half a second's work on a desktop;
+    // every shipped level has a few thousand at most), so a huge level answers "no hint"
+    // rather than working on.
+    static constexpr std::size_t kMostStates = 200'000;
 
     LevelHints() = default;
     // A copy takes the settings and starts with no search, no arrow and a memory of its own.

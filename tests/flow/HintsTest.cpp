@@ -187,6 +187,35 @@ TEST(Hints, AnAnswerForAPositionThePlayerHasLeftShowsNothing) {
     EXPECT_NE(hints.Arrow(), nullptr);
 }
 
+// A crowded open board: the search has many positions to go through before its answer.
+constexpr const char* kCrowded =
+    "############\n"
+    "#a........b#\n"
+    "#..........#\n"
+    "#....x.....#\n"
+    "#..........#\n"
+    "#..........#\n"
+    "#.a......b.#\n"
+    "#b........a#\n"
+    "############\n";
+
+TEST(Hints, LeavingTheLevelWhileASearchRunsLeavesTheWorkerAlone) {
+    LevelHarness level(Level(kCrowded));
+    Hints(level).RequestHint();
+    Hints(level).RequestJudgement();
+    ASSERT_TRUE(Controls(level).restartButton.Get()->Activate());
+    level.RunFrames(static_cast<int>(SceneManager::kTransitionOutSeconds * 60) + 5);
+    LevelHints& fresh = Hints(level);
+    EXPECT_FALSE(fresh.Searching());
+    EXPECT_EQ(fresh.Arrow(), nullptr);
+    // The new scene's hints search for themselves, with a memory of their own.
+    fresh.RequestHint();
+    fresh.FinishSearches();
+    EXPECT_FALSE(fresh.Searching());
+    const engine::UIText* note = Controls(level).lostNotice.Get();
+    EXPECT_TRUE(fresh.Arrow() || (Shown(note) && note->text == LevelHints::kNoHintText));
+}
+
 TEST(Hints, ASearchThatGivesUpSaysNoHintAndProvesNothing) {
     LevelHarness level(Level(kTwoTargets));
     LevelHints& hints = Hints(level);
