@@ -247,29 +247,32 @@ void LevelHints::Animate() {
 void LevelHints::FinishSearches() {
     while (search_) {
         search_->answer.wait();
-        OnFrameTick();
+        TakeUpAnswer();
     }
+}
+
+void LevelHints::TakeUpAnswer() {
+    if (!search_ || search_->answer.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return;
+    Search done = std::move(*search_);
+    search_.reset();
+    model::Solution solution;
+    try {
+        solution = done.answer.get();
+    } catch (const std::exception&) {
+        solution.exhausted = true;  // nothing proven
+    }
+    if (queued_) {
+        Launch(std::move(*queued_));
+        queued_.reset();
+    }
+    TakeUp(done.request, solution);
 }
 
 void LevelHints::OnFrameTick() {
     if (GetEngine().Input().KeyDown(engine::Key::Hint))
         RequestHint();
-
-    if (search_ && search_->answer.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-        Search done = std::move(*search_);
-        search_.reset();
-        model::Solution solution;
-        try {
-            solution = done.answer.get();
-        } catch (const std::exception&) {
-            solution.exhausted = true;  // nothing proven
-        }
-        if (queued_) {
-            Launch(std::move(*queued_));
-            queued_.reset();
-        }
-        TakeUp(done.request, solution);
-    }
+    TakeUpAnswer();
 
     if (arrow_.Get()) {
         const ItemMoveManager* moves = moves_.Get();

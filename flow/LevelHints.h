@@ -113,6 +113,8 @@ class LevelHints : public engine::ComponentBase<LevelHints> {
     std::optional<Position> CurrentPosition() const;
     std::uint64_t Ask(bool showHint);
     void Launch(Request request);
+    // The answer of the search under way, once the worker has given it.
+    void TakeUpAnswer();
     void TakeUp(const Request& request, const model::Solution& solution);
     bool StillCurrent(const Position& position) const;
     void ShowArrow(Block& block, int direction);
