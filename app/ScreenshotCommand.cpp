@@ -15,6 +15,7 @@
 #include "content/sounds/SoundFactory.h"
 #include "core/ItemMoveManager.h"
 #include "engine/core/Engine.h"
+#include "flow/LevelHints.h"
 #include "flow/SceneManager.h"
 #include "platform/sdl/SdlFrontEnd.h"
 #include "progress/GameSession.h"
@@ -55,9 +56,10 @@ int RunScreenshot(const CommonOptions& common, const ScreenshotOptions& options)
     session->Attach(engine);
     // A menu screen by its name, or a level.
     const std::optional<int> menu = MenuSceneBuildIndex(options.scene);
-    if (menu && (!flicks.empty() || options.leave || options.scheme)) {
+    if (menu && (!flicks.empty() || options.leave || options.hint || options.scheme)) {
         fmt::print(stderr,
-                   "glissade: --flick, --leave and --scheme are for a level, not the {} screen\n",
+                   "glissade: --flick, --leave, --hint and --scheme are for a level, not the {} "
+                   "screen\n",
                    options.scene);
         return 2;
     }
@@ -124,6 +126,16 @@ int RunScreenshot(const CommonOptions& common, const ScreenshotOptions& options)
         // A turn that has not ended after half a minute of game time never will.
         for (int frame = 0; frame < 30 * 60 && moves && moves->Busy(); ++frame)
             frontEnd.RunFrame();
+    }
+    if (options.hint) {
+        // The last turn ends, the hint is asked for as the button would, and its search is
+        // waited for: the picture shows the answer.
+        for (int frame = 0; frame < 30 * 60 && moves && moves->Busy(); ++frame)
+            frontEnd.RunFrame();
+        if (auto* hints = engine.CurrentScene().FindObjectOfType<LevelHints>()) {
+            hints->RequestHint();
+            hints->FinishSearches();
+        }
     }
     if (options.leave) {
         if (auto* controller = engine.CurrentScene().FindObjectOfType<SceneManager>())

@@ -19,6 +19,7 @@ struct ScreenshotOptions {
     // Leave the level (as its back button does) after the flicks: the picture shows the
     // scene transition `frames` frames in.
     bool leave = false;
+    bool hint = false;  // ask for a hint once the flicks have ended
     // The screen's density the game is told, dots an inch (the display's when not given):
     // a phone's, say 420, lays the home screen out as on a phone.
     std::optional<float> dpi;

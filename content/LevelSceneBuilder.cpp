@@ -6,6 +6,9 @@
 #include <utility>
 #include <vector>
 
+#include "content/BoardModelBuilder.h"
+#include "content/ContentError.h"
+#include "content/SceneBoardSnapshot.h"
 #include "content/pictures/BackgroundPictures.h"
 #include "content/templates/BlockTemplate.h"
 #include "content/templates/BoardTemplates.h"
@@ -21,8 +24,11 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TilemapRenderer.h"
 #include "flow/LevelCompletionDialog.h"
+#include "flow/LevelControls.h"
+#include "flow/LevelHints.h"
 #include "flow/ReviewRequester.h"
 #include "flow/SceneManager.h"
+#include "flow/SearchSolvability.h"
 #include "gadgets/BotManager.h"
 #include "gadgets/FloorPair.h"
 #include "gadgets/Goal.h"
@@ -56,6 +62,27 @@ void AddLevelBackground(engine::Scene& scene, const LevelData& level, const Colo
     picture.AddComponent<engine::SpriteRenderer>(
         "", tint, kBackgroundOrder, engine::Vec2{kBackgroundPictureSide, kBackgroundPictureSide});
     picture.AddComponent<BackgroundImageRandomizer>().Sprites = BackgroundPictureNames();
+}
+
+// The hints get the board model and a way to read the scene's position into it; the
+// controls judge losses by the hints' searches. A level the model cannot hold has no hints,
+// and its losses are judged by counting blocks.
+void AddLevelHints(LevelHints& hints, const LevelData& level) {
+    std::shared_ptr<const model::Layout> layout;
+    try {
+        layout = std::make_shared<const model::Layout>(BuildBoardModel(level).layout);
+    } catch (const ContentError&) {
+        return;
+    }
+    auto data = std::make_shared<const LevelData>(level);
+    hints.layout = layout;
+    hints.readPosition =
+        [data, layout](const engine::Scene& scene) -> std::optional<LevelHints::Position> {
+        SceneBoard read = BoardFromScene(scene, *data, *layout);
+        return LevelHints::Position{read.board, std::move(read.blocks)};
+    };
+    if (auto* controls = hints.GetEntity().GetComponent<LevelControls>())
+        controls->solvabilityTest = std::make_shared<SearchSolvability>(engine::HandleTo(&hints));
 }
 
 }  // namespace
@@ -108,9 +135,10 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level, const GameAss
     camera.backgroundColor = LevelBackdrop(scheme);
     cameraEntity.AddComponent<FloorAreaCamera>();
 
-    AddLevelControls(scene, scheme);
+    AddLevelHints(AddLevelControls(scene, scheme), level);
     LevelCompletionDialog& dialog = AddCompletionDialog(scene, scheme, assets);
     dialog.SceneManager = engine::HandleTo(&controller);
+    dialog.Par = level.par;
     controller.levelCompletionDialog = engine::HandleTo(&dialog);
     AddSceneTransition(scene);
 

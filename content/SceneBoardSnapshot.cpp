@@ -1,6 +1,9 @@
 #include "content/SceneBoardSnapshot.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <stdexcept>
 
 #include "core/Block.h"
 #include "core/DragConstrainer.h"
@@ -117,6 +120,114 @@ model::BoardSnapshot SnapshotOfScene(const engine::Scene& scene, const LevelData
     }
     model::Sort(s);
     return s;
+}
+
+namespace {
+
+model::BlockState StateOf(const engine::Entity& entity, const model::Layout& layout,
+                          const LevelData& level) {
+    model::BlockState b;
+    const Square square = level.SquareAt(entity.Position());
+    b.square = static_cast<std::uint16_t>(layout.Square(square.column, square.row));
+    b.rotation = static_cast<std::uint8_t>(Eighths(entity.Rotation()));
+    if (const auto* bot = entity.GetComponent<Bot>()) {
+        b.flags |= model::BlockState::Bot;
+        b.heading = static_cast<std::uint8_t>((bot->Direction / 45) % 8);
+        b.turn = static_cast<std::int8_t>(bot->RotateAmount / 45);
+    } else if (const auto* constrainer = entity.GetComponent<DragConstrainer>()) {
+        b.allow = static_cast<std::uint8_t>(DirectionMask(*constrainer));
+    }
+    if (const auto* limited = entity.GetComponent<DraggableBlockLimitedCount>();
+        limited && (limited->Count > 0 || !limited->MayMove())) {
+        b.flags |= model::BlockState::Limited;
+        b.count = static_cast<std::uint8_t>(std::max(0, limited->Count));
+    }
+    if (const auto* mergeable = entity.GetComponent<MergeableBlock>();
+        mergeable && !mergeable->IsMarkedForDestruction())
+        b.flags |=
+            mergeable->PolarityPositive ? model::BlockState::Positive : model::BlockState::Negative;
+    if (entity.GetComponent<BlockPainter>())
+        b.flags |= model::BlockState::Painter;
+    return b;
+}
+
+}  // namespace
+
+SceneBoard BoardFromScene(const engine::Scene& scene, const LevelData& level,
+                          const model::Layout& layout) {
+    SceneBoard out;
+    model::Board& board = out.board;
+    // The blocks in the hierarchy's order, which is the model's: the level's blocks as the
+    // builder made them, copies after them as the cloners made them.
+    std::vector<const Block*> blocks;
+    if (const engine::Entity* holder = scene.Find("Blocks")) {
+        for (const Block* block : holder->GetComponentsInChildren<Block>())
+            blocks.push_back(block);
+    } else {
+        for (const Block* block : scene.FindObjectsOfType<Block>())
+            blocks.push_back(block);
+    }
+    for (const Block* block : blocks) {
+        const engine::Entity& entity = block->GetEntity();
+        if (entity.IsMarkedForDestruction())
+            continue;
+        if (BlockPainter::IsTrailBlock(*block)) {
+            const Square square = level.SquareAt(entity.Position());
+            const int s = layout.Square(square.column, square.row);
+            board.trails[static_cast<std::size_t>(s >> 6)] |= std::uint64_t{1} << (s & 63);
+            continue;
+        }
+        if (board.blockCount >= model::kMaxBlocks)
+            throw std::length_error("more blocks than a board holds");
+        board.blocks[board.blockCount++] = StateOf(entity, layout, level);
+        out.blocks.push_back(engine::HandleTo(const_cast<Block*>(block)));
+    }
+    // Every bot has its place in the order the bot manager made last.
+    if (const auto* manager = scene.FindObjectOfType<BotManager>()) {
+        int place = 0;
+        for (const Bot* bot : manager->Bots()) {
+            for (std::size_t i = 0; i < out.blocks.size(); ++i) {
+                if (out.blocks[i].Get() == bot->GetBlock())
+                    board.blocks[i].place = static_cast<std::uint16_t>(place++);
+            }
+        }
+        board.placesInOrder = static_cast<std::uint8_t>(place);
+    }
+
+    // Wires and switches, pad by pad of the layout.
+    std::vector<const engine::Entity*> padAt(layout.pads.size(), nullptr);
+    scene.VisitEntities([&](engine::Entity& entity) {
+        if (entity.IsMarkedForDestruction() || !PadOf(entity))
+            return true;
+        const Square square = level.SquareAt(entity.Position());
+        if (square.column < 0 || square.row < 0 || square.column >= layout.width ||
+            square.row >= layout.height)
+            return true;
+        const int p =
+            layout.padAt[static_cast<std::size_t>(layout.Square(square.column, square.row))];
+        if (p >= 0)
+            padAt[static_cast<std::size_t>(p)] = &entity;
+        return true;
+    });
+    for (std::size_t p = 0; p < layout.pads.size(); ++p) {
+        const model::Pad& pad = layout.pads[p];
+        const std::optional<model::SnapshotPad> state =
+            padAt[p] ? PadOf(*padAt[p]) : std::optional<model::SnapshotPad>{};
+        if (!state)
+            continue;
+        if (pad.switchable >= 0 && state->switchedOn)
+            board.switchedOn |= 1u << pad.switchable;
+        if (pad.kind == model::PadKind::Switch && pad.switchIndex >= 0 && state->pressed)
+            board.pressed |= 1u << pad.switchIndex;
+    }
+
+    if (const auto* moves = scene.FindObjectOfType<ItemMoveManager>()) {
+        board.moveCount = moves->MoveCount();
+        if (moves->IsLevelComplete())
+            board.flags |= model::Board::Complete;
+        board.roundIndex = static_cast<std::uint8_t>(std::clamp(moves->AIMoveIndex, 0, 255));
+    }
+    return out;
 }
 
 }  // namespace glissade

@@ -1,8 +1,10 @@
 #include "flow/LevelCompletionDialog.h"
 
+#include "core/ItemMoveManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/render/Camera.h"
+#include "flow/LevelControls.h"
 #include "flow/SceneManager.h"
 #include "progress/GameSession.h"
 
@@ -15,6 +17,7 @@ void LevelCompletionDialog::RemapReferences(engine::ReferenceRemap& remap) {
     remap(SceneManager);
     remap(UnlockProgress);
     remap(Message);
+    remap(MovesLine);
     remap(RestartPreview);
     remap(NextPreview);
     remap(NextPreviewAnimator);
@@ -31,6 +34,13 @@ const SceneReference* LevelCompletionDialog::NextLevel(const SceneReference& lev
     }
 }
 
+std::string LevelCompletionDialog::MovesText(int moves, int par) {
+    std::string text = "Solved in " + LevelControls::MoveText(moves);
+    if (par > 0)
+        text += " (par " + std::to_string(par) + ")";
+    return text;
+}
+
 void LevelCompletionDialog::Show(bool newStarAwarded, const SceneReference& level) {
     for (engine::Entity* e = &GetEntity(); e; e = e->Parent())
         e->SetActive(true);
@@ -42,6 +52,10 @@ void LevelCompletionDialog::Show(bool newStarAwarded, const SceneReference& leve
         if (auto it = messages.find(level.guid); it != messages.end())
             if (engine::UIText* message = Message.Get())
                 message->text = it->second;
+    }
+    if (engine::UIText* line = MovesLine.Get()) {
+        if (const auto* moves = GetScene().FindObjectOfType<ItemMoveManager>())
+            line->text = MovesText(moves->MoveCount(), Par);
     }
     if (engine::UIImage* restart = RestartPreview.Get())
         restart->picture = level.levelPreview;

@@ -35,12 +35,17 @@ class LevelCompletionDialog : public engine::ComponentBase<LevelCompletionDialog
     // The stage and gadget progress: shown as it was before a new star, then moved on.
     engine::Handle<IUnlockProgressDisplay> UnlockProgress;
     engine::Handle<engine::UIText> Message;
+    // "Solved in 7 moves (par 5)": the moves the player took, against the level's par.
+    engine::Handle<engine::UIText> MovesLine;
+    int Par = 0;  // moves in a shortest solution; 0 when the level file gives none
     engine::Handle<engine::UIImage> RestartPreview;
     engine::Handle<engine::UIImage> NextPreview;
     engine::Handle<engine::Animator> NextPreviewAnimator;  // gets "Complete"
     engine::Handle<engine::UIImage> NextIconImage;
 
     void Show(bool newStarAwarded, const SceneReference& level);
+    // "Solved in 1 move", "Solved in 7 moves (par 5)"; no par for 0.
+    static std::string MovesText(int moves, int par);
     void NextButtonTapped();
     void DialogPreActive() override;
     void DialogActive() override;

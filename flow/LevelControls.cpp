@@ -5,7 +5,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/Block.h"
 #include "core/GameSounds.h"
+#include "core/IMoveLimit.h"
 #include "core/ItemMoveManager.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Scene.h"
@@ -73,11 +75,15 @@ void LevelControls::BlockZapped(const Block&) {
     zapPending_ = true;
 }
 
-void LevelControls::ShowLevelLost() {
+void LevelControls::ShowLevelLost(const char* text) {
+    if (lost_)
+        return;
     lost_ = true;
+    judging_ = false;
+    noteFrames_ = 0;
     pulseFrame_ = 0;
     if (engine::UIText* notice = lostNotice.Get()) {
-        notice->text = kLostNoticeText;
+        notice->text = text;
         notice->GetEntity().SetActive(true);
     }
     // The notice takes the counter's line.
@@ -85,6 +91,57 @@ void LevelControls::ShowLevelLost() {
         counter->GetEntity().SetActive(false);
     if (engine::UIImage* glow = restartHighlight.Get())
         glow->GetEntity().SetActive(true);
+}
+
+void LevelControls::ShowNote(const char* text) {
+    if (lost_)
+        return;
+    engine::UIText* notice = lostNotice.Get();
+    if (!notice)
+        return;
+    notice->text = text;
+    notice->GetEntity().SetActive(true);
+    if (engine::UIText* counter = moveCounter.Get())
+        counter->GetEntity().SetActive(false);
+    noteFrames_ = kNoteFrames;
+}
+
+void LevelControls::HideNote() {
+    noteFrames_ = 0;
+    if (lost_)
+        return;
+    if (engine::UIText* notice = lostNotice.Get())
+        notice->GetEntity().SetActive(false);
+    if (engine::UIText* counter = moveCounter.Get())
+        counter->GetEntity().SetActive(true);
+}
+
+int LevelControls::SpentBlocks() const {
+    int spent = 0;
+    for (const Block* block : GetScene().FindObjectsOfType<Block>()) {
+        if (block->GetEntity().IsMarkedForDestruction())
+            continue;
+        if (const auto* limit = block->GetComponent<IMoveLimit>(); limit && !limit->MayMove())
+            ++spent;
+    }
+    return spent;
+}
+
+void LevelControls::Judge(const char* text) {
+    if (lost_ || !solvabilityTest)
+        return;
+    judgedText_ = text;
+    judging_ = false;
+    switch (solvabilityTest->Judge(GetScene())) {
+        case ISolvabilityTest::Verdict::Lost:
+            ShowLevelLost(text);
+            break;
+        case ISolvabilityTest::Verdict::Pending:
+            judging_ = true;
+            break;
+        case ISolvabilityTest::Verdict::Solvable:
+            break;
+    }
 }
 
 // A slow breath of the glow round the restart button: noticeable, never flashing.
@@ -111,12 +168,33 @@ void LevelControls::OnFrameTick() {
     const bool solved = moves->IsLevelComplete() || (controller && controller->Completed());
     if (engine::UIButton* undo = undoButton.Get())
         undo->SetInteractable(moves->MoveCount() > 0 && !solved);
-    // The loss is judged once the turn that zapped the block is over: the block has gone,
-    // the bots have moved and any cloning is done.
+    // The loss is judged once the turn that zapped the block or spent the count is over: the
+    // block has gone, the bots have moved and any cloning is done.
+    if (!moves->Busy() && moves->MoveCount() != countedAtMove_) {
+        countedAtMove_ = moves->MoveCount();
+        const int spent = SpentBlocks();
+        const bool newlySpent = spent > spentBlocks_;
+        spentBlocks_ = spent;
+        if (!solved && !zapPending_ && newlySpent)
+            Judge(kNoMovesNoticeText);
+    }
     if (zapPending_ && !moves->Busy()) {
         zapPending_ = false;
-        if (!lost_ && !solved && solvabilityTest && !solvabilityTest->StillSolvable(GetScene()))
-            ShowLevelLost();
+        if (!solved)
+            Judge(kLostNoticeText);
+    }
+    if ((moves->Busy() || solved) && noteFrames_ > 0)
+        HideNote();
+    else if (noteFrames_ > 0 && --noteFrames_ == 0)
+        HideNote();
+    // A search's verdict arrives in a later frame. A position proven lost stays lost whatever
+    // the player has played since.
+    if (judging_ && solvabilityTest && !solved) {
+        const ISolvabilityTest::Verdict verdict = solvabilityTest->LastVerdict();
+        if (verdict != ISolvabilityTest::Verdict::Pending)
+            judging_ = false;
+        if (verdict == ISolvabilityTest::Verdict::Lost)
+            ShowLevelLost(judgedText_);
     }
     if (lost_)
         PulseRestart();

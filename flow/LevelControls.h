@@ -22,12 +22,17 @@ class SceneManager;
 // screen, restart starts the level afresh, undo asks for the last move back; none works
 // while the scene is on its way out or the level is solved, except back and restart.
 //
-// When a zapper takes a block and the level can no longer be solved, a one-line notice says
-// so and the restart button pulses until the player starts again or takes the move back
-// (both build the level afresh, which clears them).
+// When a zapper takes a block, or a counted block spends its last move, and the level can no
+// longer be solved, a one-line notice says so and the restart button pulses until the player
+// starts again or takes the move back (both build the level afresh, which clears them). The
+// line also carries short notes (a hint that could not be found) for a few seconds.
 class LevelControls : public engine::ComponentBase<LevelControls>, public IBlockZapListener {
   public:
     static constexpr const char* kLostNoticeText = "A block is lost - restart to try again";
+    static constexpr const char* kNoMovesNoticeText =
+        "No moves can solve this now - restart to try again";
+    // How long a note holds the counter's line, in frame ticks.
+    static constexpr int kNoteFrames = 3 * 60;
     // One pulse of the restart button's highlight, in frame ticks.
     static constexpr int kPulseFrames = 90;
 
@@ -40,15 +45,22 @@ class LevelControls : public engine::ComponentBase<LevelControls>, public IBlock
     engine::Handle<engine::UIText> lostNotice;
     // A glow round the restart button, hidden until the level is lost, then pulsing.
     engine::Handle<engine::UIImage> restartHighlight;
-    // Decides, after a zap, whether the level can still be solved. None: counting blocks.
-    std::shared_ptr<const ISolvabilityTest> solvabilityTest;
+    // Decides, after a zap or a spent count, whether the level can still be solved. None:
+    // counting blocks.
+    std::shared_ptr<ISolvabilityTest> solvabilityTest;
 
     // "1 move", "12 moves".
     static std::string MoveText(int moves);
 
-    // Whether the notice is up: a zap has left the level unsolvable.
+    // Whether the notice is up: the level can no longer be solved.
     bool LevelLost() const { return lost_; }
+    // Whether a judgement of the level is still being searched.
+    bool Judging() const { return judging_; }
     void BlockZapped(const Block& block) override;
+    // Puts the notice up and lights restart (once: a later call changes nothing).
+    void ShowLevelLost(const char* text = kLostNoticeText);
+    // A short line in the counter's place for kNoteFrames, unless the notice is up.
+    void ShowNote(const char* text);
 
     void OnCreate() override;
     void OnStart() override;
@@ -67,8 +79,17 @@ class LevelControls : public engine::ComponentBase<LevelControls>, public IBlock
     bool zapPending_ = false;
     bool lost_ = false;
     int pulseFrame_ = 0;
+    // Counted blocks with no move left, as of the last turn that ended.
+    int spentBlocks_ = 0;
+    int countedAtMove_ = 0;
+    // A judgement under way, and the notice it would bring.
+    bool judging_ = false;
+    const char* judgedText_ = kLostNoticeText;
+    int noteFrames_ = 0;
 
-    void ShowLevelLost();
+    int SpentBlocks() const;
+    void Judge(const char* text);
+    void HideNote();
     void PulseRestart();
 };
 

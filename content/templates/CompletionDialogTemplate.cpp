@@ -154,10 +154,14 @@ LevelCompletionDialog& AddCompletionDialog(engine::Scene& scene, const ColorSche
     AddUiPanel(panel, engine::Color::White());
     panel.AddComponent<UIFloorColorSetter>();
 
-    auto& heading = Text(scene, panel, "Heading", "Solved!", 110, {0, -110}, {800, 140});
+    auto& heading = Text(scene, panel, "Heading", "Solved!", 104, {0, -100}, {800, 124});
     heading.bold = true;
     heading.GetEntity().AddComponent<UIColorSetter>();
-    auto& message = Text(scene, panel, "Message", "Well played!", 56, {0, -270}, {780, 170});
+    // The moves taken against the level's par, in the interface colour under the heading.
+    auto& movesLine = Text(scene, panel, "Moves", "", 52, {0, -198}, {800, 66});
+    movesLine.bold = true;
+    movesLine.GetEntity().AddComponent<UIColorSetter>();
+    auto& message = Text(scene, panel, "Message", "Well played!", 50, {0, -302}, {780, 132});
     // A touch softer than the heading: a blend no setter gives.
     message.color = engine::Lerp(scheme.UI, scheme.floor, 0.15f);
 
@@ -223,6 +227,7 @@ LevelCompletionDialog& AddCompletionDialog(engine::Scene& scene, const ColorSche
     dialog.session = assets.session;
     dialog.UnlockProgress = engine::HandleTo<IUnlockProgressDisplay>(&progress);
     dialog.Message = engine::HandleTo(&message);
+    dialog.MovesLine = engine::HandleTo(&movesLine);
     dialog.RestartPreview = engine::HandleTo(restartPreview);
     dialog.NextPreview = engine::HandleTo(nextPreview);
     dialog.NextPreviewAnimator = engine::HandleTo(&nextAnimator);

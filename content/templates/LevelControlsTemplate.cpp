@@ -10,6 +10,7 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 #include "flow/LevelControls.h"
+#include "flow/LevelHints.h"
 #include "menus/AndroidBackButton.h"
 #include "theme/UIColorSetter.h"
 #include "theme/UIFloorColorSetter.h"
@@ -21,9 +22,10 @@ namespace {
 
 // Canvas units: the canvas matches a 1080 x 1920 phone screen.
 constexpr float kReferenceHeight = 1920;
+// Four pills across a phone's width, with the side margin to spare.
 constexpr float kButtonHeight = 132;
-constexpr float kButtonWidth = 280;
-constexpr float kButtonGap = 36;
+constexpr float kButtonWidth = 234;
+constexpr float kButtonGap = 22;
 constexpr float kSideMargin = 0.04f * 1080;
 
 // A pill in the interface colour with its caption in the floor colour, both from the
@@ -38,8 +40,11 @@ engine::UIButton& Button(engine::Scene& scene, engine::Entity& band, const char*
     auto& button = entity.AddComponent<engine::UIButton>();
     engine::Entity& text = scene.CreateEntity("Label", &entity);
     text.AddComponent<engine::RectTransform>().Stretch(20, 8, 20, 8);
-    auto& caption = text.AddComponent<engine::UIText>(label, 54);
+    auto& caption = text.AddComponent<engine::UIText>(label, 50);
     caption.bold = true;
+    caption.autoSize = true;  // every caption fits its pill, at the same size where it can
+    caption.minFontSize = 36;
+    caption.maxFontSize = 50;
     text.AddComponent<UIFloorColorSetter>();
     return button;
 }
@@ -65,11 +70,11 @@ engine::UIText& AddLostNotice(engine::Scene& scene, engine::Entity& band,
 }
 
 // A glow round the restart button, drawn behind it and shown while the level is lost.
-engine::UIImage& AddRestartHighlight(engine::Scene& scene, engine::Entity& band) {
-    constexpr float kGlow = 16;
+engine::UIImage& AddRestartHighlight(engine::Scene& scene, engine::Entity& band, float x) {
+    constexpr float kGlow = 14;
     engine::Entity& entity = scene.CreateEntity("Restart Highlight", &band);
     entity.AddComponent<engine::RectTransform>().Place(
-        {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kButtonWidth + 2 * kGlow, kButtonHeight + 2 * kGlow});
+        {0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0}, {kButtonWidth + 2 * kGlow, kButtonHeight + 2 * kGlow});
     engine::UIImage& glow = AddUiPanel(entity, engine::Color::White(), kButtonHeight / 2 + kGlow);
     entity.AddComponent<UIHighlightColorSetter>();
     entity.SetActive(false);
@@ -78,7 +83,7 @@ engine::UIImage& AddRestartHighlight(engine::Scene& scene, engine::Entity& band)
 
 }  // namespace
 
-void AddLevelControls(engine::Scene& scene, const ColorScheme& scheme) {
+LevelHints& AddLevelControls(engine::Scene& scene, const ColorScheme& scheme) {
     engine::Entity& root = scene.CreateEntity("Level Canvas");
     root.AddComponent<engine::Canvas>();
     engine::Entity& safe = scene.CreateEntity("Safe Area", &root);
@@ -122,11 +127,12 @@ void AddLevelControls(engine::Scene& scene, const ColorScheme& scheme) {
         kSideMargin, kBottomBandFraction * kReferenceHeight, kSideMargin,
         kTopBandFraction * kReferenceHeight);
     const float step = kButtonWidth + kButtonGap;
-    auto& back = Button(scene, bottom, "Back Button", "Back", -step);
+    auto& back = Button(scene, bottom, "Back Button", "Back", -1.5f * step);
     back.GetEntity().AddComponent<AndroidBackButton>();
-    engine::UIImage& restartHighlight = AddRestartHighlight(scene, bottom);
-    auto& restart = Button(scene, bottom, "Restart Button", "Restart", 0);
-    auto& undo = Button(scene, bottom, "Undo Button", "Undo", step);
+    engine::UIImage& restartHighlight = AddRestartHighlight(scene, bottom, -0.5f * step);
+    auto& restart = Button(scene, bottom, "Restart Button", "Restart", -0.5f * step);
+    auto& undo = Button(scene, bottom, "Undo Button", "Undo", 0.5f * step);
+    auto& hint = Button(scene, bottom, "Hint Button", "Hint", 1.5f * step);
 
     auto& controls = root.AddComponent<LevelControls>();
     controls.title = engine::HandleTo(&title);
@@ -136,6 +142,9 @@ void AddLevelControls(engine::Scene& scene, const ColorScheme& scheme) {
     controls.undoButton = engine::HandleTo(&undo);
     controls.lostNotice = engine::HandleTo(&lostNotice);
     controls.restartHighlight = engine::HandleTo(&restartHighlight);
+    auto& hints = root.AddComponent<LevelHints>();
+    hints.hintButton = engine::HandleTo(&hint);
+    return hints;
 }
 
 }  // namespace glissade

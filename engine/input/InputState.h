@@ -21,6 +21,8 @@ enum class Key {
     ToggleFullscreen,
     Next,
     Undo,
+    // H: a hint in a level.
+    Hint,
     // Enter or Space: activates the user interface's selected or default button
     // (engine/ui/UIEventSystem).
     Submit,

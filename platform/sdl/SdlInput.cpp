@@ -212,6 +212,9 @@ void SdlInput::Apply(const SDL_Event& event, engine::InputState& input) {
                 case SDLK_u:
                     input.keysDown.push_back(engine::Key::Undo);
                     break;
+                case SDLK_h:
+                    input.keysDown.push_back(engine::Key::Hint);
+                    break;
                 case SDLK_TAB:
                     input.keysDown.push_back((event.key.keysym.mod & KMOD_SHIFT) != 0
                                                  ? engine::Key::SelectPrevious

@@ -5,6 +5,7 @@
 #include "core/ISolvabilityTest.h"
 #include "engine/core/Entity.h"
 #include "flow/LevelControls.h"
+#include "flow/LevelHints.h"
 #include "flow/SceneManager.h"
 #include "tests/gadgets/GadgetTestSupport.h"
 #include "tests/support/LevelHarness.h"
@@ -46,6 +47,10 @@ TEST(LostNotice, AZapThatLeavesBlocksEnoughSaysNothing) {
     LevelControls& controls = Controls(level);
     ZapA(level);
     ASSERT_EQ(level.BlockAt(1, 1), nullptr);  // zapped
+    // Nor does the search of the board, once it has answered.
+    level.Scene().FindObjectOfType<LevelHints>()->FinishSearches();
+    level.RunFrames(1);
+    EXPECT_FALSE(controls.Judging());
     EXPECT_FALSE(controls.LevelLost());
     EXPECT_FALSE(Shown(controls.lostNotice.Get()));
     EXPECT_FALSE(Shown(controls.restartHighlight.Get()));
