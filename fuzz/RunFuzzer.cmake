@@ -1,5 +1,6 @@
 # One short fuzz run for ctest: a fresh working corpus WORK, the seed folders SEEDS
-# (separated by |) read but never written, RUNS inputs, and crashes written into WORK.
+# (separated by |) read but never written, RUNS inputs, the dictionary DICT when it exists,
+# and crashes written into WORK.
 string(REPLACE "|" ";" seeds "${SEEDS}")
 set(present "")
 foreach(dir IN LISTS seeds)
@@ -7,10 +8,15 @@ foreach(dir IN LISTS seeds)
     list(APPEND present "${dir}")
   endif()
 endforeach()
+set(dictionary "")
+if(EXISTS "${DICT}")
+  set(dictionary "-dict=${DICT}")
+endif()
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/corpus")
 execute_process(
   COMMAND "${FUZZER}" -runs=${RUNS} -seed=1 -print_final_stats=1 "-artifact_prefix=${WORK}/"
+          ${dictionary}
           "${WORK}/corpus" ${present}
   WORKING_DIRECTORY "${WORK}"
   RESULT_VARIABLE result)
