@@ -164,7 +164,8 @@ LevelRecording RecordingFromJson(std::string_view text, std::string_view source)
     Json json;
     try {
         json = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
+        // Not only syntax: a number too large for a double is an out_of_range here.
         throw RecordingError(fmt::format("{}: not JSON ({})", source, e.what()));
     }
     const Reader read(source);

@@ -20,7 +20,7 @@ constexpr float kHalfLine = kLine / 2;
 
 // The speaker: a small box and the cone that opens to the right of it, slightly rounded.
 float Speaker(Vec2 p) {
-    const float rounding = 0.025f;
+    constexpr float rounding = 0.025f;
     const Vec2 box = p - Vec2{-0.31f, 0};
     const float body = sdf::RoundedBox(box, {0.085f, 0.115f}, rounding);
     static constexpr std::array<Vec2, 4> kCone{

@@ -220,6 +220,7 @@ TEST(LevelRecording, DamagedTextsAreErrorsThatSayWhere) {
     const std::pair<const char*, const char*> cases[] = {
         {"", "not JSON"},
         {"{\"moves\":[", "not JSON"},
+        {R"({"recordingTime":1e999})", "not JSON"},
         {"[1,2]", "must be a JSON object"},
         {R"({"levelComplete":1})", "levelComplete must be true or false"},
         {R"({"recordingTime":1.5})", "recordingTime must be a whole number"},
