@@ -334,7 +334,6 @@ LevelStats Solver::Analyse(const Layout& layout, const Board& start, SolveLimits
     std::vector<std::uint32_t> distance(count, kUnreached);
     std::vector<std::uint32_t> queue;
     queue.reserve(count);
-    Board board;
     for (std::size_t i = 0; i < count; ++i) {
         // A complete position's flags word says so without unpacking it.
         if ((store.words[store.offset[i] + 2] >> 8) & Board::Complete) {
