@@ -9,11 +9,12 @@ namespace {
 
 TEST(LevelFile, ReadsTheMapLegendAndReference) {
     const LevelData level = ParseLevel(
-        "guid = \"g-1\"\nname = \"two-rows\"\ntitle = \"Two Rows\"\nscheme = 2\n"
+        "guid = \"0c9a7e21-4d3b-4f5a-8e6c-2b1d9f7a3c54\"\nname = \"two-rows\"\ntitle = \"Two "
+        "Rows\"\nscheme = 2\n"
         "gadgets = [\"BlockLimited\"]\nmap = \"\"\"\n#####\n#a.x#\n#####\n\"\"\"\n"
         "[legend]\na = { block = \"draggable\" }\nx = { pad = \"target\" }\n",
         "two-rows.toml", 6);
-    EXPECT_EQ(level.reference.guid, "g-1");
+    EXPECT_EQ(level.reference.guid, "0c9a7e21-4d3b-4f5a-8e6c-2b1d9f7a3c54");
     EXPECT_EQ(level.reference.levelName, "two-rows");
     EXPECT_EQ(level.reference.levelTitle, "Two Rows");
     EXPECT_EQ(level.reference.colorSchemeIndex, 2);
@@ -37,7 +38,9 @@ TEST(LevelFile, FaultsNameTheFileLineAndFault) {
         std::string text;
         std::string expected;
     };
-    const std::string head = "guid = \"g\"\nname = \"n\"\ntitle = \"T\"\nscheme = 0\n";
+    const std::string head =
+        "guid = \"5e1f0c3a-8b2d-4c6e-9a7f-1d3b5c7e9f02\"\nname = \"n\"\ntitle = \"T\"\nscheme = "
+        "0\n";
     const Case cases[] = {
         {head + "map = \"\"\"\n####\n#a?#\n####\n\"\"\"\n[legend]\na = { block = \"draggable\" }\n",
          "bad.toml:7:3: '?' is not in the legend"},
@@ -47,11 +50,14 @@ TEST(LevelFile, FaultsNameTheFileLineAndFault) {
          "bad.toml:11:15: unknown block kind 'sticky'"},
         {head + "colour = 1\nmap = \"\"\"\n###\n###\n\"\"\"\n",
          "bad.toml:5:10: unknown key 'colour'"},
-        {"guid = \"g\"\nname = \"n\"\ntitle = \"T\"\nscheme = 9\nmap = \"#\"\n",
+        {"guid = \"5e1f0c3a-8b2d-4c6e-9a7f-1d3b5c7e9f02\"\nname = \"n\"\ntitle = \"T\"\nscheme = "
+         "9\nmap = \"#\"\n",
          "bad.toml:4:10: 'scheme' must be from 0 to 5"},
-        {"guid = \"g\"\nname = \"N!\"\ntitle = \"T\"\nscheme = 0\nmap = \"#\"\n",
+        {"guid = \"5e1f0c3a-8b2d-4c6e-9a7f-1d3b5c7e9f02\"\nname = \"N!\"\ntitle = \"T\"\nscheme = "
+         "0\nmap = \"#\"\n",
          "bad.toml:2:8: 'name' must be lower-case"},
-        {"guid = \"g\"\ntitle = \"T\"\nscheme = 0\nmap = \"#\"\n",
+        {"guid = \"5e1f0c3a-8b2d-4c6e-9a7f-1d3b5c7e9f02\"\ntitle = \"T\"\nscheme = 0\nmap = "
+         "\"#\"\n",
          "bad.toml:1:1: missing key 'name'"},
         {"guid = \"g\nname = 1\n", "bad.toml:1:"},
         {head + "map = \"\"\"\n####\n#..#\n####\n\"\"\"\n[legend]\na = { block = \"draggable\" }\n",
