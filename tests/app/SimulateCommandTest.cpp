@@ -157,6 +157,10 @@ TEST(Simulate, BadInputExitsWithAClearMessage) {
         {"simulate first-flick --flick 1,1,1,2147483648", 2, "bad flick"},
         {"simulate first-flick --flick 40,1,1,0", 1, "outside the 9x3 map"},
         {"simulate no-such-level", 1, "no level named 'no-such-level'"},
+        // There, but nothing a level can be read from.
+        {"simulate /etc", 1, "'/etc' is not a level file: it is a folder"},
+        {"simulate /dev/null", 1, "'/dev/null' is not a level file: it is not a regular file"},
+        {"simulate /etc/nothing-here", 1, "no level file '/etc/nothing-here'"},
     };
     for (const Case& c : cases) {
         const auto r = RunGlissade(c.arguments);
