@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <cstdint>
+#include <numeric>
 #include <sstream>
 
 #include "core/Block.h"
@@ -23,8 +25,15 @@ std::optional<Flick> ParseFlick(const std::string& text) {
     std::string rest;
     if (c1 != ',' || c2 != ',' || c3 != ',' || (in >> rest))
         return std::nullopt;
-    if (flick.dx == 0 && flick.dy == 0)
+    // 2,-2 names the same direction as 1,-1. Worked in 64 bits: the magnitude of the most
+    // negative int does not fit in an int.
+    const std::int64_t dx = flick.dx;
+    const std::int64_t dy = flick.dy;
+    const std::int64_t steps = std::gcd(dx, dy);
+    if (steps == 0 || dx / steps < -1 || dx / steps > 1 || dy / steps < -1 || dy / steps > 1)
         return std::nullopt;
+    flick.dx = static_cast<int>(dx / steps);
+    flick.dy = static_cast<int>(dy / steps);
     return flick;
 }
 
@@ -35,7 +44,8 @@ std::optional<std::vector<Flick>> ParseFlickOptions(const std::vector<std::strin
         if (!flick) {
             fmt::print(stderr,
                        "glissade: bad flick '{}': write X,Y,DX,DY with whole numbers, for example "
-                       "1,1,1,0, and a direction other than 0,0\n",
+                       "1,1,1,0, where DX and DY are each -1, 0 or 1 (one of the eight "
+                       "directions), not both 0\n",
                        text);
             return std::nullopt;
         }

@@ -71,6 +71,15 @@ std::string UnknownLevelMessage(const GameAssets& assets, const std::string& lev
     // What looks like a path was meant as a file; a name near it would mislead.
     const std::filesystem::path asPath(levelOrFile);
     const bool path = asPath.has_parent_path() || asPath.extension() == ".toml";
+    std::error_code error;
+    const auto status = std::filesystem::status(asPath, error);
+    if (std::filesystem::exists(status)) {
+        // It is there, but it is no file a level could be read from.
+        return fmt::format(
+            "'{}' is not a level file: it is {}\n'glissade levels' lists the levels; a level "
+            "file is a .toml file",
+            levelOrFile, std::filesystem::is_directory(status) ? "a folder" : "not a regular file");
+    }
     std::string message = path ? fmt::format("no level file '{}'", levelOrFile)
                                : fmt::format("no level named '{}'", levelOrFile);
     const std::vector<std::string> near =
@@ -115,8 +124,12 @@ std::optional<std::filesystem::path> FindLevelFile(const GameAssets& assets,
     const std::filesystem::path asGiven(levelOrFile);
     if (std::filesystem::is_regular_file(asGiven))
         return asGiven;
+    // Only a plain name is looked up among the levels: a path stays a path (joined to the
+    // folder, "/etc" would become "/etc.toml").
+    if (levelOrFile.empty() || asGiven.has_parent_path() || asGiven.has_root_path())
+        return std::nullopt;
     const std::filesystem::path named = assets.contentFolder / "levels" / (levelOrFile + ".toml");
-    if (!levelOrFile.empty() && std::filesystem::is_regular_file(named))
+    if (std::filesystem::is_regular_file(named))
         return named;
     return std::nullopt;
 }

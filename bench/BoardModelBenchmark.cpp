@@ -20,7 +20,8 @@ using namespace glissade;
 // A 10x10 board with four blocks, a stop pad, a rotation pad and a target: what a search
 // of a small level meets.
 constexpr const char* kBoard =
-    "guid = \"bench\"\nname = \"bench\"\ntitle = \"Bench\"\nscheme = 0\n"
+    "guid = \"5e1f0c3a-8b2d-4c6e-9a7f-1d3b5c7e9f02\"\nname = \"bench\"\ntitle = \"Bench\"\nscheme "
+    "= 0\n"
     "gadgets = [\"FloorStop\", \"FloorRotateNonStopping\"]\n"
     "map = \"\"\"\n"
     "##########\n"

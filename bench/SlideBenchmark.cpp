@@ -20,10 +20,12 @@ using namespace glissade;
 void BM_LongSlideMove(benchmark::State& state) {
     const GameAssets assets = LoadGameAssets(DefaultContentFolder());
     const LevelData level = ParseLevel(
-        "guid = \"bench\"\nname = \"bench\"\ntitle = \"Bench\"\nscheme = 0\n"
+        "guid = \"5e1f0c3a-8b2d-4c6e-9a7f-1d3b5c7e9f02\"\nname = \"bench\"\ntitle = "
+        "\"Bench\"\nscheme = 0\n"
         "map = \"\"\"\n################\n#a.............#\n################\n\"\"\"\n"
         "[legend]\na = { block = \"draggable\" }\n",
-        "bench.toml", static_cast<int>(assets.colorSchemeManager->colorSchemes.size()));
+        "bench.toml", static_cast<int>(assets.colorSchemeManager->colorSchemes.size()),
+        LevelUse::RuleBoard);
     engine::Engine engine;
     engine.RegisterScene(6, "bench", [&](engine::Scene& s) { BuildLevelScene(s, level, assets); });
     engine.LoadSceneNow(6);

@@ -2,6 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
+#include "content/LevelLimits.h"
+#include "engine/core/Log.h"
+
 namespace glissade {
 
 using namespace toml_reading;
@@ -45,18 +50,89 @@ void CheckPairs(const std::filesystem::path& file, const Legend& legend,
                              "one",
                              kind, symbol, squares->second.size()));
         }
-        const auto other = legend.find(e.pair);
-        if (other == legend.end() || !placements.contains(e.pair)) {
+        const char pair = *e.pair;
+        const auto other = legend.find(pair);
+        if (other == legend.end() || !placements.contains(pair)) {
             Fail(file, pairNode,
                  fmt::format("the {} '{}' is paired with '{}', which the map does not place", kind,
-                             symbol, e.pair));
+                             symbol, pair));
         }
         const LegendEntry& partner = other->second;
         if (!partner.pad || partner.pad->kind != e.pad->kind || partner.pair != symbol) {
             Fail(file, pairNode,
                  fmt::format("'{}' must be a {} paired back with '{}' (give it pair = \"{}\")",
-                             e.pair, kind, symbol, symbol));
+                             pair, kind, symbol, symbol));
         }
+    }
+}
+
+void CheckLimits(const std::filesystem::path& file, const Drawing& map, const LevelData& level) {
+    auto tooMany = [&](Square at, std::string_view what, int limit) {
+        throw ContentError(
+            file, map.firstLine + at.row, at.column + 1,
+            fmt::format("a level holds at most {} {}: this is one more", limit, what));
+    };
+    if (level.blocks.size() > static_cast<std::size_t>(kMaxLevelBlocks))
+        tooMany(level.blocks[kMaxLevelBlocks].square, "blocks (bots included)", kMaxLevelBlocks);
+    if (level.pads.size() > static_cast<std::size_t>(kMaxLevelPads))
+        tooMany(level.pads[kMaxLevelPads].square, "pads", kMaxLevelPads);
+    int switches = 0;
+    int wired = 0;
+    for (const LevelPadEntry& pad : level.pads) {
+        if (pad.kind == PadKind::Switch && ++switches > kMaxLevelSwitches)
+            tooMany(pad.square, "switches", kMaxLevelSwitches);
+        const bool switchable = pad.kind == PadKind::Target || pad.kind == PadKind::Rotate ||
+                                pad.kind == PadKind::Vortex;
+        const bool onWire = std::find(level.circuit.begin(), level.circuit.end(), pad.square) !=
+                            level.circuit.end();
+        if (switchable && onWire && ++wired > kMaxLevelWiredGadgets) {
+            tooMany(pad.square, "targets, rotation pads and vortices on the circuit",
+                    kMaxLevelWiredGadgets);
+        }
+    }
+}
+
+void CheckPlayable(const std::filesystem::path& file, const toml::node& mapNode, const Drawing& map,
+                   const Legend& legend, const LevelData& level) {
+    const bool goal = std::any_of(level.pads.begin(), level.pads.end(), [](const auto& pad) {
+        return pad.kind == PadKind::Target || pad.kind == PadKind::Quintor;
+    });
+    if (!goal) {
+        Fail(file, mapNode,
+             "the level has no target, so it can never be solved: place one with "
+             "pad = \"target\" (the final level has a quintor instead)");
+    }
+    const LevelBlockEntry* firstFlicked = nullptr;
+    for (const LevelBlockEntry& block : level.blocks) {
+        if (block.kind != BlockKind::Draggable)
+            continue;
+        const AllowedDirections& a = block.allow;
+        if (a.up || a.right || a.down || a.left || a.AnyDiagonal())
+            return;
+        if (!firstFlicked)
+            firstFlicked = &block;
+    }
+    if (!firstFlicked) {
+        Fail(file, mapNode,
+             "the level has no block for the player to flick: place one with "
+             "block = \"draggable\" (bots move only after the player's moves)");
+    }
+    const LegendEntry& entry = legend.at(map.At(firstFlicked->square));
+    Fail(file, *entry.source->as_table()->get("allow"),
+         "no block can ever move: every block the player flicks has allow = []; give one at "
+         "least one direction");
+}
+
+void WarnUnswitchedCircuit(const std::filesystem::path& file, const toml::node& circuitNode,
+                           const LevelData& level) {
+    const bool switched = std::any_of(level.pads.begin(), level.pads.end(),
+                                      [](const auto& pad) { return pad.kind == PadKind::Switch; });
+    if (level.hasCircuit && !switched) {
+        const auto& at = circuitNode.source().begin;
+        const ContentError warning(file, static_cast<int>(at.line), static_cast<int>(at.column),
+                                   "the level has a circuit but no switch: every target, "
+                                   "rotation pad and vortex on it stays switched off");
+        engine::log::Warning("{}", warning.what());
     }
 }
 

@@ -28,6 +28,21 @@ void CheckClosedIn(const std::filesystem::path& file, const Drawing& map,
 void CheckPairs(const std::filesystem::path& file, const Legend& legend,
                 const Placements& placements);
 
+// The level holds no more blocks, pads, switches and wired gadgets than a level may
+// (LevelLimits.h); the fault is told at the first square past the limit.
+void CheckLimits(const std::filesystem::path& file, const Drawing& map, const LevelData& level);
+
+// A level that could never be won: no goal (a target, or the final level's quintor), or no
+// block that the player can flick in any direction. `mapNode` is the map's
+// value, where faults of the level as a whole are told.
+void CheckPlayable(const std::filesystem::path& file, const toml::node& mapNode, const Drawing& map,
+                   const Legend& legend, const LevelData& level);
+
+// A circuit with no switch keeps every gadget on it switched off for good: most likely a
+// switch is missing. Logged as a warning, since such a level can still be played.
+void WarnUnswitchedCircuit(const std::filesystem::path& file, const toml::node& circuitNode,
+                           const LevelData& level);
+
 // A legend entry the map never uses is most likely a slip in the map.
 void CheckLegendUsed(const std::filesystem::path& file, const Legend& legend,
                      const Placements& placements);

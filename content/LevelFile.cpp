@@ -10,6 +10,8 @@
 #include "content/LevelChecks.h"
 #include "content/LevelDrawing.h"
 #include "content/LevelLegend.h"
+#include "content/LevelLimits.h"
+#include "content/ShownText.h"
 #include "content/TomlReading.h"
 #include "engine/io/Files.h"
 
@@ -23,6 +25,19 @@ bool ValidName(std::string_view name) {
     return !name.empty() && std::all_of(name.begin(), name.end(), [](unsigned char c) {
         return std::islower(c) || std::isdigit(c) || c == '-';
     });
+}
+
+// Save games and reports know a level by its GUID alone, so it must be one:
+// 8-4-4-4-12 hexadecimal digits.
+bool ValidGuid(std::string_view guid) {
+    if (guid.size() != 36)
+        return false;
+    for (std::size_t i = 0; i < guid.size(); ++i) {
+        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+        if (dash ? guid[i] != '-' : !std::isxdigit(static_cast<unsigned char>(guid[i])))
+            return false;
+    }
+    return true;
 }
 
 // The colour scheme, by its place in the scheme list.
@@ -61,8 +76,7 @@ std::vector<PuzzleGadget> ReadGadgets(const std::filesystem::path& file, const t
             std::string known;
             for (std::string_view n : kPuzzleGadgetNames)
                 known += fmt::format("{}'{}'", known.empty() ? "" : ", ", n);
-            const std::string shown =
-                name ? fmt::format("'{}'", name->get()) : std::string("value");
+            const std::string shown = name ? Shown(name->get()) : std::string("value");
             Fail(file, g, fmt::format("unknown gadget {} (known: {})", shown, known));
         }
         gadgets.push_back(*gadget);
@@ -71,11 +85,16 @@ std::vector<PuzzleGadget> ReadGadgets(const std::filesystem::path& file, const t
 }
 
 SceneReference ReadReference(const std::filesystem::path& file, const toml::table& root,
-                             int schemeCount) {
+                             int schemeCount, LevelUse use) {
     SceneReference ref;
     ref.guid = RequireString(file, root, "guid");
     if (ref.guid.empty())
         Fail(file, *root.get("guid"), "'guid' must not be empty");
+    if (use == LevelUse::Play && !ValidGuid(ref.guid)) {
+        Fail(file, *root.get("guid"),
+             "'guid' must be a GUID such as \"0b6f1c1e-2d7a-4f0e-9a44-6a1d5c3e7b21\" (make a "
+             "new one for a new level, for example with uuidgen)");
+    }
     ref.levelName = RequireString(file, root, "name");
     if (!ValidName(ref.levelName)) {
         Fail(file, *root.get("name"),
@@ -130,8 +149,8 @@ Placements PlaceLegend(const std::filesystem::path& file, const Drawing& map, co
 void LinkPairs(const Drawing& map, const Legend& legend, const Placements& placements,
                LevelData& level) {
     for (LevelPadEntry& pad : level.pads) {
-        if (const char other = legend.at(map.At(pad.square)).pair)
-            pad.pair = placements.at(other).front();
+        if (const auto other = legend.at(map.At(pad.square)).pair)
+            pad.pair = placements.at(*other).front();
     }
 }
 
@@ -208,15 +227,29 @@ Square LevelData::SquareAt(engine::Vec3 world) const {
 }
 
 LevelData LoadLevelFile(const std::filesystem::path& file, int schemeCount) {
-    if (!std::filesystem::is_regular_file(file))
-        throw ContentError(file, "no such file");
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) {
+        throw ContentError(file, std::filesystem::exists(file, error)
+                                     ? "not a level file (a level file is a .toml file)"
+                                     : "no such file");
+    }
+    if (const auto size = std::filesystem::file_size(file, error);
+        !error && size > kMaxLevelFileBytes) {
+        throw ContentError(file, fmt::format("the file is {} bytes; a level file is at most {} KiB",
+                                             size, kMaxLevelFileBytes / 1024));
+    }
     auto text = engine::ReadFile(file);
     if (!text)
         throw ContentError(file, "cannot read the level file");
     return ParseLevel(*text, file, schemeCount);
 }
 
-LevelData ParseLevel(std::string_view text, const std::filesystem::path& file, int schemeCount) {
+LevelData ParseLevel(std::string_view text, const std::filesystem::path& file, int schemeCount,
+                     LevelUse use) {
+    if (text.size() > kMaxLevelFileBytes) {
+        throw ContentError(file, fmt::format("the file is {} bytes; a level file is at most {} KiB",
+                                             text.size(), kMaxLevelFileBytes / 1024));
+    }
     const toml::table root = ParseText(text, file);
     CheckKeys(file, root,
               {"guid", "name", "title", "scheme", "gadgets", "par", "map", "circuit", "legend"},
@@ -224,7 +257,7 @@ LevelData ParseLevel(std::string_view text, const std::filesystem::path& file, i
 
     LevelData level;
     level.file = file;
-    level.reference = ReadReference(file, root, schemeCount);
+    level.reference = ReadReference(file, root, schemeCount, use);
     level.par = ReadPar(file, root);
     const Legend legend = ReadLegend(file, root.get("legend"), level.reference);
 
@@ -238,11 +271,22 @@ LevelData ParseLevel(std::string_view text, const std::filesystem::path& file, i
     }
 
     const Placements placements = PlaceLegend(file, map, legend, level);
+    CheckLimits(file, map, level);
     CheckClosedIn(file, map, level.floor);
     CheckPairs(file, legend, placements);
     LinkPairs(map, legend, placements, level);
     CheckLegendUsed(file, legend, placements);
     CheckQuintor(file, map, legend, placements, level);
+    if (level.floor.empty()) {
+        Fail(file, *root.get("map"),
+             "the map has no floor: draw the squares blocks slide on with '.' (or legend keys) "
+             "inside the walls");
+    }
+    if (use == LevelUse::Play) {
+        CheckPlayable(file, *root.get("map"), map, legend, level);
+        if (level.hasCircuit)
+            WarnUnswitchedCircuit(file, *root.get("circuit"), level);
+    }
     return level;
 }
 

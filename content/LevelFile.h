@@ -96,9 +96,16 @@ struct LevelData {
     Square SquareAt(engine::Vec3 world) const;
 };
 
+// What a level text is for. A level the player plays must be winnable at all: it needs a
+// target (or the final level's quintor) and a block the player can flick. A board for trying
+// the rules on (tests, benchmarks) is a piece of a level and may lack either, and its guid
+// need not be a GUID; every other check holds for it as well.
+enum class LevelUse { Play, RuleBoard };
+
 // Reads a level file. `schemeCount` is the number of colour schemes a level may name.
 // Throws ContentError with the file, line and fault.
 LevelData LoadLevelFile(const std::filesystem::path& file, int schemeCount);
-LevelData ParseLevel(std::string_view text, const std::filesystem::path& name, int schemeCount);
+LevelData ParseLevel(std::string_view text, const std::filesystem::path& name, int schemeCount,
+                     LevelUse use = LevelUse::Play);
 
 }  // namespace glissade

@@ -1,6 +1,7 @@
 #include "content/LevelLegend.h"
 
 #include "content/LevelDrawing.h"
+#include "content/ShownText.h"
 
 #include <fmt/format.h>
 
@@ -55,7 +56,7 @@ std::optional<Kind> ReadKind(const std::filesystem::path& file, const toml::tabl
     const auto* found = std::find(std::begin(names), std::end(names), kind);
     if (found == std::end(names)) {
         Fail(file, *entry.get(key),
-             fmt::format("unknown {} kind '{}' (known: {})", key, kind, Listed(names)));
+             fmt::format("unknown {} kind {} (known: {})", key, Shown(kind), Listed(names)));
     }
     return static_cast<Kind>(found - std::begin(names));
 }
@@ -150,7 +151,12 @@ char ReadPair(const std::filesystem::path& file, std::string_view symbol, const 
                          NameOf(kind), symbol, NameOf(kind)));
     }
     const std::string other = RequireString(file, entry, "pair");
-    if (other.size() != 1 || other[0] == symbol[0]) {
+    if (other.size() != 1 || !IsLegendKey(other[0])) {
+        Fail(file, *entry.get("pair"),
+             fmt::format("'pair' must be one legend key, the other pad's: {} is none",
+                         Shown(other)));
+    }
+    if (other[0] == symbol[0]) {
         Fail(file, *entry.get("pair"),
              "'pair' must be one legend key: the other pad's, not this one's");
     }
@@ -330,6 +336,10 @@ LegendEntry ReadEntry(const std::filesystem::path& file, const SceneReference& r
 
 }  // namespace
 
+bool IsLegendKey(char c) {
+    return IsPrintableAscii(c) && c != kWall && c != kFloor && c != kOutside;
+}
+
 Legend ReadLegend(const std::filesystem::path& file, const toml::node* node,
                   const SceneReference& ref) {
     Legend legend;
@@ -340,11 +350,11 @@ Legend ReadLegend(const std::filesystem::path& file, const toml::node* node,
         Fail(file, *node, "'legend' must be a table");
     for (const auto& [key, value] : *table) {
         const std::string_view symbol = key.str();
-        if (symbol.size() != 1 || symbol[0] == kWall || symbol[0] == kFloor ||
-            symbol[0] == kOutside) {
+        if (symbol.size() != 1 || !IsLegendKey(symbol[0])) {
             Fail(file, value,
-                 fmt::format("legend key '{}' must be one character other than '#', '.' and ' '",
-                             symbol));
+                 fmt::format("legend key {} must be one printable ASCII character other than "
+                             "'#', '.' and ' '",
+                             Shown(symbol)));
         }
         legend[symbol[0]] = ReadEntry(file, ref, symbol, value);
     }

@@ -16,11 +16,15 @@ namespace glissade {
 struct LegendEntry {
     std::optional<LevelBlockEntry> block;  // its square is left for the map to give
     std::optional<LevelPadEntry> pad;      // likewise
-    char pair = 0;                         // vortices and cloners: the other pad's legend key
+    std::optional<char> pair;              // vortices and cloners: the other pad's legend key
     const toml::node* source = nullptr;    // the entry in the file, for faults found later
 };
 
 using Legend = std::map<char, LegendEntry>;
+
+// Whether a character may be a legend key: printable ASCII other than the map's own
+// characters ('#', '.' and space).
+bool IsLegendKey(char c);
 
 // Reads the legend table (`node`, null when the level has none). `ref` says which gadgets
 // the level declares, for the settings that need one.

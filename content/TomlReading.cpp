@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "content/ShownText.h"
+
 namespace glissade::toml_reading {
 
 namespace {
@@ -51,7 +53,8 @@ void CheckKeys(const std::filesystem::path& file, const toml::table& table,
             for (std::string_view k : known)
                 list += fmt::format("{}'{}'", list.empty() ? "" : ", ", k);
             Fail(file, value,
-                 fmt::format("unknown key '{}' in {} (known keys: {})", key.str(), where, list));
+                 fmt::format("unknown key {} in {} (known keys: {})", Shown(key.str()), where,
+                             list));
         }
     }
 }

@@ -114,6 +114,13 @@ struct PhysicsWorld::Impl : b2ContactListener {
         world.SetAllowSleeping(false);
     }
 
+    // A rigid body's record, found from its Box2D body (whose user data is the record's
+    // id); none for the static body of a collider that no rigid body carries.
+    BodyRecord* RecordOf(b2Body* body) {
+        const auto it = bodies.find(static_cast<std::uint64_t>(body->GetUserData().pointer));
+        return it == bodies.end() ? nullptr : &it->second;
+    }
+
     Handle<Collider> ColliderOf(b2Fixture* fixture) const {
         auto it = colliders.find(static_cast<std::uint64_t>(fixture->GetUserData().pointer));
         return it == colliders.end() ? Handle<Collider>() : it->second.collider;
@@ -263,10 +270,8 @@ struct PhysicsWorld::Impl : b2ContactListener {
             old->DestroyFixture(record.fixture);
             record.fixture = nullptr;
             record.body = nullptr;
-            for (auto& [bid, b] : bodies) {
-                if (b.body == old)
-                    ApplyMass(b);
-            }
+            if (BodyRecord* left = RecordOf(old))
+                ApplyMass(*left);
         }
 
         const Vec2 scale = e.LossyScale();
@@ -399,6 +404,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     def.allowSleep = false;
     def.gravityScale = 0;
     const std::uint64_t id = impl_->nextId++;
+    def.userData.pointer = static_cast<uintptr_t>(id);
     ++impl_->bodyGeneration;
     BodyRecord& record = impl_->bodies[id];
     record.rigidbody = HandleTo(&rb);
@@ -414,10 +420,14 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
     if (it == impl_->bodies.end())
         return;
     b2Body* body = it->second.body;
-    for (auto& [id, record] : impl_->colliders) {
-        if (record.body == body) {
-            record.fixture = nullptr;
-            record.body = nullptr;
+    // The body takes its fixtures along; their colliders (found by the fixtures' user data,
+    // not by a search of every collider) get new ones on the next step.
+    for (b2Fixture* fixture = body->GetFixtureList(); fixture; fixture = fixture->GetNext()) {
+        const auto held =
+            impl_->colliders.find(static_cast<std::uint64_t>(fixture->GetUserData().pointer));
+        if (held != impl_->colliders.end() && held->second.body == body) {
+            held->second.fixture = nullptr;
+            held->second.body = nullptr;
         }
     }
     impl_->world.DestroyBody(body);  // ends its contacts, which are queued
@@ -480,10 +490,8 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
     } else if (record.fixture) {
         b2Body* body = record.body;
         body->DestroyFixture(record.fixture);
-        for (auto& [bid, b] : impl_->bodies) {
-            if (b.body == body)
-                impl_->ApplyMass(b);
-        }
+        if (BodyRecord* carrier = impl_->RecordOf(body))
+            impl_->ApplyMass(*carrier);
     }
     impl_->colliders.erase(it);
     collider.physicsId_ = 0;

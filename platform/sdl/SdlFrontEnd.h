@@ -69,6 +69,11 @@ class SdlFrontEnd {
     // Draws any scene (one of another engine, such as a level built for its preview)
     // with this window's renderer and pictures into a picture of `width` x `height`.
     engine::Image Render(const engine::Scene& scene, int width, int height);
+    // Writes the picture as a PNG file. The file is encoded in memory, written beside the
+    // target under a temporary name and renamed over it, so that a failed write (a full
+    // disk) leaves no truncated picture and no temporary file. A link is written through;
+    // a target that is no regular file (a folder, a device) is refused. Throws
+    // std::runtime_error (std::system_error for the file system) saying why.
     static void SavePng(const engine::Image& image, const std::filesystem::path& file);
 
     FrameStats Stats() const;

@@ -2,6 +2,9 @@
 // display.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -230,6 +233,56 @@ TEST(CommandLine, ScreenshotDrawsALevelInTheSchemeAsked) {
         EXPECT_EQ(shot(c.level, "--scheme " + std::to_string(c.own)), own) << c.level;
         EXPECT_NE(shot(c.level, "--scheme " + std::to_string(c.other)), own) << c.level;
     }
+}
+
+// The folder's file names.
+std::vector<std::string> FilesIn(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A screenshot that cannot be written fails with the reason and leaves the target as it
+// was, with no temporary file beside it: a link to a device is not written through, and a
+// write cut short (the file size limit stands in for a full disk) leaves the old picture.
+TEST(CommandLine, AScreenshotThatCannotBeWrittenFailsAndLeavesNothingBehind) {
+    glissade::testing::TempFolder folder;
+    const std::string data = " --data-dir '" + (folder.Path() / "data").string() + "'";
+    const auto device = folder.Path() / "full.png";
+    std::filesystem::create_symlink("/dev/full", device);
+    auto r = RunGlissade("screenshot first-flick --frames 1 --size 32x32 --out '" +
+                         device.string() + "'" + data);
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(Contains(r.out, "/dev/full is not a regular file")) << r.out;
+    EXPECT_TRUE(std::filesystem::is_symlink(device));
+
+    const auto shot = folder.Path() / "shot.png";
+    std::ofstream(shot) << "old picture";
+    // Ignoring the signal makes an oversized write fail with EFBIG instead of ending the run.
+    const std::string limited = "trap '' XFSZ; ulimit -f 1; " + std::string(GLISSADE_EXECUTABLE) +
+                                " screenshot first-flick --frames 1 --out '" + shot.string() + "'" +
+                                data + " 2>&1";
+    FILE* pipe = popen(("sh -c \"" + limited + "\"").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
+        out.append(buffer, n);
+    const int status = pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status << "\n" << out;
+    EXPECT_TRUE(Contains(out, "cannot write")) << out;
+    EXPECT_TRUE(Contains(out, "File too large")) << out;
+    std::ifstream in(shot);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "old picture");
+
+    // And a write that works replaces the picture, again with nothing left beside it.
+    r = RunGlissade("screenshot first-flick --frames 1 --size 32x32 --out '" + shot.string() + "'" +
+                    data);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(PngSize(shot), std::make_pair(32, 32));
+    EXPECT_EQ(FilesIn(folder.Path()), (std::vector<std::string>{"data", "full.png", "shot.png"}));
 }
 
 TEST(CommandLine, PlayWithoutADisplaySaysHowToRun) {

@@ -151,13 +151,34 @@ TEST(Simulate, BadInputExitsWithAClearMessage) {
         {"simulate first-flick --flick 2,1,1,0", 1, "no block on square (2, 1)"},
         {"simulate first-flick --flick 1,1", 2, "bad flick '1,1'"},
         {"simulate first-flick --flick 1,1,0,0", 2, "bad flick"},
+        // A direction that is none of the eight, however large its parts.
+        {"simulate first-flick --flick 1,1,1,2", 2, "bad flick '1,1,1,2'"},
+        {"simulate first-flick --flick 1,1,2147483647,-2147483648", 2, "each -1, 0 or 1"},
+        {"simulate first-flick --flick 1,1,1,2147483648", 2, "bad flick"},
         {"simulate first-flick --flick 40,1,1,0", 1, "outside the 9x3 map"},
         {"simulate no-such-level", 1, "no level named 'no-such-level'"},
+        // There, but nothing a level can be read from.
+        {"simulate /etc", 1, "'/etc' is not a level file: it is a folder"},
+        {"simulate /dev/null", 1, "'/dev/null' is not a level file: it is not a regular file"},
+        {"simulate /etc/nothing-here", 1, "no level file '/etc/nothing-here'"},
     };
     for (const Case& c : cases) {
         const auto r = RunGlissade(c.arguments);
         EXPECT_EQ(r.status, c.status) << c.arguments << "\n" << r.out;
         EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+    }
+}
+
+// A flick's direction is read as the one of the eight it points along: a longer step is
+// the same move, even the most negative whole number (which has no positive twin).
+TEST(Simulate, AFlickDirectionOfAnyLengthIsItsDirection) {
+    const auto up = RunGlissade("simulate quarter-turn --flick 5,3,0,-1", false);
+    ASSERT_EQ(up.status, 0) << up.out;
+    EXPECT_EQ(Json(up.out)["blocks"][1]["y"], 1) << up.out;
+    for (const char* flick : {"5,3,0,-2147483648", "5,3,0,-7"}) {
+        const auto r = RunGlissade(std::string("simulate quarter-turn --flick ") + flick, false);
+        ASSERT_EQ(r.status, 0) << flick << "\n" << r.out;
+        EXPECT_EQ(Json(r.out)["blocks"], Json(up.out)["blocks"]) << flick;
     }
 }
 

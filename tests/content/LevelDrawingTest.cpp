@@ -8,7 +8,8 @@ namespace glissade::testing {
 namespace {
 
 const std::string kHead =
-    "guid = \"g\"\nname = \"n\"\ntitle = \"T\"\nscheme = 0\ngadgets = [\"FloorSwitch\"]\n";
+    "guid = \"5e1f0c3a-8b2d-4c6e-9a7f-1d3b5c7e9f02\"\nname = \"n\"\ntitle = \"T\"\nscheme = "
+    "0\ngadgets = [\"FloorSwitch\"]\n";
 const std::string kLegend = "[legend]\ns = { pad = \"switch\" }\n";
 // On lines 6 to 10; its rows on 7 to 9.
 const std::string kMap = "map = \"\"\"\n####\n#s.#\n####\n\"\"\"\n";
@@ -22,7 +23,7 @@ TEST(LevelDrawing, ShapeFaultsNameTheLayerAndPlace) {
     };
     const Case cases[] = {
         {kHead + "map = 3\n" + kLegend, "bad.toml:6:7: 'map' must be a string"},
-        {kHead + kLegend, "bad.toml: missing key 'map'"},
+        {kHead + kLegend, "bad.toml:1:1: missing key 'map'"},
         {kHead + "map = \"\"\"\n   \n\n\"\"\"\n" + kLegend, "bad.toml:6:7: the map is empty"},
         // Rows that start on the opening line count from that line.
         {kHead + "map = \"\"\"####\n#?s#\n####\n\"\"\"\n" + kLegend,
@@ -54,7 +55,7 @@ TEST(LevelDrawing, BothLayersPadShortRowsAndDropTrailingBlankRows) {
                        "map = \"\"\"\r\n#####\r\n#s..#\r\n#####\r\n  \r\n"
                        "\"\"\"\r\ncircuit = \"\"\"\n####\n#+\n###\n\n   \n\"\"\"\n" +
                        kLegend,
-                   "crlf.toml", 6);
+                   "crlf.toml", 6, LevelUse::RuleBoard);
     EXPECT_EQ(level.width, 5);
     EXPECT_EQ(level.height, 3);
     EXPECT_EQ(level.rows, (std::vector<std::string>{"#####", "#s..#", "#####"}));
@@ -66,7 +67,7 @@ TEST(LevelDrawing, BothLayersPadShortRowsAndDropTrailingBlankRows) {
         ParseLevel(kHead +
                        "map = \"\"\"\n####\n#s.####\n#.....#\n#######\n\"\"\"\n"
                        "[legend]\ns = { pad = \"target\" }\n",
-                   "ragged.toml", 6);
+                   "ragged.toml", 6, LevelUse::RuleBoard);
     EXPECT_FALSE(ragged.hasCircuit);
     EXPECT_EQ(ragged.rows[0], "####   ");
 }

@@ -2,6 +2,7 @@
 
 #include "content/ContentError.h"
 #include "content/LevelFile.h"
+#include "engine/core/Log.h"
 #include "tests/support/LevelHarness.h"
 
 namespace glissade::testing {
@@ -9,11 +10,12 @@ namespace {
 
 TEST(LevelFile, ReadsTheMapLegendAndReference) {
     const LevelData level = ParseLevel(
-        "guid = \"g-1\"\nname = \"two-rows\"\ntitle = \"Two Rows\"\nscheme = 2\n"
+        "guid = \"0c9a7e21-4d3b-4f5a-8e6c-2b1d9f7a3c54\"\nname = \"two-rows\"\ntitle = \"Two "
+        "Rows\"\nscheme = 2\n"
         "gadgets = [\"BlockLimited\"]\nmap = \"\"\"\n#####\n#a.x#\n#####\n\"\"\"\n"
         "[legend]\na = { block = \"draggable\" }\nx = { pad = \"target\" }\n",
         "two-rows.toml", 6);
-    EXPECT_EQ(level.reference.guid, "g-1");
+    EXPECT_EQ(level.reference.guid, "0c9a7e21-4d3b-4f5a-8e6c-2b1d9f7a3c54");
     EXPECT_EQ(level.reference.levelName, "two-rows");
     EXPECT_EQ(level.reference.levelTitle, "Two Rows");
     EXPECT_EQ(level.reference.colorSchemeIndex, 2);
@@ -45,7 +47,9 @@ TEST(LevelFile, FaultsNameTheFileLineAndFault) {
         std::string text;
         std::string expected;
     };
-    const std::string head = "guid = \"g\"\nname = \"n\"\ntitle = \"T\"\nscheme = 0\n";
+    const std::string head =
+        "guid = \"5e1f0c3a-8b2d-4c6e-9a7f-1d3b5c7e9f02\"\nname = \"n\"\ntitle = \"T\"\nscheme = "
+        "0\n";
     const Case cases[] = {
         {head + "map = \"\"\"\n####\n#a?#\n####\n\"\"\"\n[legend]\na = { block = \"draggable\" }\n",
          "bad.toml:7:3: '?' is not in the legend"},
@@ -55,11 +59,14 @@ TEST(LevelFile, FaultsNameTheFileLineAndFault) {
          "bad.toml:11:15: unknown block kind 'sticky'"},
         {head + "colour = 1\nmap = \"\"\"\n###\n###\n\"\"\"\n",
          "bad.toml:5:10: unknown key 'colour'"},
-        {"guid = \"g\"\nname = \"n\"\ntitle = \"T\"\nscheme = 9\nmap = \"#\"\n",
+        {"guid = \"5e1f0c3a-8b2d-4c6e-9a7f-1d3b5c7e9f02\"\nname = \"n\"\ntitle = \"T\"\nscheme = "
+         "9\nmap = \"#\"\n",
          "bad.toml:4:10: 'scheme' must be from 0 to 5"},
-        {"guid = \"g\"\nname = \"N!\"\ntitle = \"T\"\nscheme = 0\nmap = \"#\"\n",
+        {"guid = \"5e1f0c3a-8b2d-4c6e-9a7f-1d3b5c7e9f02\"\nname = \"N!\"\ntitle = \"T\"\nscheme = "
+         "0\nmap = \"#\"\n",
          "bad.toml:2:8: 'name' must be lower-case"},
-        {"guid = \"g\"\ntitle = \"T\"\nscheme = 0\nmap = \"#\"\n",
+        {"guid = \"5e1f0c3a-8b2d-4c6e-9a7f-1d3b5c7e9f02\"\ntitle = \"T\"\nscheme = 0\nmap = "
+         "\"#\"\n",
          "bad.toml:1:1: missing key 'name'"},
         {"guid = \"g\nname = 1\n", "bad.toml:1:"},
         {head + "map = \"\"\"\n####\n#..#\n####\n\"\"\"\n[legend]\na = { block = \"draggable\" }\n",
@@ -72,6 +79,106 @@ TEST(LevelFile, FaultsNameTheFileLineAndFault) {
     };
     for (const Case& c : cases)
         EXPECT_TRUE(RefusedWith(c.text, c.expected));
+}
+
+// Hostile or hopeless level texts: each is refused with its exact place and a message
+// that shows every character it quotes, whatever its bytes.
+TEST(LevelFile, HostileAndHopelessLevelsAreRefusedWhereTheFaultIs) {
+    const std::string head =
+        "guid = \"5e1f0c3a-8b2d-4c6e-9a7f-1d3b5c7e9f02\"\nname = \"n\"\ntitle = \"T\"\n"
+        "scheme = 0\n";
+    // The map on lines 6 to 10, its rows on 7 to 9; the legend from line 12.
+    auto level = [&](std::string_view row, std::string_view legend, std::string_view gadgets = "") {
+        return head + "gadgets = [" + std::string(gadgets) + "]\nmap = \"\"\"\n" +
+               std::string(row.size(), '#') + "\n" + std::string(row) + "\n" +
+               std::string(row.size(), '#') + "\n\"\"\"\n[legend]\n" + std::string(legend);
+    };
+    const std::string block = "a = { block = \"draggable\" }\n";
+    const std::string target = "x = { pad = \"target\" }\n";
+    const std::string wide = "#a" + std::string(22, '.') + "x#";  // 26 squares
+    std::string tall = head + "map = \"\"\"\n####\n";
+    for (int r = 0; r < 25; ++r)
+        tall += r == 0 ? "#ax#\n" : "#..#\n";
+    tall += "####\n\"\"\"\n[legend]\n" + block + target;
+    // 25 blocks in three rows: the 25th is the third on the last row.
+    const std::string crowd = head + "map = \"\"\"\n#############\n#aaaaaaaaaaa#\n#aaaaaaaaaaa#\n" +
+                              "#aaax.......#\n#############\n\"\"\"\n[legend]\n" + block + target;
+    const std::string padded = head + "# " + std::string(70 * 1024, '-') + "\n";
+    const struct {
+        std::string text;
+        std::string expected;
+    } cases[] = {
+        {level("#a\\u0000x#", block + target),
+         "bad.toml:8:3: U+0000 in the map: maps, circuits and legend keys are drawn with "
+         "printable ASCII characters only"},
+        {level("#a\xC3\x83x#", block + target),
+         "bad.toml:8:3: U+00C3 in the map: maps, circuits and legend keys are drawn with "
+         "printable ASCII characters only"},
+        {level("#ax#", block + target + "\"\\u0000\" = { pad = \"stop\" }\n", "\"FloorStop\""),
+         "bad.toml:14:12: legend key U+0000 must be one printable ASCII character other than "
+         "'#', '.' and ' '"},
+        {level("#ax#", block + target + "\"\xC3\x83\" = { pad = \"target\" }\n"),
+         "bad.toml:14:7: legend key U+00C3 must be one printable ASCII character other than "
+         "'#', '.' and ' '"},
+        {level("#aAx#", block + target + "A = { pad = \"vortex\", pair = \"\\u0000\" }\n",
+               "\"FloorVortex\""),
+         "bad.toml:14:30: 'pair' must be one legend key, the other pad's: U+0000 is none"},
+        {level("#ax#", block + target + "\"b\\u0000\" = { pad = \"target\" }\n"),
+         "bad.toml:14:13: legend key 'b<U+0000>' must be one printable ASCII character"},
+        {"guid = \"level-1\"\nname = \"n\"\ntitle = \"T\"\nscheme = 0\nmap = \"#\"\n",
+         "bad.toml:1:8: 'guid' must be a GUID such as \"0b6f1c1e-2d7a-4f0e-9a44-6a1d5c3e7b21\""},
+        {head + "title2 = 1\n", "bad.toml:5:10: unknown key 'title2'"},
+        {level("#a.#", block),
+         "bad.toml:6:7: the level has no target, so it can never be solved: place one with pad = "
+         "\"target\" (the final level has a quintor instead)"},
+        {head + "map = \"\"\"\n###\n###\n\"\"\"\n",
+         "bad.toml:5:7: the map has no floor: draw the squares blocks slide on with '.' (or "
+         "legend keys) inside the walls"},
+        {level("#ax#", "a = { block = \"draggable\", allow = [] }\n" + target),
+         "bad.toml:12:36: no block can ever move: every block the player flicks has allow = []; "
+         "give one at least one direction"},
+        {level("#bx#", "b = { block = \"bot\", heading = 0 }\n" + target, "\"BlockBot\""),
+         "bad.toml:6:7: the level has no block for the player to flick: place one with block = "
+         "\"draggable\" (bots move only after the player's moves)"},
+        {level(wide, block + target),
+         "bad.toml:7:25: this map row is 26 squares wide; a level is at most 24 squares wide"},
+        {tall, "bad.toml:30:1: the map has 27 rows; a level is at most 24 rows high"},
+        {crowd, "bad.toml:9:4: a level holds at most 24 blocks (bots included): this is one more"},
+        {padded, "bad.toml: the file is " + std::to_string(padded.size()) +
+                     " bytes; a level file is at most 64 KiB"},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(RefusedWith(c.text, c.expected, LevelUse::Play));
+}
+
+// A huge board is refused from the shape of its text, before a square of it is made.
+TEST(LevelFile, AHugeMapIsRefusedByItsSize) {
+    std::string text =
+        "guid = \"5e1f0c3a-8b2d-4c6e-9a7f-1d3b5c7e9f02\"\nname = \"n\"\ntitle = \"T\"\n"
+        "scheme = 0\nmap = \"\"\"\n";
+    for (int r = 0; r < 200; ++r)
+        text += std::string(200, '#') + "\n";
+    text += "\"\"\"\n";
+    EXPECT_TRUE(RefusedWith(text,
+                            "bad.toml:30:1: the map has 200 rows; a level is at most 24 rows high",
+                            LevelUse::Play));
+}
+
+TEST(LevelFile, ACircuitWithoutASwitchIsWarnedOf) {
+    std::vector<std::string> warnings;
+    engine::log::Capture capture([&](engine::log::Level level, std::string_view line) {
+        if (level == engine::log::Level::Warning)
+            warnings.emplace_back(line);
+    });
+    ParseLevel(
+        "guid = \"5e1f0c3a-8b2d-4c6e-9a7f-1d3b5c7e9f02\"\nname = \"n\"\ntitle = \"T\"\n"
+        "scheme = 0\nmap = \"\"\"\n#####\n#a.x#\n#####\n\"\"\"\n"
+        "circuit = \"\"\"\n#####\n#..+#\n#####\n\"\"\"\n"
+        "[legend]\na = { block = \"draggable\" }\nx = { pad = \"target\" }\n",
+        "unswitched.toml", 6);
+    EXPECT_EQ(warnings, std::vector<std::string>{
+                            "unswitched.toml:10:11: the level has a circuit but no switch: every "
+                            "target, rotation pad and vortex on it stays switched off"});
 }
 
 TEST(LevelFile, EveryShippedLevelLoads) {

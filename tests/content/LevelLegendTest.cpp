@@ -9,7 +9,7 @@ namespace {
 // again: messages and `glissade simulate` name kinds by it.
 TEST(LevelLegend, EveryKindWordReadsAsItsKindAndBack) {
     const LevelData level = ParseLevel(
-        "guid = \"g\"\nname = \"n\"\ntitle = \"T\"\nscheme = 0\n"
+        "guid = \"5e1f0c3a-8b2d-4c6e-9a7f-1d3b5c7e9f02\"\nname = \"n\"\ntitle = \"T\"\nscheme = 0\n"
         "gadgets = [\"FloorStop\", \"BlockZapper\", \"FloorRotateNonStopping\", "
         "\"FloorSwitch\", \"FloorVortex\", \"FloorCloner\", \"BlockBot\"]\n"
         "map = \"\"\"\n############\n#tszrwABCDa#\n#b.........#\n############\n\"\"\"\n"
@@ -19,7 +19,7 @@ TEST(LevelLegend, EveryKindWordReadsAsItsKindAndBack) {
         "A = { pad = \"vortex\", pair = \"B\" }\nB = { pad = \"vortex\", pair = \"A\" }\n"
         "C = { pad = \"cloner\", pair = \"D\" }\nD = { pad = \"cloner\", pair = \"C\" }\n"
         "a = { block = \"draggable\" }\nb = { block = \"bot\", heading = 0 }\n",
-        "kinds.toml", 6);
+        "kinds.toml", 6, LevelUse::RuleBoard);
 
     struct PadCase {
         std::string_view word;

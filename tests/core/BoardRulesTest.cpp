@@ -163,7 +163,7 @@ std::string PlayInPhysics(const RuleCase& c) {
 }
 
 std::string PlayInModel(const RuleCase& c) {
-    const LevelData level = ParseLevel(LevelOf(c), "test.toml", 6);
+    const LevelData level = ParseLevel(LevelOf(c), "test.toml", 6, LevelUse::RuleBoard);
     const BoardModel model = BuildBoardModel(level);
     model::Board board = model.board;
     for (const Flick& f : c.flicks) {

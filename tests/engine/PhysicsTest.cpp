@@ -176,6 +176,48 @@ TEST_F(PhysicsTest, ForcesChangeSpeedByForceOverMassTimesStep) {
     EXPECT_NEAR(body.Velocity().x, 1.0f, 1e-4);
 }
 
+// Taking a body or a collider out of the world takes only its own: a body goes with the
+// colliders it carries, a collider left without a body stands on its own, and a body that
+// loses a collider keeps its mass.
+TEST_F(PhysicsTest, RemovingABodyOrAColliderTakesOnlyItsOwn) {
+    Entity& runner = Box(0, 0, {2, 0});
+    auto& runnerLog = runner.AddComponent<ContactLog>();
+    Entity& bare = scene.CreateEntity("bare");
+    bare.SetLocalPosition({3, 0});
+    bare.AddComponent<Rigidbody>().SetType(BodyType::Dynamic);
+    bare.AddComponent<BoxCollider>(Vec2{0.9f, 0.9f});
+    Entity& gone = Box(0, 5, {0, 0});
+    scene.CreateEntity("area", &gone).AddComponent<BoxCollider>(Vec2{0.5f, 0.5f}, true);
+    Entity& light = scene.CreateEntity("light");
+    light.SetLocalPosition({0, 10});
+    auto& lightBody = light.AddComponent<Rigidbody>();
+    lightBody.SetType(BodyType::Dynamic);
+    lightBody.SetMass(0.1f);
+    light.AddComponent<BoxCollider>(Vec2{0.9f, 0.9f});
+    Entity& lightArea = scene.CreateEntity("area", &light);
+    lightArea.AddComponent<BoxCollider>(Vec2{0.9f, 0.9f}, true);
+    engine.RunFrames(1);
+    ASSERT_EQ(engine.Physics().BodyCount(), 4u);
+    ASSERT_EQ(engine.Physics().ColliderCount(), 6u);
+
+    scene.Destroy(gone);
+    scene.Destroy(*bare.GetComponent<Rigidbody>());
+    scene.Destroy(*lightArea.GetComponent<BoxCollider>());
+    engine.RunFrames(1);
+    EXPECT_EQ(engine.Physics().BodyCount(), 2u);
+    EXPECT_EQ(engine.Physics().ColliderCount(), 3u);
+
+    lightBody.AddForce({5, 0});
+    engine.RunFrame(0.02);
+    EXPECT_NEAR(lightBody.Velocity().x, 5 / 0.1f * 0.02f, 1e-4);
+
+    // The box that lost its body is a wall now; the runner stops against it.
+    engine.RunFrames(120);
+    ASSERT_EQ(runnerLog.events, std::vector<std::string>{"collision-enter"});
+    EXPECT_EQ(runnerLog.others, std::vector<Entity*>{&bare});
+    EXPECT_NEAR(bare.Position().x, 3.0f, 1e-4);
+}
+
 TEST_F(PhysicsTest, ColliderBoundsFollowPlacementAndScale) {
     Entity& e = Wall(2.5f, 1.5f, {1, 2});
     e.SetLocalScale({0.5f, 0.5f, 1});

@@ -332,7 +332,7 @@ TEST(BlockPainter, LevelFileFaultsNameTheFileLineAndColumn) {
         EXPECT_TRUE(RefusedWith(c.text, c.expected));
     const LevelData level =
         ParseLevel(text("\"BlockPainter\"", "P = { block = \"draggable\", painter = true }\n"),
-                   "good.toml", 6);
+                   "good.toml", 6, LevelUse::RuleBoard);
     ASSERT_EQ(level.blocks.size(), 1u);
     EXPECT_TRUE(level.blocks[0].painter);
 }

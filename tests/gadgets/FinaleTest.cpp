@@ -418,7 +418,7 @@ namespace {
 // What the loader says about a level text, or "accepted".
 std::string Refusal(const std::string& text) {
     try {
-        ParseLevel(text, "bad.toml", 6);
+        ParseLevel(text, "bad.toml", 6, LevelUse::RuleBoard);
     } catch (const ContentError& e) {
         return e.what();
     }
@@ -485,7 +485,7 @@ TEST(FinaleLevelFile, CurtainZappersNeedNoZapperGadgetAndStopPadsMayStandInTheWa
                              "a = { block = \"draggable\" }\nQ = { pad = \"quintor\" }\n"
                              "s = { pad = \"stop\" }\nz = { pad = \"zapper\", curtain = true }",
                              "\"Quintor\", \"FloorStop\""),
-                   "good.toml", 6);
+                   "good.toml", 6, LevelUse::RuleBoard);
     int curtains = 0;
     for (const LevelPadEntry& pad : level.pads)
         curtains += pad.curtain ? 1 : 0;

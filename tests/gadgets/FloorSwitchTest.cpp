@@ -31,7 +31,8 @@ constexpr const char* kLegend =
 // A level with a circuit layer drawn over the map.
 std::string Text(std::string_view map, std::string_view circuit) {
     return fmt::format(
-        "guid = \"test\"\nname = \"test-level\"\ntitle = \"Test\"\nscheme = 0\n"
+        "guid = \"5e1f0c3a-8b2d-4c6e-9a7f-1d3b5c7e9f02\"\nname = \"test-level\"\ntitle = "
+        "\"Test\"\nscheme = 0\n"
         "gadgets = [\"FloorSwitch\", \"FloorRotateNonStopping\", \"BlockBot\", \"FloorVortex\"]\n"
         "map = \"\"\"\n{}\"\"\"\ncircuit = \"\"\"\n{}\"\"\"\n[legend]\n{}\n",
         map, circuit, UsedLegend(map, kLegend));

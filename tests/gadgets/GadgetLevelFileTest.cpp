@@ -10,7 +10,8 @@ namespace {
 // A level with the given gadgets, a one-row map and legend lines; the legend's first
 // line is line 12.
 std::string Level(std::string_view gadgets, std::string_view row, std::string_view legend) {
-    return "guid = \"g\"\nname = \"n\"\ntitle = \"T\"\nscheme = 0\ngadgets = [" +
+    return "guid = \"5e1f0c3a-8b2d-4c6e-9a7f-1d3b5c7e9f02\"\nname = \"n\"\ntitle = \"T\"\nscheme = "
+           "0\ngadgets = [" +
            std::string(gadgets) + "]\nmap = \"\"\"\n" + std::string(row.size(), '#') + "\n" +
            std::string(row) + "\n" + std::string(row.size(), '#') + "\n\"\"\"\n[legend]\n" +
            std::string(legend);
@@ -19,7 +20,8 @@ std::string Level(std::string_view gadgets, std::string_view row, std::string_vi
 // A one-row level with a switch, and the given circuit drawing after the map (its first
 // row on line 12).
 std::string Circuit(std::string_view circuit) {
-    return "guid = \"g\"\nname = \"n\"\ntitle = \"T\"\nscheme = 0\ngadgets = [\"FloorSwitch\"]\n"
+    return "guid = \"5e1f0c3a-8b2d-4c6e-9a7f-1d3b5c7e9f02\"\nname = \"n\"\ntitle = \"T\"\nscheme = "
+           "0\ngadgets = [\"FloorSwitch\"]\n"
            "map = \"\"\"\n####\n#s.#\n####\n\"\"\"\ncircuit = \"\"\"\n" +
            std::string(circuit) + "\"\"\"\n[legend]\ns = { pad = \"switch\" }\n";
 }
@@ -32,7 +34,7 @@ TEST(GadgetLevelFile, ReadsThePadsAndTheirSettings) {
                          "s = { pad = \"stop\" }\nz = { pad = \"zapper\" }\n"
                          "r = { pad = \"rotate\", rotate = 90, stopping = true }\n"
                          "l = { pad = \"rotate\", rotate = -45 }\n"),
-                   "pads.toml", 6);
+                   "pads.toml", 6, LevelUse::RuleBoard);
     ASSERT_EQ(level.pads.size(), 4u);
     EXPECT_EQ(level.pads[0].kind, PadKind::Stop);
     EXPECT_EQ(level.pads[1].kind, PadKind::Zapper);
@@ -45,11 +47,12 @@ TEST(GadgetLevelFile, ReadsThePadsAndTheirSettings) {
 
 TEST(GadgetLevelFile, ReadsTheCircuitLayer) {
     const LevelData level = ParseLevel(
-        "guid = \"g\"\nname = \"n\"\ntitle = \"T\"\nscheme = 0\ngadgets = [\"FloorSwitch\"]\n"
+        "guid = \"5e1f0c3a-8b2d-4c6e-9a7f-1d3b5c7e9f02\"\nname = \"n\"\ntitle = \"T\"\nscheme = "
+        "0\ngadgets = [\"FloorSwitch\"]\n"
         "map = \"\"\"\n#####\n#s.x#\n#####\n\"\"\"\n"
         "circuit = \"\"\"\n#####\n#+.+\n#####\n\"\"\"\n"
         "[legend]\ns = { pad = \"switch\" }\nx = { pad = \"target\" }\n",
-        "wired.toml", 6);
+        "wired.toml", 6, LevelUse::RuleBoard);
     EXPECT_TRUE(level.hasCircuit);
     EXPECT_EQ(level.circuit, (std::vector<Square>{{1, 1}, {3, 1}}));
     EXPECT_EQ(level.pads[0].kind, PadKind::Switch);
@@ -60,7 +63,7 @@ TEST(GadgetLevelFile, ReadsBotsWithTheirHeadingTurnAndOrder) {
         ParseLevel(Level("\"BlockBot\"", "#ab#",
                          "a = { block = \"bot\", heading = -90, turn = 90, order = 2 }\n"
                          "b = { block = \"bot\", heading = 45 }\n"),
-                   "bots.toml", 6);
+                   "bots.toml", 6, LevelUse::RuleBoard);
     ASSERT_EQ(level.blocks.size(), 2u);
     EXPECT_EQ(level.blocks[0].kind, BlockKind::Bot);
     EXPECT_EQ(level.blocks[0].heading, 270);

@@ -223,7 +223,7 @@ TEST(MergeableBlock, LevelFileFaultsNameTheFileLineAndColumn) {
         EXPECT_TRUE(RefusedWith(c.text, c.expected));
     const LevelData level =
         ParseLevel(text("\"BlockMergeable\"", "a = { block = \"draggable\", polarity = \"-\" }\n"),
-                   "good.toml", 6);
+                   "good.toml", 6, LevelUse::RuleBoard);
     EXPECT_EQ(level.blocks.at(0).polarity, -1);
 }
 

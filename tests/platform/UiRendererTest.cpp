@@ -376,7 +376,8 @@ TEST(UiScreenshots, ADemoInterfaceOverALevelAtPhoneAndDesktopSizes) {
             "#########\n#a..#..b#\n#.......#\n#..x.x..#\n#########\n",
             "a = { block = \"draggable\" }\nb = { block = \"draggable\" }\n"
             "x = { pad = \"target\" }"),
-        "demo.toml", static_cast<int>(assets.colorSchemeManager->colorSchemes.size()));
+        "demo.toml", static_cast<int>(assets.colorSchemeManager->colorSchemes.size()),
+        glissade::LevelUse::RuleBoard);
     level.reference.levelSceneBuildIndex = 6;
     const struct {
         int width, height;

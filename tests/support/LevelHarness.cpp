@@ -15,14 +15,16 @@ const GameAssets& ShippedAssets() {
 
 std::string LevelText(std::string_view map, std::string_view legend, std::string_view gadgets) {
     return fmt::format(
-        "guid = \"test\"\nname = \"test-level\"\ntitle = \"Test\"\nscheme = 0\n"
+        "guid = \"test\"\nname = \"test-level\"\ntitle = "
+        "\"Test\"\nscheme = 0\n"
         "gadgets = [{}]\nmap = \"\"\"\n{}\"\"\"\n[legend]\n{}\n",
         gadgets, map, legend);
 }
 
 LevelHarness::LevelHarness(std::string_view levelText, const GameAssets& shipped)
     : level(ParseLevel(levelText, "test.toml",
-                       static_cast<int>(shipped.colorSchemeManager->colorSchemes.size()))),
+                       static_cast<int>(shipped.colorSchemeManager->colorSchemes.size()),
+                       LevelUse::RuleBoard)),
       assets(shipped) {
     level.reference.levelSceneBuildIndex = 6;  // the scene it is registered as
     engine.RegisterScene(6, "test-level",

@@ -59,11 +59,12 @@ T& At(LevelHarness& level, int column, int row) {
 }
 
 // Success when the level text is refused with a message that starts with `expected`
-// ("bad.toml:LINE:COLUMN: what is wrong").
-inline ::testing::AssertionResult RefusedWith(const std::string& text,
-                                              const std::string& expected) {
+// ("bad.toml:LINE:COLUMN: what is wrong"). Read as a board for the rules unless `use` says
+// it is a level to play.
+inline ::testing::AssertionResult RefusedWith(const std::string& text, const std::string& expected,
+                                              LevelUse use = LevelUse::RuleBoard) {
     try {
-        ParseLevel(text, "bad.toml", 6);
+        ParseLevel(text, "bad.toml", 6, use);
     } catch (const ContentError& e) {
         if (std::string(e.what()).rfind(expected, 0) == 0)
             return ::testing::AssertionSuccess();
