@@ -21,7 +21,8 @@ using namespace glissade;
 // Four blocks on an open 10x10 board with a stop pad and a rotation pad, and no target:
 // millions of positions, none of them a solution, so the search runs to its limit.
 constexpr const char* kOpenBoard =
-    "guid = \"bench\"\nname = \"bench\"\ntitle = \"Bench\"\nscheme = 0\n"
+    "guid = \"9b8a7c6d-5e4f-4a3b-8c2d-1e0f9a8b7c6d\"\nname = \"bench\"\ntitle = \"Bench\"\nscheme "
+    "= 0\n"
     "gadgets = [\"FloorStop\", \"FloorRotateNonStopping\"]\n"
     "map = \"\"\"\n"
     "##########\n"
@@ -43,9 +44,9 @@ constexpr const char* kOpenBoard =
 // Breadth-first over a million positions; the solver keeps its memory between searches,
 // as hints would.
 void BM_SolverOpenBoard(benchmark::State& state, const GameAssets& assets) {
-    const BoardModel model = BuildBoardModel(
-        ParseLevel(kOpenBoard, "bench.toml",
-                   static_cast<int>(assets.colorSchemeManager->colorSchemes.size())));
+    const BoardModel model = BuildBoardModel(ParseLevel(
+        kOpenBoard, "bench.toml", static_cast<int>(assets.colorSchemeManager->colorSchemes.size()),
+        LevelUse::RuleBoard));
     model::Solver solver;
     std::size_t states = 0;
     std::size_t moves = 0;

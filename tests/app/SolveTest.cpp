@@ -104,7 +104,7 @@ TEST(Solve, FindsSolutionsThatNeedABotOrAChainOfVortices) {
         SCOPED_TRACE(c.what);
         const LevelData level =
             ParseLevel(LevelText(c.map, UsedLegend(c.map, legend), "\"BlockBot\", \"FloorVortex\""),
-                       "test.toml", SchemeCount());
+                       "test.toml", SchemeCount(), LevelUse::RuleBoard);
         SolveAndPlay(level, c.par);
     }
 }
@@ -118,7 +118,9 @@ std::string WriteLevel(const TempFolder& folder, const std::string& name, const 
 TEST(SolveCommand, PrintsTheSolutionOrWhyThereIsNone) {
     TempFolder folder;
     const std::string data = "--data-dir " + (folder.Path() / "home").string() + " ";
-    const std::string head = "guid = \"g\"\nname = \"n\"\ntitle = \"T\"\nscheme = 0\n";
+    const std::string head =
+        "guid = \"3f2a9c1e-7b4d-4e6a-9c8f-0d1e2f3a4b5c\"\nname = \"n\"\ntitle = \"T\"\nscheme = "
+        "0\n";
     const std::string unsolvable = WriteLevel(
         folder, "unsolvable",
         head +

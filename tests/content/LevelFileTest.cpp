@@ -34,7 +34,8 @@ TEST(LevelFile, ReadsTheMapLegendAndReference) {
     EXPECT_EQ(level.par, 0);  // not given
 
     const LevelData withPar = ParseLevel(
-        "guid = \"g-1\"\nname = \"two-rows\"\ntitle = \"Two Rows\"\nscheme = 2\npar = 1\n"
+        "guid = \"7d4c2b1a-9e8f-4a6b-8c5d-3e2f1a0b9c8d\"\nname = \"two-rows\"\ntitle = \"Two "
+        "Rows\"\nscheme = 2\npar = 1\n"
         "map = \"\"\"\n#####\n#a.x#\n#####\n\"\"\"\n"
         "[legend]\na = { block = \"draggable\" }\nx = { pad = \"target\" }\n",
         "two-rows.toml", 6);

@@ -28,8 +28,8 @@ constexpr const char* kLegend =
 constexpr const char* kGadgets = "\"FloorStop\", \"FloorVortex\", \"BlockBot\"";
 
 BoardModel ModelOf(const char* map) {
-    return BuildBoardModel(
-        ParseLevel(LevelText(map, UsedLegend(map, kLegend), kGadgets), "test.toml", 6));
+    return BuildBoardModel(ParseLevel(LevelText(map, UsedLegend(map, kLegend), kGadgets),
+                                      "test.toml", 6, LevelUse::RuleBoard));
 }
 
 struct SolveCase {
