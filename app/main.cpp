@@ -157,8 +157,7 @@ int main(int argc, char** argv) {
         ->check(Size());
     screenshotCommand->add_flag("--leave", shot.leave,
                                 "Leave the level after the flicks (shows the way out)");
-    screenshotCommand->add_flag("--hint", shot.hint,
-                                "Ask for a hint after the flicks and show it");
+    screenshotCommand->add_flag("--hint", shot.hint, "Ask for a hint after the flicks and show it");
     screenshotCommand
         ->add_option("--flick", shot.flicks, "A move to play first, as in simulate (repeatable)")
         ->type_name("X,Y,DX,DY");
