@@ -174,16 +174,7 @@ BoardModel BuildBoardModel(const LevelData& level) {
         layout.switches.push_back(static_cast<int>(i));
     }
 
-    // Blocks in the order the scene holds them: the player's first, then the bots by their
-    // order, ties in map order.
-    std::vector<LevelBlockEntry> ordered = level.blocks;
-    std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) {
-        const bool aBot = a.kind == BlockKind::Bot;
-        const bool bBot = b.kind == BlockKind::Bot;
-        if (aBot != bBot)
-            return bBot;
-        return aBot && a.order < b.order;
-    });
+    const std::vector<LevelBlockEntry> ordered = level.BlocksInSceneOrder();
     if (ordered.size() > static_cast<std::size_t>(model::kMaxBlocks)) {
         throw ContentError(level.file,
                            fmt::format("the board model holds up to {} blocks", model::kMaxBlocks));

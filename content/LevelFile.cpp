@@ -244,6 +244,18 @@ LevelData LoadLevelFile(const std::filesystem::path& file, int schemeCount) {
     return ParseLevel(*text, file, schemeCount);
 }
 
+std::vector<LevelBlockEntry> LevelData::BlocksInSceneOrder() const {
+    std::vector<LevelBlockEntry> ordered = blocks;
+    std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) {
+        const bool aBot = a.kind == BlockKind::Bot;
+        const bool bBot = b.kind == BlockKind::Bot;
+        if (aBot != bBot)
+            return bBot;
+        return aBot && a.order < b.order;
+    });
+    return ordered;
+}
+
 LevelData ParseLevel(std::string_view text, const std::filesystem::path& file, int schemeCount,
                      LevelUse use) {
     if (text.size() > kMaxLevelFileBytes) {

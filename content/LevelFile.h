@@ -94,6 +94,10 @@ struct LevelData {
     }
     // The square holding a world position (rounded to the nearest centre).
     Square SquareAt(engine::Vec3 world) const;
+    // The blocks in the order the level scene holds them, which is the order bots move in:
+    // the player's blocks first, then the bots by their order, ties in map order. The board
+    // model keeps the same order, so that its bots move as the scene's do.
+    std::vector<LevelBlockEntry> BlocksInSceneOrder() const;
 };
 
 // What a level text is for. A level the player plays must be winnable at all: it needs a

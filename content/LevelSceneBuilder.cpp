@@ -204,16 +204,8 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level, const GameAss
 
     engine::Entity& blocks = scene.CreateEntity("Blocks");
     blocks.SetLocalPosition({0.5f, 0.5f, 0});
-    // Bots move in the order of the hierarchy: after the player's blocks, by their order,
-    // ties in map order.
-    std::vector<LevelBlockEntry> ordered = level.blocks;
-    std::stable_sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) {
-        const bool aBot = a.kind == BlockKind::Bot;
-        const bool bBot = b.kind == BlockKind::Bot;
-        if (aBot != bBot)
-            return bBot;
-        return aBot && a.order < b.order;
-    });
+    // Bots move in the order of the hierarchy.
+    const std::vector<LevelBlockEntry> ordered = level.BlocksInSceneOrder();
     const bool hasBots = std::any_of(ordered.begin(), ordered.end(), [](const auto& entry) {
         return entry.kind == BlockKind::Bot;
     });

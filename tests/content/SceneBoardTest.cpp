@@ -10,6 +10,7 @@
 #include "core/model/BoardRules.h"
 #include "core/model/BoardSnapshot.h"
 #include "tests/gadgets/GadgetTestSupport.h"
+#include "tests/support/BoardCases.h"
 #include "tests/support/LevelHarness.h"
 
 namespace glissade::testing {
@@ -56,20 +57,7 @@ void PrintTo(const PlayCase& c, std::ostream* out) {
 }
 
 std::string LevelOf(const PlayCase& c) {
-    std::string text = LevelText(c.map, UsedLegend(c.map, kLegend), kGadgets);
-    if (*c.circuit) {
-        const std::string legend = "[legend]";
-        text.insert(text.find(legend), fmt::format("circuit = \"\"\"\n{}\"\"\"\n", c.circuit));
-    }
-    return text;
-}
-
-int DirectionOf(int dx, int dy) {
-    for (int d = 0; d < model::kDirections; ++d) {
-        if (model::kColumnStep[d] == dx && model::kRowStep[d] == dy)
-            return d;
-    }
-    return -1;
+    return WithCircuit(LevelText(c.map, UsedLegend(c.map, kLegend), kGadgets), c.circuit);
 }
 
 std::string Explain(const model::Layout& layout, const model::Board& scene,

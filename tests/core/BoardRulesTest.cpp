@@ -15,6 +15,7 @@
 #include "core/model/BoardRules.h"
 #include "core/model/BoardSnapshot.h"
 #include "tests/gadgets/GadgetTestSupport.h"
+#include "tests/support/BoardCases.h"
 #include "tests/support/LevelHarness.h"
 
 namespace glissade::testing {
@@ -130,20 +131,7 @@ std::string Describe(const model::BoardSnapshot& s) {
 }
 
 std::string LevelOf(const RuleCase& c) {
-    std::string text = LevelText(c.map, UsedLegend(c.map, kLegend), kGadgets);
-    if (*c.circuit) {
-        const std::string legend = "[legend]";
-        text.insert(text.find(legend), fmt::format("circuit = \"\"\"\n{}\"\"\"\n", c.circuit));
-    }
-    return text;
-}
-
-int DirectionOf(int dx, int dy) {
-    for (int d = 0; d < model::kDirections; ++d) {
-        if (model::kColumnStep[d] == dx && model::kRowStep[d] == dy)
-            return d;
-    }
-    return -1;
+    return WithCircuit(LevelText(c.map, UsedLegend(c.map, kLegend), kGadgets), c.circuit);
 }
 
 // The flicks played by the player's rules in the scene; a refused flick starts nothing.
