@@ -4,8 +4,13 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <deque>
+#include <iterator>
 #include <map>
 #include <optional>
+#include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Entity.h"
@@ -15,6 +20,93 @@
 namespace engine {
 
 namespace {
+
+// Records by id, for ids handed out in increasing order: a slot an id, so that finding,
+// adding and removing a record take constant time, and going through them goes in id order
+// (the order things were made in, which keeps every step the same from run to run). Slots of
+// removed records stay empty until everything before them has gone too. A record stays
+// where it is while others come and go.
+template <typename Record>
+class IdTable {
+  public:
+    using value_type = std::pair<const std::uint64_t, Record>;
+
+    class iterator {
+      public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = IdTable::value_type;
+        using difference_type = std::ptrdiff_t;
+        using pointer = value_type*;
+        using reference = value_type&;
+
+        iterator() = default;
+        iterator(IdTable* table, std::size_t slot) : table_(table), slot_(slot) { Skip(); }
+        reference operator*() const { return *table_->slots_[slot_]; }
+        pointer operator->() const { return &*table_->slots_[slot_]; }
+        iterator& operator++() {
+            ++slot_;
+            Skip();
+            return *this;
+        }
+        friend bool operator==(const iterator& a, const iterator& b) { return a.slot_ == b.slot_; }
+
+      private:
+        friend class IdTable;
+        void Skip() {
+            while (slot_ < table_->slots_.size() && !table_->slots_[slot_])
+                ++slot_;
+        }
+        IdTable* table_ = nullptr;
+        std::size_t slot_ = 0;
+    };
+
+    iterator begin() { return iterator(this, 0); }
+    iterator end() { return iterator(this, slots_.size()); }
+    std::size_t size() const { return count_; }
+
+    iterator find(std::uint64_t id) {
+        if (id < first_ || id - first_ >= slots_.size() || !slots_[id - first_])
+            return end();
+        return iterator(this, static_cast<std::size_t>(id - first_));
+    }
+    const Record* Find(std::uint64_t id) const {
+        if (id < first_ || id - first_ >= slots_.size() || !slots_[id - first_])
+            return nullptr;
+        return &slots_[static_cast<std::size_t>(id - first_)]->second;
+    }
+    Record& at(std::uint64_t id) {
+        const iterator it = find(id);
+        if (it == end())
+            throw std::out_of_range("no physics record with that id");
+        return it->second;
+    }
+    // The record of a new id, above every id the table has held.
+    Record& operator[](std::uint64_t id) {
+        if (const iterator it = find(id); it != end())
+            return it->second;
+        if (slots_.empty())
+            first_ = id;
+        while (first_ + slots_.size() <= id)
+            slots_.emplace_back();
+        auto& slot = slots_[static_cast<std::size_t>(id - first_)];
+        slot.emplace(id, Record{});
+        ++count_;
+        return slot->second;
+    }
+    void erase(iterator it) {
+        slots_[it.slot_].reset();
+        --count_;
+        while (!slots_.empty() && !slots_.front()) {
+            slots_.pop_front();
+            ++first_;
+        }
+    }
+
+  private:
+    std::deque<std::optional<value_type>> slots_;
+    std::uint64_t first_ = 0;
+    std::size_t count_ = 0;
+};
 
 constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
@@ -103,10 +195,10 @@ void Notify(Collider& receiver, Hook hook) {
 struct PhysicsWorld::Impl : b2ContactListener {
     b2World world{b2Vec2(0, 0)};
     std::uint64_t nextId = 1;
-    std::map<std::uint64_t, BodyRecord> bodies;
+    IdTable<BodyRecord> bodies;
     // Changes whenever a body is added or removed (starts at 1: records start at 0).
     std::uint64_t bodyGeneration = 1;
-    std::map<std::uint64_t, ColliderRecord> colliders;
+    IdTable<ColliderRecord> colliders;
     std::vector<QueuedEvent> queue;
 
     Impl() {
@@ -122,8 +214,9 @@ struct PhysicsWorld::Impl : b2ContactListener {
     }
 
     Handle<Collider> ColliderOf(b2Fixture* fixture) const {
-        auto it = colliders.find(static_cast<std::uint64_t>(fixture->GetUserData().pointer));
-        return it == colliders.end() ? Handle<Collider>() : it->second.collider;
+        const ColliderRecord* record =
+            colliders.Find(static_cast<std::uint64_t>(fixture->GetUserData().pointer));
+        return record ? record->collider : Handle<Collider>();
     }
 
     void Queue(b2Contact* contact, bool begin) {
