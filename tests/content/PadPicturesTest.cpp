@@ -9,22 +9,19 @@
 #include <vector>
 
 #include "engine/tilemap/Tilemap.h"
+#include "tests/support/PicturePixels.h"
 
 namespace glissade {
 namespace {
 
 using engine::Image;
 using engine::Vec2;
+using testing::RequirePicture;
 
 class PadPictures : public ::testing::Test {
   protected:
     void SetUp() override { AddPadPictures(registry_); }
-    const Image& Get(const std::string& name) {
-        const Image* image = registry_.Find(name);
-        if (!image)
-            throw std::runtime_error("missing picture " + name);
-        return *image;
-    }
+    const Image& Get(const std::string& name) { return RequirePicture(registry_, name); }
     engine::PictureRegistry registry_;
 };
 

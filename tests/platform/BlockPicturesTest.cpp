@@ -5,26 +5,19 @@
 #include <cmath>
 #include <string>
 
+#include "tests/support/PicturePixels.h"
+
 namespace {
 
 using engine::Image;
 
-int Alpha(const Image& image, int x, int y) {
-    return image.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
-                       static_cast<std::size_t>(x)) *
-                          4 +
-                      3];
-}
+using glissade::testing::Alpha;
+using glissade::testing::RequirePicture;
 
 class BlockPictures : public ::testing::Test {
   protected:
     void SetUp() override { glissade::AddBlockPictures(registry_); }
-    const Image& Get(const std::string& name) {
-        const Image* image = registry_.Find(name);
-        if (!image)
-            throw std::runtime_error("missing picture " + name);
-        return *image;
-    }
+    const Image& Get(const std::string& name) { return RequirePicture(registry_, name); }
     // The alpha at a point given in units from the picture's centre, y up.
     int AlphaAt(const Image& image, float x, float y) {
         const int px = static_cast<int>(std::floor(image.width / 2.0f + x * image.pixelsPerUnit));

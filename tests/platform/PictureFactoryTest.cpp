@@ -6,32 +6,21 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/PicturePixels.h"
+
 namespace {
 
 using engine::Image;
 
-int Channel(const Image& image, int x, int y, int channel) {
-    return image.rgba[(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) +
-                       static_cast<std::size_t>(x)) *
-                          4 +
-                      static_cast<std::size_t>(channel)];
-}
-int Alpha(const Image& image, int x, int y) {
-    return Channel(image, x, y, 3);
-}
-int Shade(const Image& image, int x, int y) {
-    return Channel(image, x, y, 0);
-}
+using glissade::testing::Alpha;
+using glissade::testing::Channel;
+using glissade::testing::RequirePicture;
+using glissade::testing::Shade;
 
 class PictureFactory : public ::testing::Test {
   protected:
     void SetUp() override { glissade::AddGamePictures(registry_); }
-    const Image& Get(const std::string& name) {
-        const Image* image = registry_.Find(name);
-        if (!image)
-            throw std::runtime_error("missing picture " + name);
-        return *image;
-    }
+    const Image& Get(const std::string& name) { return RequirePicture(registry_, name); }
     engine::PictureRegistry registry_;
 };
 
