@@ -28,20 +28,20 @@ class GridHelper {
     // Blocks that lie flat on the floor (trails) hold no square and are never found.
     template <class T>
     static T* OccupiedBy(const engine::Scene& scene, engine::Vec3 position) {
-        T* found = nullptr;
-        scene.VisitEntities([&](engine::Entity& e) {
-            if (!e.ActiveInHierarchy() || e.IsMarkedForDestruction())
-                return true;
-            T* t = e.GetComponent<T>();
+        // The scene keeps its lookups by type, so this goes through the objects of the
+        // type only, not through every entity (pads ask it every frame).
+        for (T* t : scene.FindObjectsOfType<T>()) {
+            const engine::Entity& e = t->GetEntity();
+            if (e.IsMarkedForDestruction())
+                continue;
             if constexpr (std::is_same_v<T, Block>) {
-                if (t && !t->holdsSquare)
-                    return true;
+                if (!t->holdsSquare)
+                    continue;
             }
-            if (t && OnSameSquare(e.Position(), position))
-                found = t;
-            return found == nullptr;
-        });
-        return found;
+            if (OnSameSquare(e.Position(), position))
+                return t;
+        }
+        return nullptr;
     }
 
     // Whether the "Wall" layer has a tile in the cell holding `position`.
