@@ -22,14 +22,21 @@ std::uint64_t PositionHash(const Board& board) {
     }
     h = Mix(h, (static_cast<std::uint64_t>(board.switchedOn) << 32) | board.pressed);
     h = Mix(h, (static_cast<std::uint64_t>(board.blockCount) << 8) | board.flags);
-    for (std::uint64_t word : board.trails)
-        h = Mix(h, word);
+    // Most boards have no painter: their trail words are all zero and need no mixing. A
+    // painted word mixes in with its place, so that the same paint in another word differs.
+    for (std::size_t w = 0; w < board.trails.size(); ++w) {
+        if (board.trails[w] != 0)
+            h = Mix(h, board.trails[w] ^ (static_cast<std::uint64_t>(w) << 58));
+    }
     return h;
 }
 
 bool SamePosition(const Board& a, const Board& b) {
+    // Slots past the block count are zero on every board, so the used ones say it all.
     return a.blockCount == b.blockCount && a.flags == b.flags && a.switchedOn == b.switchedOn &&
-           a.pressed == b.pressed && a.blocks == b.blocks && a.trails == b.trails;
+           a.pressed == b.pressed &&
+           std::memcmp(a.blocks.data(), b.blocks.data(), a.blockCount * sizeof(BlockState)) == 0 &&
+           std::memcmp(a.trails.data(), b.trails.data(), sizeof a.trails) == 0;
 }
 
 }  // namespace glissade::model

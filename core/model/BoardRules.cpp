@@ -434,7 +434,9 @@ MoveOutcome Apply(const Layout& layout, Board& board, Move move) {
     ++board.moveCount;
     if (achieved)
         board.flags |= Board::Complete;
-    return {};
+    MoveOutcome outcome;
+    outcome.moved = isBot || triggerBots || achieved;
+    return outcome;
 }
 
 Board Next(const Layout& layout, const Board& board, Move move, MoveOutcome* outcome) {

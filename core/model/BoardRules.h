@@ -31,6 +31,11 @@ enum class MoveResult : std::uint8_t {
 struct MoveOutcome {
     MoveResult result = MoveResult::Played;
     MoveRefusal refusal = MoveRefusal::None;
+    // False only when a played flick may have gone nowhere: the flicked block came to rest
+    // where it started and no bot took a round, so the board may be as it was but for the
+    // move count (a painter sent round vortices back to its square has still painted).
+    // A search compares only such flicks with where they started.
+    bool moved = true;
     bool Played() const { return result == MoveResult::Played; }
 };
 

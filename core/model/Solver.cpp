@@ -1,6 +1,7 @@
 #include "core/model/Solver.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 
@@ -36,9 +37,14 @@ struct Solver::Store {
     std::vector<std::uint64_t> edgeStart;
     std::vector<std::uint32_t> edges;
 
-    void Reset(const Layout& layout, bool withEdges) {
+    void Reset(const Layout& layout, const Board& start, bool withEdges) {
         const std::size_t squares = static_cast<std::size_t>(layout.width * layout.height);
-        trailWords = std::min<std::size_t>((squares + 63) / 64, kTrailWords);
+        // Only a painter paints, and only a painter's copy is a painter: without one at the
+        // start the trails stay empty, and positions need no words for them.
+        bool painter = false;
+        for (int i = 0; i < start.blockCount; ++i)
+            painter = painter || start.blocks[static_cast<std::size_t>(i)].Has(BlockState::Painter);
+        trailWords = painter ? std::min<std::size_t>((squares + 63) / 64, kTrailWords) : 0;
         const std::size_t lastCount = offset.size();
         words.clear();
         offset.clear();
@@ -58,7 +64,7 @@ struct Solver::Store {
         }
         edgeStart.clear();
         edges.clear();
-        successors.resize(kMaxBlocks * kDirections);
+        successors.resize(kBatches * kBatchSize);
         mask = table.size() - 1;
     }
 
@@ -177,7 +183,11 @@ struct Solver::Store {
         Board board;
         Move move;
         std::uint64_t hash;
+        bool stayed;  // the flick went nowhere: the board is the one it was played on
     };
+    // The successors of the states in flight (see Explore), kBatches lots of a state's most.
+    static constexpr std::size_t kBatches = 3;
+    static constexpr std::size_t kBatchSize = kMaxBlocks * kDirections;
     std::vector<Successor> successors;
 
     std::vector<Move> PathTo(std::uint32_t index) const {
@@ -200,8 +210,109 @@ struct Pass {
     std::vector<std::pair<Move, std::uint32_t>> firstMoves;  // from the start, when kept
 };
 
+// One state's successors, expanded but not yet looked up.
+struct Batch {
+    std::uint32_t from = 0;
+    std::size_t first = 0;  // into Store::successors
+    std::size_t count = 0;
+    std::size_t played = 0;
+    std::size_t unplayable = 0;
+    bool candidatesAsked = false;
+};
+
+// Plays every legal move on state `from` into `batch`, and asks the memory for the slot each
+// successor's lookup will start at.
+void Expand(Solver::Store& store, const Layout& layout, std::uint32_t from, Batch& batch,
+            Board& board, MoveList& moves) {
+    store.Unpack(from, board);
+    batch.from = from;
+    batch.count = 0;
+    batch.played = 0;
+    batch.unplayable = 0;
+    batch.candidatesAsked = false;
+    const int n = LegalMoves(board, moves);
+    for (int m = 0; m < n; ++m) {
+        Solver::Store::Successor& next = store.successors[batch.first + batch.count];
+        next.board = board;
+        next.move = moves[static_cast<std::size_t>(m)];
+        // A legal move is already one the player may make, along a direction the block
+        // allows: played direct, the rules need not ask again.
+        Move played = next.move;
+        played.direct = true;
+        const MoveOutcome outcome = Apply(layout, next.board, played);
+        if (outcome.result == MoveResult::Refused)
+            continue;
+        if (!outcome.Played()) {
+            ++batch.unplayable;
+            continue;
+        }
+        ++batch.played;
+        // A flick that went nowhere leads back here: no need to look it up.
+        next.stayed = !outcome.moved && SamePosition(next.board, board);
+        if (!next.stayed) {
+            next.hash = PositionHash(next.board);
+            store.PrefetchSlot(next.hash);
+        }
+        ++batch.count;
+    }
+}
+
+void AskCandidates(const Solver::Store& store, Batch& batch) {
+    for (std::size_t i = 0; i < batch.count; ++i) {
+        const Solver::Store::Successor& next = store.successors[batch.first + i];
+        if (!next.stayed)
+            store.PrefetchCandidates(next.hash);
+    }
+    batch.candidatesAsked = true;
+}
+
+// Looks a batch's successors up in the order they were played, adding the new ones. Gives
+// false when the pass is over (the limit, or a goal when the pass stops at one).
+bool LookUp(Solver::Store& store, Batch& batch, Pass& pass, std::size_t limit, bool full) {
+    const std::uint32_t at = batch.from;
+    pass.played += batch.played;
+    pass.unplayable += batch.unplayable;
+    if (store.keepEdges)
+        store.edgeStart.push_back(store.edges.size());
+    for (std::size_t i = 0; i < batch.count; ++i) {
+        const Solver::Store::Successor& next = store.successors[batch.first + i];
+        std::uint32_t index = at;
+        bool added = false;
+        if (!next.stayed) {
+            store.Pack(next.board);
+            std::size_t slot = 0;
+            index = store.Find(next.hash, slot);
+            added = index == Solver::Store::kNone;
+            if (added) {
+                if (store.Count() >= limit || !store.HasRoom()) {
+                    pass.exhausted = true;
+                    return false;
+                }
+                index = store.Add(next.hash, slot, at, next.move);
+            }
+        }
+        if (store.keepEdges)
+            store.edges.push_back(index);
+        if (at == 0 && full)
+            pass.firstMoves.emplace_back(next.move, index);
+        if (added && next.board.IsComplete() && pass.goal == Solver::Store::kNone) {
+            pass.goal = index;
+            if (!full)
+                return false;
+        }
+    }
+    return true;
+}
+
 // Breadth-first over the positions reachable from `start`: the store's positions are the
 // queue, in the order they were met. Stops at the first complete position unless `full`.
+//
+// Looking a position up waits twice for memory, for its slot and then for the position the
+// slot points to, and most successors are positions met before. So the work is staggered
+// over three states: while one state is expanded (its successors' slots asked for), the
+// positions the slots of the state before point to are asked for, and the state before that
+// is looked up. The lookups still run state by state in queue order, so the pass meets,
+// numbers and stops at exactly the positions an unstaggered search would.
 Pass Explore(Solver::Store& store, const Layout& layout, const Board& start, std::size_t maxStates,
              bool full) {
     Pass pass;
@@ -216,66 +327,39 @@ Pass Explore(Solver::Store& store, const Layout& layout, const Board& start, std
         if (!full)
             return pass;
     }
+    constexpr std::size_t kInFlight = Solver::Store::kBatches;
+    std::array<Batch, kInFlight> batches;
+    for (std::size_t b = 0; b < kInFlight; ++b)
+        batches[b].first = b * Solver::Store::kBatchSize;
+    std::size_t oldest = 0;  // batches[oldest % kInFlight] is looked up next
+    std::size_t pending = 0;
+    std::size_t next = 0;  // the next state to expand
     Board board;
     MoveList moves;
-    for (std::size_t at = 0; at < store.Count(); ++at) {
-        if (store.keepEdges)
-            store.edgeStart.push_back(store.edges.size());
-        store.Unpack(at, board);
-        // Every successor first, each slot asked for as soon as its hash is known ...
-        const int n = LegalMoves(board, moves);
-        std::size_t count = 0;
-        for (int m = 0; m < n; ++m) {
-            Solver::Store::Successor& next = store.successors[count];
-            next.board = board;
-            next.move = moves[static_cast<std::size_t>(m)];
-            const MoveOutcome outcome = Apply(layout, next.board, next.move);
-            if (outcome.result == MoveResult::Refused)
+    for (;;) {
+        if (pending < kInFlight && next < store.Count()) {
+            Expand(store, layout, static_cast<std::uint32_t>(next),
+                   batches[(oldest + pending) % kInFlight], board, moves);
+            ++next;
+            ++pending;
+            if (pending < kInFlight)
                 continue;
-            if (!outcome.Played()) {
-                ++pass.unplayable;
-                continue;
-            }
-            ++pass.played;
-            // A flick that went nowhere leads back here: no need to look it up.
-            if (SamePosition(next.board, board)) {
-                if (store.keepEdges)
-                    store.edges.push_back(static_cast<std::uint32_t>(at));
-                if (at == 0 && full)
-                    pass.firstMoves.emplace_back(next.move, 0u);
-                continue;
-            }
-            next.hash = PositionHash(next.board);
-            store.PrefetchSlot(next.hash);
-            ++count;
         }
-        // ... then the positions their slots point at ...
-        for (std::size_t i = 0; i < count; ++i)
-            store.PrefetchCandidates(store.successors[i].hash);
-        // ... and only then the lookups themselves, in order.
-        for (std::size_t i = 0; i < count; ++i) {
-            const Solver::Store::Successor& next = store.successors[i];
-            store.Pack(next.board);
-            std::size_t slot = 0;
-            std::uint32_t index = store.Find(next.hash, slot);
-            const bool added = index == Solver::Store::kNone;
-            if (added) {
-                if (store.Count() >= limit || !store.HasRoom()) {
-                    pass.exhausted = true;
-                    return pass;
-                }
-                index = store.Add(next.hash, slot, static_cast<std::uint32_t>(at), next.move);
-            }
-            if (store.keepEdges)
-                store.edges.push_back(index);
-            if (at == 0 && full)
-                pass.firstMoves.emplace_back(next.move, index);
-            if (added && next.board.IsComplete() && pass.goal == Solver::Store::kNone) {
-                pass.goal = index;
-                if (!full)
-                    return pass;
-            }
+        if (pending == 0)
+            break;
+        // The batch expanded the round before last has its slots in by now.
+        if (pending >= 2) {
+            Batch& asked = batches[(oldest + pending - 2) % kInFlight];
+            if (!asked.candidatesAsked)
+                AskCandidates(store, asked);
         }
+        Batch& due = batches[oldest % kInFlight];
+        if (!due.candidatesAsked)
+            AskCandidates(store, due);
+        if (!LookUp(store, due, pass, limit, full))
+            return pass;
+        ++oldest;
+        --pending;
     }
     if (store.keepEdges)
         store.edgeStart.push_back(store.edges.size());
@@ -288,7 +372,7 @@ Solver::Solver() : store_(std::make_unique<Store>()) {}
 Solver::~Solver() = default;
 
 Solution Solver::Solve(const Layout& layout, const Board& start, SolveLimits limits) {
-    store_->Reset(layout, false);
+    store_->Reset(layout, start, false);
     const Pass pass = Explore(*store_, layout, start, limits.maxStates, false);
     Solution solution;
     solution.statesExplored = store_->Count();
@@ -305,7 +389,7 @@ Solution Solver::Solve(const Layout& layout, const Board& start, SolveLimits lim
 
 LevelStats Solver::Analyse(const Layout& layout, const Board& start, SolveLimits limits) {
     Store& store = *store_;
-    store.Reset(layout, true);
+    store.Reset(layout, start, true);
     const Pass pass = Explore(store, layout, start, limits.maxStates, true);
     LevelStats stats;
     stats.reachableStates = store.Count();

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "content/BoardModelBuilder.h"
@@ -18,6 +20,7 @@ constexpr const char* kLegend =
     "b = { block = \"draggable\" }\n"
     "c = { block = \"draggable\" }\n"
     "r = { block = \"draggable\", allow = [\"right\"] }\n"
+    "P = { block = \"draggable\", painter = true }\n"
     "d = { block = \"draggable\", allow = [\"down\"] }\n"
     "L = { block = \"bot\", heading = 0, turn = 90 }\n"
     "x = { pad = \"target\" }\n"
@@ -25,7 +28,7 @@ constexpr const char* kLegend =
     "V = { pad = \"vortex\", pair = \"W\" }\n"
     "W = { pad = \"vortex\", pair = \"V\" }\n";
 
-constexpr const char* kGadgets = "\"FloorStop\", \"FloorVortex\", \"BlockBot\"";
+constexpr const char* kGadgets = "\"FloorStop\", \"FloorVortex\", \"BlockBot\", \"BlockPainter\"";
 
 BoardModel ModelOf(const char* map) {
     return BuildBoardModel(ParseLevel(LevelText(map, UsedLegend(map, kLegend), kGadgets),
@@ -126,6 +129,84 @@ TEST(Solver, StopsAtItsBoundAndKeepsNothingFromOneSearchToTheNext) {
         const model::LevelStats stats = solver.Analyse(corner.layout, corner.board);
         EXPECT_EQ(stats.reachableStates, 4u);
         EXPECT_EQ(stats.completeStates, 1u);
+    }
+}
+
+// The search staggers its lookups over several positions at once; it must still meet the
+// same positions, in the same order, as the plainest breadth-first search, and stop at the
+// same first solution. Boards with painters (trails are part of a position), bots and
+// vortices, and one too open to finish within the bound.
+TEST(Solver, MeetsThePositionsAPlainBreadthFirstSearchMeets) {
+    struct Hash {
+        std::size_t operator()(const model::Board& b) const { return model::PositionHash(b); }
+    };
+    struct Same {
+        bool operator()(const model::Board& a, const model::Board& b) const {
+            return model::SamePosition(a, b);
+        }
+    };
+    struct Plain {
+        std::size_t met = 0;
+        int par = -1;
+        bool bounded = false;
+    };
+    const auto plain = [](const BoardModel& model, std::size_t bound) {
+        std::unordered_map<model::Board, int, Hash, Same> depth{{model.board, 0}};
+        std::deque<model::Board> queue{model.board};
+        Plain result;
+        while (!queue.empty() && result.par < 0 && !result.bounded) {
+            const model::Board board = queue.front();
+            queue.pop_front();
+            model::MoveList moves;
+            const int n = model::LegalMoves(board, moves);
+            for (int m = 0; m < n && result.par < 0; ++m) {
+                model::MoveOutcome outcome;
+                const model::Board next =
+                    model::Next(model.layout, board, moves[static_cast<std::size_t>(m)], &outcome);
+                if (!outcome.Played() || depth.contains(next))
+                    continue;
+                if (depth.size() >= bound) {
+                    result.bounded = true;
+                    break;
+                }
+                depth.emplace(next, depth.at(board) + 1);
+                queue.push_back(next);
+                if (next.IsComplete())
+                    result.par = depth.at(next);
+            }
+        }
+        result.met = depth.size();
+        return result;
+    };
+    const struct {
+        const char* what;
+        const char* map;
+        std::size_t bound;
+        int par;  // the plain search's, -1 for none: shows each board does what it says
+    } cases[] = {
+        {"a target in open floor, reached by stacking blocks",
+         "#########\n#a.....b#\n#.......#\n#...x...#\n#.......#\n#c......#\n#########\n", 100000,
+         14},
+        {"a bot and a vortex pair, every position met",
+         "#########\n#a..V...#\n#.L.....#\n#...s...#\n#.......#\n#W...b..#\n#########\n", 100000,
+         -1},
+        {"two painters, no target, cut off by the bound",
+         "#########\n#P.....b#\n#...s...#\n#.......#\n#a.....P#\n#########\n", 5000, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const BoardModel model = ModelOf(c.map);
+        const Plain expected = plain(model, c.bound);
+        ASSERT_EQ(expected.par, c.par);
+        ASSERT_GT(expected.met, 1000u);
+        const model::Solution solution =
+            model::Solve(model.layout, model.board, {.maxStates = c.bound});
+        EXPECT_EQ(solution.exhausted, expected.bounded);
+        EXPECT_EQ(solution.statesExplored, expected.met);
+        EXPECT_EQ(solution.solved, expected.par >= 0);
+        if (expected.par >= 0) {
+            EXPECT_EQ(static_cast<int>(solution.moves.size()), expected.par);
+        }
     }
 }
 
