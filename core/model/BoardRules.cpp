@@ -82,6 +82,7 @@ class Turn {
     bool CanBotMove(int square, int direction) const;
     void PerformBotMove(int i);
     bool Zapped(int i, int square, int from, bool first);
+    bool ZappedBy(const Pad& pad, int i, int from, bool first);
 
     const Layout& layout_;
     Board& board_;
@@ -120,12 +121,14 @@ void Turn::Merge(int i, int into, int square, int start, bool moved) {
 }
 
 bool Turn::Zapped(int i, int square, int from, bool first) {
-    const Pad* pad = layout_.PadOn(square);
-    if (!pad)
-        return false;
-    if (pad->kind == PadKind::Quintor)
+    const int p = PadIndexOn(square);
+    return p >= 0 && ZappedBy(PadAt(p), i, from, first);
+}
+
+bool Turn::ZappedBy(const Pad& pad, int i, int from, bool first) {
+    if (pad.kind == PadKind::Quintor)
         quintor = true;
-    if (pad->kind != PadKind::Zapper)
+    if (pad.kind != PadKind::Zapper)
         return false;
     if (first)
         Leave(from);
@@ -141,6 +144,7 @@ bool Turn::MoveBlock(int i, int d) {
     int pos = start;
     for (;;) {
         // One slide, from `pos` until the block rests.
+        const bool painter = BlockAt(i).Has(BlockState::Painter);
         bool first = true;
         int claim = -1;  // the pad on the last square entered that finishes the slide
         int mergeInto = -1;
@@ -171,13 +175,13 @@ bool Turn::MoveBlock(int i, int d) {
             const int from = pos;
             pos = next;
             BlockAt(i).square = static_cast<std::uint16_t>(pos);
-            if (Zapped(i, pos, from, first))
-                return true;
             claim = -1;
             bool caught = false;
             const int p = PadIndexOn(pos);
             if (p >= 0) {
                 const Pad& pad = PadAt(p);
+                if (ZappedBy(pad, i, from, first))
+                    return true;
                 switch (pad.kind) {
                     case PadKind::Rotate:
                         claim = p;
@@ -208,7 +212,7 @@ bool Turn::MoveBlock(int i, int d) {
             // paints it once it is wholly past.
             if (first)
                 Leave(from);
-            if (BlockAt(i).Has(BlockState::Painter))
+            if (painter)
                 Paint(from);
             first = false;
             if (caught)
