@@ -135,7 +135,8 @@ TEST(Solver, StopsAtItsBoundAndKeepsNothingFromOneSearchToTheNext) {
 // The search staggers its lookups over several positions at once; it must still meet the
 // same positions, in the same order, as the plainest breadth-first search, and stop at the
 // same first solution. Boards with painters (trails are part of a position), bots and
-// vortices, and one too open to finish within the bound.
+// vortices, and one too open to finish within the bound; one solver for them all, the
+// painters first, so that nothing of one search's positions leaks into the next.
 TEST(Solver, MeetsThePositionsAPlainBreadthFirstSearchMeets) {
     struct Hash {
         std::size_t operator()(const model::Board& b) const { return model::PositionHash(b); }
@@ -184,15 +185,16 @@ TEST(Solver, MeetsThePositionsAPlainBreadthFirstSearchMeets) {
         std::size_t bound;
         int par;  // the plain search's, -1 for none: shows each board does what it says
     } cases[] = {
+        {"two painters, no target, cut off by the bound",
+         "#########\n#P.....b#\n#...s...#\n#.......#\n#a.....P#\n#########\n", 5000, -1},
         {"a target in open floor, reached by stacking blocks",
          "#########\n#a.....b#\n#.......#\n#...x...#\n#.......#\n#c......#\n#########\n", 100000,
          14},
         {"a bot and a vortex pair, every position met",
          "#########\n#a..V...#\n#.L.....#\n#...s...#\n#.......#\n#W...b..#\n#########\n", 100000,
          -1},
-        {"two painters, no target, cut off by the bound",
-         "#########\n#P.....b#\n#...s...#\n#.......#\n#a.....P#\n#########\n", 5000, -1},
     };
+    model::Solver solver;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const BoardModel model = ModelOf(c.map);
@@ -200,7 +202,7 @@ TEST(Solver, MeetsThePositionsAPlainBreadthFirstSearchMeets) {
         ASSERT_EQ(expected.par, c.par);
         ASSERT_GT(expected.met, 1000u);
         const model::Solution solution =
-            model::Solve(model.layout, model.board, {.maxStates = c.bound});
+            solver.Solve(model.layout, model.board, {.maxStates = c.bound});
         EXPECT_EQ(solution.exhausted, expected.bounded);
         EXPECT_EQ(solution.statesExplored, expected.met);
         EXPECT_EQ(solution.solved, expected.par >= 0);
