@@ -32,6 +32,80 @@ struct Solver::Store {
     std::size_t mask = 0;
     std::vector<std::uint64_t> packed;  // the position being looked up
 
+    // Where little of a board can change (no block appears, vanishes, merges or paints, no
+    // bot), a position fits in one word: each block's square, and its rotation and count
+    // where pads or counts change them, the wires, and whether it is complete. The table
+    // then holds the words themselves, and a lookup reads its slot and nothing else.
+    struct Key {
+        bool usable = false;
+        int blocks = 0;
+        int squareBits = 0;
+        int rotationBits = 0;
+        std::array<std::uint8_t, kMaxBlocks> countBits{};
+        int switchableBits = 0;
+        int switchBits = 0;
+
+        std::uint64_t Of(const Board& board) const {
+            std::uint64_t key = board.flags & Board::Complete;
+            int shift = 1;
+            for (int i = 0; i < blocks; ++i) {
+                const BlockState& b = board.blocks[static_cast<std::size_t>(i)];
+                key |= static_cast<std::uint64_t>(b.square) << shift;
+                shift += squareBits;
+                key |= static_cast<std::uint64_t>(b.rotation) << shift;
+                shift += rotationBits;
+                key |= static_cast<std::uint64_t>(b.count) << shift;
+                shift += countBits[static_cast<std::size_t>(i)];
+            }
+            key |= static_cast<std::uint64_t>(board.switchedOn) << shift;
+            shift += switchableBits;
+            return key | static_cast<std::uint64_t>(board.pressed) << shift;
+        }
+    };
+    // No key has its top bit set (keys are at most 63 bits), so this marks an empty slot.
+    static constexpr std::uint64_t kEmptyKey = std::numeric_limits<std::uint64_t>::max();
+    struct KeySlot {
+        std::uint64_t key = kEmptyKey;
+        std::uint64_t index = 0;
+    };
+    Key key;
+    std::vector<KeySlot> keyTable;
+
+    static Key KeyFor(const Layout& layout, const Board& start) {
+        Key k;
+        bool rotates = false;
+        int switchables = 0;
+        for (const Pad& pad : layout.pads) {
+            if (pad.kind == PadKind::Zapper || pad.kind == PadKind::Cloner)
+                return k;
+            rotates = rotates || pad.kind == PadKind::Rotate;
+            switchables = std::max(switchables, pad.switchable + 1);
+        }
+        const auto bitsFor = [](unsigned most) {
+            int bits = 0;
+            while (most >> bits)
+                ++bits;
+            return bits;
+        };
+        k.blocks = start.blockCount;
+        k.squareBits = bitsFor(static_cast<unsigned>(layout.width * layout.height - 1));
+        k.rotationBits = rotates ? 3 : 0;
+        k.switchableBits = switchables;
+        k.switchBits = static_cast<int>(layout.switches.size());
+        int bits = 1 + k.switchableBits + k.switchBits;
+        for (int i = 0; i < start.blockCount; ++i) {
+            const BlockState& b = start.blocks[static_cast<std::size_t>(i)];
+            if (b.Has(BlockState::Bot) || b.Has(BlockState::Painter) || b.Mergeable())
+                return k;
+            // A count only goes down; one that never changes needs no bits.
+            k.countBits[static_cast<std::size_t>(i)] =
+                static_cast<std::uint8_t>(b.Has(BlockState::Limited) ? bitsFor(b.count) : 0);
+            bits += k.squareBits + k.rotationBits + k.countBits[static_cast<std::size_t>(i)];
+        }
+        k.usable = bits <= 63;
+        return k;
+    }
+
     // Analysis only: the positions each one leads to, as ranges into `edges`.
     bool keepEdges = false;
     std::vector<std::uint64_t> edgeStart;
@@ -56,16 +130,38 @@ struct Solver::Store {
         std::size_t slots = 1u << 12;
         while (slots < 2 * lastCount)
             slots *= 2;
-        if (table.size() != slots) {
-            table.assign(slots, 0u);
-            table.shrink_to_fit();
+        key = KeyFor(layout, start);
+        // Only the table the search uses is kept; the other one gives its memory back.
+        if (key.usable) {
+            table = {};
+            if (keyTable.size() != slots) {
+                keyTable.assign(slots, KeySlot{});
+                keyTable.shrink_to_fit();
+            } else {
+                std::fill(keyTable.begin(), keyTable.end(), KeySlot{});
+            }
         } else {
-            std::fill(table.begin(), table.end(), 0u);
+            keyTable = {};
+            if (table.size() != slots) {
+                table.assign(slots, 0u);
+                table.shrink_to_fit();
+            } else {
+                std::fill(table.begin(), table.end(), 0u);
+            }
         }
         edgeStart.clear();
         edges.clear();
         successors.resize(kBatches * kBatchSize);
-        mask = table.size() - 1;
+        mask = slots - 1;
+    }
+
+    // What a position is looked up by: its key where keys are usable, else its hash.
+    std::uint64_t LookupWord(const Board& board) const {
+        return key.usable ? key.Of(board) : PositionHash(board);
+    }
+    static std::size_t KeyHash(std::uint64_t k) {
+        k *= 0x9E3779B97F4A7C15ull;
+        return static_cast<std::size_t>(k ^ (k >> 31));
     }
 
     std::size_t Count() const { return offset.size(); }
@@ -124,6 +220,21 @@ struct Solver::Store {
     }
 
     void Grow() {
+        if (key.usable) {
+            std::vector<KeySlot> bigger(keyTable.size() * 2);
+            const std::size_t biggerMask = bigger.size() - 1;
+            for (const KeySlot& slot : keyTable) {
+                if (slot.key == kEmptyKey)
+                    continue;
+                std::size_t at = KeyHash(slot.key) & biggerMask;
+                while (bigger[at].key != kEmptyKey)
+                    at = (at + 1) & biggerMask;
+                bigger[at] = slot;
+            }
+            keyTable.swap(bigger);
+            mask = biggerMask;
+            return;
+        }
         std::vector<std::uint64_t> bigger(table.size() * 2, 0u);
         const std::size_t biggerMask = bigger.size() - 1;
         for (std::uint64_t slot : table) {
@@ -138,8 +249,16 @@ struct Solver::Store {
         mask = biggerMask;
     }
 
-    // The index of the packed position, or kNone; `at` is left on the slot it would take.
+    // The index of the position looked up by `h` (its LookupWord; without keys, the
+    // position must be packed), or kNone; `at` is left on the slot it would take.
     std::uint32_t Find(std::uint64_t h, std::size_t& at) const {
+        if (key.usable) {
+            for (at = KeyHash(h) & mask; keyTable[at].key != kEmptyKey; at = (at + 1) & mask) {
+                if (keyTable[at].key == h)
+                    return static_cast<std::uint32_t>(keyTable[at].index);
+            }
+            return kNone;
+        }
         at = h & mask;
         for (; table[at] != 0; at = (at + 1) & mask) {
             if (Fits(table[at], h) && SameAsPacked(StartIn(table[at])))
@@ -157,13 +276,16 @@ struct Solver::Store {
     std::uint32_t Add(std::uint64_t h, std::size_t at, std::uint32_t from, Move move) {
         const auto index = static_cast<std::uint32_t>(Count());
         const std::uint64_t start = words.size();
-        table[at] = (start + 1) << 32 | static_cast<std::uint32_t>(h);
+        if (key.usable)
+            keyTable[at] = {h, index};
+        else
+            table[at] = (start + 1) << 32 | static_cast<std::uint32_t>(h);
         offset.push_back(start);
         packed[1] = index;
         words.insert(words.end(), packed.begin(), packed.end());
         parent.push_back(from);
         via.push_back(move);
-        if (Count() * 2 > table.size())
+        if (Count() * 2 > mask + 1)
             Grow();
         return index;
     }
@@ -171,8 +293,15 @@ struct Solver::Store {
     // Asks the memory for what looking up the position will read: its slot now, the
     // positions it may be once the slot is in, so that the lookups of a position's
     // successors wait for memory together rather than one after another.
-    void PrefetchSlot(std::uint64_t h) const { __builtin_prefetch(&table[h & mask]); }
+    void PrefetchSlot(std::uint64_t h) const {
+        if (key.usable)
+            __builtin_prefetch(&keyTable[KeyHash(h) & mask]);
+        else
+            __builtin_prefetch(&table[h & mask]);
+    }
     void PrefetchCandidates(std::uint64_t h) const {
+        if (key.usable)
+            return;  // the slot is all a lookup reads
         for (std::size_t at = h & mask; table[at] != 0; at = (at + 1) & mask) {
             if (Fits(table[at], h))
                 __builtin_prefetch(&words[StartIn(table[at])]);
@@ -250,7 +379,7 @@ void Expand(Solver::Store& store, const Layout& layout, std::uint32_t from, Batc
         // A flick that went nowhere leads back here: no need to look it up.
         next.stayed = !outcome.moved && SamePosition(next.board, board);
         if (!next.stayed) {
-            next.hash = PositionHash(next.board);
+            next.hash = store.LookupWord(next.board);
             store.PrefetchSlot(next.hash);
         }
         ++batch.count;
@@ -279,11 +408,16 @@ bool LookUp(Solver::Store& store, Batch& batch, Pass& pass, std::size_t limit, b
         std::uint32_t index = at;
         bool added = false;
         if (!next.stayed) {
-            store.Pack(next.board);
+            // Without keys a position is compared by its packed words; with them it is
+            // packed only to be kept.
+            if (!store.key.usable)
+                store.Pack(next.board);
             std::size_t slot = 0;
             index = store.Find(next.hash, slot);
             added = index == Solver::Store::kNone;
             if (added) {
+                if (store.key.usable)
+                    store.Pack(next.board);
                 if (store.Count() >= limit || !store.HasRoom()) {
                     pass.exhausted = true;
                     return false;
@@ -318,7 +452,7 @@ Pass Explore(Solver::Store& store, const Layout& layout, const Board& start, std
     Pass pass;
     const std::size_t limit = std::clamp<std::size_t>(maxStates, 1, Solver::Store::kNone - 1);
     store.Pack(start);
-    const std::uint64_t startHash = PositionHash(start);
+    const std::uint64_t startHash = store.LookupWord(start);
     std::size_t slot = 0;
     store.Find(startHash, slot);
     store.Add(startHash, slot, Solver::Store::kNone, Move{});
