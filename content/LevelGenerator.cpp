@@ -334,8 +334,14 @@ Board MakeBoard(const GeneratorOptions& o, Dice& dice) {
         for (int i = 0; i < limited; ++i)
             blockAt(i).count = dice.Range(1, 4);
     }
-    if (has(PuzzleGadget::BlockPainter))
-        blockAt(dice.Range(0, o.blocks - 1)).painter = true;
+    if (has(PuzzleGadget::BlockPainter)) {
+        // A painter that goes every way paints a new pattern with every move, and the
+        // positions to search grow past counting; two or three ways keep them in bounds.
+        Piece& painter = blockAt(dice.Range(0, o.blocks - 1));
+        painter.painter = true;
+        if ((painter.allow & kDiagonal) == 0)
+            painter.allow = SomeOf(dice, kStraight, 2, 3);
+    }
     if (has(PuzzleGadget::BlockMergeable)) {
         // Two blocks that each go only one way, across each other: merged, they go both.
         Piece& a = blockAt(0);
