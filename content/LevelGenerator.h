@@ -23,11 +23,11 @@ struct GeneratorOptions {
     int maxFirstMoves = 3;      // at most this many different first moves of a shortest solution
     int minDeadEndPercent = 5;  // at least this share of the positions are dead ends
     std::uint32_t seed = 1;
-    int count = 5;                    // levels written: the best of those kept
-    int tries = 200;                  // random boards made and solved
+    int count = 5;                   // levels written: the best of those kept
+    int tries = 200;                 // random boards made and solved
     std::size_t maxStates = 50'000;  // positions one search may visit; a bigger board is dropped
-    int schemeCount = 1;              // colour schemes a level may name
-    std::string command;              // the command line, noted in each file
+    int schemeCount = 1;             // colour schemes a level may name
+    std::string command;             // the command line, noted in each file
 };
 
 // One board kept, as a level file and its measures.
