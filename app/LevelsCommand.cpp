@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "app/LevelDocs.h"
 #include "content/Catalogue.h"
 #include "content/ContentError.h"
 #include "content/GameAssets.h"
+#include "engine/io/Files.h"
 #include "progress/LevelManager.h"
 #include "progress/PuzzleGadget.h"
 
@@ -39,9 +41,53 @@ std::size_t Width(const std::string& text) {
     }));
 }
 
+int WriteDocs(const LevelsOptions& options) {
+    std::vector<LevelDocRow> rows;
+    try {
+        rows = MeasureCatalogue(LoadGameAssets(DefaultContentFolder()));
+    } catch (const ContentError& e) {
+        fmt::print(stderr, "glissade: {}\n", e.what());
+        return 1;
+    }
+    const auto write = [](const std::filesystem::path& file, const std::string& text) {
+        try {
+            if (file.has_parent_path())
+                std::filesystem::create_directories(file.parent_path());
+            engine::WriteFileAtomic(file, text);
+        } catch (const std::exception& e) {
+            fmt::print(stderr, "glissade: cannot write {}: {}\n", file.string(), e.what());
+            return false;
+        }
+        fmt::print("wrote {}\n", file.string());
+        return true;
+    };
+    if (options.chart && !write(*options.chart, ParChartSvg(rows)))
+        return 1;
+    if (options.markdown) {
+        std::string link;
+        if (options.chart) {
+            const std::filesystem::path page = std::filesystem::absolute(*options.markdown);
+            link = std::filesystem::absolute(*options.chart)
+                       .lexically_relative(page.parent_path())
+                       .generic_string();
+        }
+        if (!write(*options.markdown, LevelsMarkdown(rows, link, kLevelDocsCommand)))
+            return 1;
+    }
+    const auto unsolved =
+        std::count_if(rows.begin(), rows.end(), [](const LevelDocRow& r) { return !r.solved; });
+    if (unsolved > 0) {
+        fmt::print(stderr, "glissade: {} level{} without a solution the search could find\n",
+                   unsolved, unsolved == 1 ? "" : "s");
+    }
+    return 0;
+}
+
 }  // namespace
 
-int RunLevels() {
+int RunLevels(const LevelsOptions& options) {
+    if (options.markdown || options.chart)
+        return WriteDocs(options);
     LevelManager catalogue;
     try {
         const GameAssets assets = LoadGameAssets(DefaultContentFolder());

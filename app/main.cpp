@@ -10,6 +10,7 @@
 #include "Version.h"
 #include "app/CrosscheckCommand.h"
 #include "app/FuzzCommand.h"
+#include "app/GenerateCommand.h"
 #include "app/HarnessCommand.h"
 #include "app/LevelsCommand.h"
 #include "app/Options.h"
@@ -111,8 +112,19 @@ int main(int argc, char** argv) {
         "Drag a block to flick it. R restarts the level, F11 toggles full screen,\n"
         "Escape quits. Without a display, run it under xvfb-run.");
 
+    LevelsOptions levels;
     CLI::App* levelsCommand =
         app.add_subcommand("levels", "List the levels in play order, with their gadgets");
+    levelsCommand
+        ->add_option("--markdown", levels.markdown,
+                     "Measure every level and write the level list\nas Markdown")
+        ->type_name("FILE.md");
+    levelsCommand
+        ->add_option("--chart", levels.chart, "Write a chart of par through the game as SVG")
+        ->type_name("FILE.svg");
+    levelsCommand->footer(
+        "docs/levels.md and its chart are made this way, never by hand:\n"
+        "  glissade levels --markdown docs/levels.md --chart docs/levels-par.svg");
 
     SimulateOptions simulate;
     CLI::App* simulateCommand =
@@ -272,6 +284,67 @@ int main(int argc, char** argv) {
         "Exits with 0 when solved, 3 when there is no solution, 4 when the search\n"
         "stopped at --max-states, 1 for a level that cannot be loaded.");
 
+    GenerateOptions generate;
+    for (int i = 0; i < argc; ++i)
+        generate.commandLine += (i == 0 ? std::string("glissade") : " " + std::string(argv[i]));
+    CLI::App* generateCommand =
+        app.add_subcommand("generate", "Make random levels, keep the interesting ones");
+    generateCommand
+        ->add_option("--gadgets", generate.gadgets,
+                     "Gadgets every level has and needs, comma-separated\n(default none)")
+        ->type_name("KIND,...");
+    generateCommand
+        ->add_option("--size", generate.size,
+                     "The map's columns x rows, the walled frame included,\n4 to 24 a side "
+                     "(default 7x9)")
+        ->type_name("WxH");
+    generateCommand->add_option("--blocks", generate.blocks, "Blocks the player flicks (default 2)")
+        ->type_name("N")
+        ->check(WholeNumber(0, 100));
+    generateCommand
+        ->add_option("--min-par", generate.minPar, "Keep levels with at least this par (default 2)")
+        ->type_name("P")
+        ->check(WholeNumber(1, 1000));
+    generateCommand
+        ->add_option("--max-first-moves", generate.maxFirstMoves,
+                     "Keep levels with at most this many first moves\nof a shortest solution "
+                     "(default 3)")
+        ->type_name("N")
+        ->check(WholeNumber(1, 1000));
+    generateCommand
+        ->add_option("--min-dead-ends", generate.minDeadEnds,
+                     "Keep levels whose positions are at least this many\npercent dead ends "
+                     "(default 5)")
+        ->type_name("PERCENT")
+        ->check(WholeNumber(0, 100));
+    generateCommand
+        ->add_option("--count", generate.count, "Levels to write, the best kept (default 5)")
+        ->type_name("C")
+        ->check(WholeNumber(1, 1000));
+    generateCommand
+        ->add_option("--tries", generate.tries, "Random boards to make and solve (default 200)")
+        ->type_name("N")
+        ->check(WholeNumber(1, 1000000));
+    generateCommand
+        ->add_option("--max-states", generate.maxStates,
+                     "Positions one search may visit; a board with more\nis dropped "
+                     "(default 50000)")
+        ->type_name("N")
+        ->check(WholeNumber(1, 200000000));
+    generateCommand->add_option("--out", generate.out, "Folder for the level files (default .)")
+        ->type_name("DIR");
+    generateCommand->footer(
+        "Each try draws a board: walls inside the frame, the blocks, as many targets as\n"
+        "blocks and the gadgets' pads and blocks. The solver measures it, and it is kept\n"
+        "when its par is at least --min-par, few first moves start a shortest solution,\n"
+        "enough of its positions are dead ends, and every gadget listed is needed: taken\n"
+        "away, the level cannot be solved or its par changes. The --count best by an\n"
+        "interest score (par, dead ends, few first moves) are written as gen-SEED-N.toml\n"
+        "with their par, ready for a title and hand finishing. The same --seed makes the\n"
+        "same files; without one, the seed used is printed.\n"
+        "Exits with 0 when it wrote a level, 3 when no board passed, 2 for options no\n"
+        "board can meet.");
+
     HarnessOptions harness;
     CLI::App* harnessCommand =
         app.add_subcommand("harness", "Run the whole test programme headless");
@@ -341,7 +414,7 @@ int main(int argc, char** argv) {
 
     try {
         if (*levelsCommand)
-            return RunLevels();
+            return RunLevels(levels);
         if (*simulateCommand)
             return RunSimulate(common, simulate);
         if (*replayCommand)
@@ -359,6 +432,8 @@ int main(int argc, char** argv) {
             }
             return RunSolve(common, solve);
         }
+        if (*generateCommand)
+            return RunGenerate(common, generate);
         if (*harnessCommand)
             return RunHarness(common, harness);
         if (*screenshotCommand)

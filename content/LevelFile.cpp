@@ -13,6 +13,7 @@
 #include "content/LevelLimits.h"
 #include "content/ShownText.h"
 #include "content/TomlReading.h"
+#include "content/pictures/BadgePictures.h"
 #include "engine/io/Files.h"
 
 namespace glissade {
@@ -84,6 +85,24 @@ std::vector<PuzzleGadget> ReadGadgets(const std::filesystem::path& file, const t
     return gadgets;
 }
 
+// The level menu's badge, by name; empty when the level has none.
+std::string ReadBadge(const std::filesystem::path& file, const toml::table& root) {
+    const toml::node* node = root.get("badge");
+    if (!node)
+        return {};
+    const auto* name = node->as_string();
+    const auto known = std::find(kMenuBadgeNames.begin(), kMenuBadgeNames.end(),
+                                 name ? std::string_view(name->get()) : std::string_view());
+    if (!name || known == kMenuBadgeNames.end()) {
+        std::string names;
+        for (std::string_view n : kMenuBadgeNames)
+            names += fmt::format("{}'{}'", names.empty() ? "" : ", ", n);
+        const std::string shown = name ? Shown(name->get()) : std::string("value");
+        Fail(file, *node, fmt::format("unknown badge {} (known: {})", shown, names));
+    }
+    return MenuBadgePicture(*known);
+}
+
 SceneReference ReadReference(const std::filesystem::path& file, const toml::table& root,
                              int schemeCount, LevelUse use) {
     SceneReference ref;
@@ -103,6 +122,7 @@ SceneReference ReadReference(const std::filesystem::path& file, const toml::tabl
     ref.levelTitle = RequireString(file, root, "title");
     ref.colorSchemeIndex = ReadScheme(file, root, schemeCount);
     ref.puzzleGadgets = ReadGadgets(file, root);
+    ref.menuBadge = ReadBadge(file, root);
     return ref;
 }
 
@@ -263,9 +283,10 @@ LevelData ParseLevel(std::string_view text, const std::filesystem::path& file, i
                                              text.size(), kMaxLevelFileBytes / 1024));
     }
     const toml::table root = ParseText(text, file);
-    CheckKeys(file, root,
-              {"guid", "name", "title", "scheme", "gadgets", "par", "map", "circuit", "legend"},
-              "the level");
+    CheckKeys(
+        file, root,
+        {"guid", "name", "title", "scheme", "gadgets", "par", "badge", "map", "circuit", "legend"},
+        "the level");
 
     LevelData level;
     level.file = file;

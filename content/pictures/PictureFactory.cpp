@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/pictures/BackgroundPictures.h"
+#include "content/pictures/BadgePictures.h"
 #include "content/pictures/BlockPictures.h"
 #include "content/pictures/GadgetIcons.h"
 #include "content/pictures/PadPictures.h"
@@ -197,6 +198,7 @@ void AddGamePictures(engine::PictureRegistry& registry) {
     registry.Add(kUiPanelShadow, UiPanelShadow());
     AddPadPictures(registry);
     AddGadgetIcons(registry);
+    AddBadgePictures(registry);
     AddSoundIcons(registry);
     AddQuintorPicture(registry);
     AddPatternPictures(registry);

@@ -40,6 +40,15 @@ TEST(LevelFile, ReadsTheMapLegendAndReference) {
         "[legend]\na = { block = \"draggable\" }\nx = { pad = \"target\" }\n",
         "two-rows.toml", 6);
     EXPECT_EQ(withPar.par, 1);
+    EXPECT_EQ(withPar.reference.menuBadge, "") << "no badge unless the file gives one";
+
+    const LevelData withBadge = ParseLevel(
+        "guid = \"7d4c2b1a-9e8f-4a6b-8c5d-3e2f1a0b9c8d\"\nname = \"two-rows\"\ntitle = \"Two "
+        "Rows\"\nscheme = 2\nbadge = \"challenge\"\n"
+        "map = \"\"\"\n#####\n#a.x#\n#####\n\"\"\"\n"
+        "[legend]\na = { block = \"draggable\" }\nx = { pad = \"target\" }\n",
+        "two-rows.toml", 6);
+    EXPECT_EQ(withBadge.reference.menuBadge, "badge-challenge");
 }
 
 // Every fault is told with the file, the line (and column where it helps) and what is wrong.
@@ -77,6 +86,9 @@ TEST(LevelFile, FaultsNameTheFileLineAndFault) {
         {head + "par = -3\nmap = \"#\"\n", "bad.toml:5:7: 'par' must be a whole number from 1"},
         {head + "par = 2.5\nmap = \"#\"\n", "bad.toml:5:7: 'par' must be a whole number"},
         {head + "par = \"4\"\nmap = \"#\"\n", "bad.toml:5:7: 'par' must be a whole number"},
+        {head + "badge = \"shiny\"\nmap = \"#\"\n",
+         "bad.toml:5:9: unknown badge 'shiny' (known: 'new', 'challenge')"},
+        {head + "badge = 1\nmap = \"#\"\n", "bad.toml:5:9: unknown badge value"},
     };
     for (const Case& c : cases)
         EXPECT_TRUE(RefusedWith(c.text, c.expected));

@@ -5,6 +5,8 @@
 #include <map>
 #include <set>
 
+#include "content/pictures/BadgePictures.h"
+#include "content/pictures/PictureFactory.h"
 #include "content/screens/HomeScreen.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/ScrollRect.h"
@@ -15,6 +17,7 @@
 #include "progress/GameSession.h"
 #include "tests/menus/TestCatalogue.h"
 #include "tests/support/LevelHarness.h"
+#include "tests/support/PicturePixels.h"
 #include "tests/support/TempFolder.h"
 
 namespace glissade::testing {
@@ -141,6 +144,33 @@ TEST(SceneMenuFull, EachTileIsACardInItsLevelsOwnBackdrop) {
         EXPECT_EQ(tile.Title.Get()->color, scheme.UI) << i;
     }
     EXPECT_NE(icons[0].Get()->Card.Get()->color, icons[1].Get()->Card.Get()->color);
+}
+
+// A level's badge shows in its tile's corner; a tile without one shows none. Every badge a
+// level file may name is a picture the game paints: a round seal, solid in the middle and
+// clear in the corners.
+TEST(SceneMenuFull, ATileWearsItsLevelsBadge) {
+    Home home(3, {0});
+    auto catalogue = TestCatalogue(3);
+    catalogue->levels[1].menuBadge = MenuBadgePicture("challenge");
+    SolveInSession(*home.session, catalogue, {0});
+    home.Open();
+    const auto& icons = home.Grid().icons;
+    ASSERT_EQ(icons.size(), 3u);
+    const auto badge = [&](std::size_t i) { return icons[i].Get()->BadgeImages.at(0).Get(); };
+    EXPECT_TRUE(badge(1)->Enabled());
+    EXPECT_EQ(badge(1)->picture, "badge-challenge");
+    EXPECT_FALSE(badge(0)->Enabled());
+    EXPECT_FALSE(badge(2)->Enabled());
+
+    engine::PictureRegistry pictures;
+    AddGamePictures(pictures);
+    for (std::string_view name : kMenuBadgeNames) {
+        SCOPED_TRACE(name);
+        const engine::Image& image = RequirePicture(pictures, MenuBadgePicture(name));
+        EXPECT_EQ(Alpha(image, image.width / 2, image.height / 2), 255);
+        EXPECT_EQ(Alpha(image, 1, 1), 0);
+    }
 }
 
 TEST(SceneMenuFull, AfterAResetTheHomeScreenShowsANewGame) {

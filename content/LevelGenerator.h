@@ -1,0 +1,71 @@
+#pragma once
+
+// A level designer's tool: random boards with the gadgets asked for, solved on the board
+// model and measured, of which only the interesting ones are kept: a par of some length,
+// few ways to start a shortest solution, dead ends that punish careless moves, and no gadget
+// that the solution could do without. The boards are level files, ready for hand finishing.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "progress/PuzzleGadget.h"
+
+namespace glissade {
+
+struct GeneratorOptions {
+    std::vector<PuzzleGadget> gadgets;  // the gadgets every board has, and needs
+    int width = 7;                      // the map's columns, the walled frame included
+    int height = 9;                     // the map's rows, likewise
+    int blocks = 2;                     // blocks the player flicks (bots come on top)
+    int minPar = 2;
+    int maxFirstMoves = 3;      // at most this many different first moves of a shortest solution
+    int minDeadEndPercent = 5;  // at least this share of the positions are dead ends
+    std::uint32_t seed = 1;
+    int count = 5;                   // levels written: the best of those kept
+    int tries = 200;                 // random boards made and solved
+    std::size_t maxStates = 50'000;  // positions one search may visit; a bigger board is dropped
+    int schemeCount = 1;             // colour schemes a level may name
+    std::string command;             // the command line, noted in each file
+};
+
+// One board kept, as a level file and its measures.
+struct GeneratedLevel {
+    std::string name;   // gen-<seed>-<n>
+    std::string text;   // the level file
+    int candidate = 0;  // which of the tries it was, from 1
+    int par = 0;
+    std::size_t reachableStates = 0;
+    std::size_t deadEndStates = 0;
+    std::size_t optimalFirstMoves = 0;
+    double score = 0;  // higher is more interesting
+
+    double DeadEndShare() const {
+        return reachableStates == 0
+                   ? 0.0
+                   : static_cast<double>(deadEndStates) / static_cast<double>(reachableStates);
+    }
+};
+
+struct GeneratorResult {
+    std::vector<GeneratedLevel> levels;  // the best, most interesting first
+    int tried = 0;
+    int solvable = 0;     // boards with a solution within the state cap
+    int interesting = 0;  // those that passed every measure
+    int tooBig = 0;       // boards whose search reached the state cap
+};
+
+// What no board could meet (0 blocks, a board without room inside its frame, gadgets that
+// do not go together); empty when the options are good.
+std::string GeneratorProblem(const GeneratorOptions& options);
+
+// Makes `tries` boards from `seed` and keeps the `count` most interesting. The same options
+// give the same levels. Throws std::invalid_argument with GeneratorProblem's text.
+GeneratorResult GenerateLevels(const GeneratorOptions& options);
+
+// How interesting a level is by its measures: the longer its par, the more dead ends and the
+// fewer ways to start, the better.
+double InterestScore(int par, double deadEndShare, std::size_t optimalFirstMoves);
+
+}  // namespace glissade

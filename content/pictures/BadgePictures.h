@@ -1,0 +1,23 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "engine/render/Image.h"
+
+namespace glissade {
+
+// The badges a level's tile in the level menu may wear, by the name its file gives them:
+// "new" for a level that brings in a gadget, "challenge" for the hardest ones. Each is a
+// round seal in colour of its own with a white sign, drawn over the tile's corner, so it
+// reads on every colour scheme.
+inline constexpr std::array<std::string_view, 2> kMenuBadgeNames = {"new", "challenge"};
+
+// "badge-new" and so on: the picture's name.
+std::string MenuBadgePicture(std::string_view badge);
+
+// Paints every badge into `registry` under those names.
+void AddBadgePictures(engine::PictureRegistry& registry);
+
+}  // namespace glissade

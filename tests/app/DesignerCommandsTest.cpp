@@ -1,0 +1,106 @@
+// The level designer's commands: generate writes level files the game loads, and levels
+// writes the level list and its chart.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "content/Catalogue.h"
+#include "content/LevelFile.h"
+#include "tests/support/LevelHarness.h"
+#include "tests/support/RunGlissade.h"
+#include "tests/support/TempFolder.h"
+
+namespace glissade::testing {
+namespace {
+
+std::string Read(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int SchemeCount() {
+    return static_cast<int>(ShippedAssets().colorSchemeManager->colorSchemes.size());
+}
+
+TEST(GenerateCommand, WritesLevelFilesThatLoadAndPrintsALineForEach) {
+    TempFolder folder;
+    const std::string out = (folder.Path() / "made").string();
+    const CommandResult run = RunGlissade(
+        "generate --seed 5 --gadgets FloorStop --size 7x9 --blocks 2 --tries 100 --count 2 "
+        "--out " +
+        out);
+    ASSERT_EQ(run.status, 0) << run.out;
+    int written = 0;
+    for (const std::string& line : Lines(run.out)) {
+        if (!line.starts_with("gen-5-"))
+            continue;
+        ++written;
+        const std::string name = line.substr(0, line.find(' '));
+        SCOPED_TRACE(name);
+        EXPECT_NE(line.find("par "), std::string::npos);
+        const LevelData level =
+            LoadLevelFile(std::filesystem::path(out) / (name + ".toml"), SchemeCount());
+        EXPECT_EQ(level.reference.levelName, name);
+        EXPECT_GT(level.par, 0);
+    }
+    EXPECT_EQ(written, 2) << run.out;
+    EXPECT_NE(run.out.find("100 boards in"), std::string::npos) << run.out;
+}
+
+TEST(GenerateCommand, RefusesWhatNoBoardCanMeet) {
+    struct Case {
+        const char* arguments;
+        const char* expected;
+    };
+    for (const Case& c : {
+             Case{"--blocks 0", "at least 1 block"},
+             Case{"--size 2x2", "a board of 2x2 cannot be made"},
+             Case{"--size seven", "--size takes columns x rows"},
+             Case{"--gadgets FloorStop,Laser", "unknown gadget 'Laser'"},
+         }) {
+        const CommandResult run = RunGlissade(std::string("generate --seed 1 ") + c.arguments);
+        EXPECT_EQ(run.status, 2) << c.arguments << "\n" << run.out;
+        EXPECT_NE(run.out.find(c.expected), std::string::npos) << c.arguments << "\n" << run.out;
+    }
+}
+
+TEST(LevelsCommand, WritesARowForEveryLevelAndAChartOfTheirPar) {
+    TempFolder folder;
+    const std::filesystem::path page = folder.Path() / "docs" / "levels.md";
+    const std::filesystem::path chart = folder.Path() / "docs" / "levels-par.svg";
+    const CommandResult run =
+        RunGlissade("levels --markdown " + page.string() + " --chart " + chart.string());
+    ASSERT_EQ(run.status, 0) << run.out;
+    const std::string markdown = Read(page);
+    const std::string svg = Read(chart);
+    EXPECT_NE(markdown.find("](levels-par.svg)"), std::string::npos) << "links the chart";
+
+    const LevelManager catalogue = LoadCatalogue(ShippedAssets().contentFolder, SchemeCount());
+    for (std::size_t i = 0; i < catalogue.levels.size(); ++i) {
+        const SceneReference& level = catalogue.levels[i];
+        SCOPED_TRACE(level.levelName);
+        const LevelData data = LoadLevelFile(
+            ShippedAssets().contentFolder / "levels" / (level.levelName + ".toml"), SchemeCount());
+        const std::string row = fmt::format("| {} | {} | {} | {} |", i + 1, i / 12 + 1,
+                                            level.levelName, level.levelTitle);
+        const std::size_t at = markdown.find(row);
+        ASSERT_NE(at, std::string::npos);
+        const std::string line = markdown.substr(at, markdown.find('\n', at) - at);
+        EXPECT_NE(line.find(fmt::format("| {}x{} | {} |", data.width, data.height, data.par)),
+                  std::string::npos)
+            << line;
+        EXPECT_NE(svg.find(fmt::format(": par {}</title>", data.par)), std::string::npos);
+    }
+    EXPECT_TRUE(svg.starts_with("<svg ")) << svg.substr(0, 80);
+    EXPECT_NE(svg.find(">par (moves)</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">Stage 1</text>"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace glissade::testing
