@@ -143,8 +143,11 @@ TEST(CommandLine, LevelsListsTheCatalogueAsATable) {
         const auto& level = catalogue.levels[i];
         EXPECT_EQ(row.rfind(level.levelName + " ", 0), 0u) << row;
         EXPECT_EQ(row.substr(title, level.levelTitle.size()), level.levelTitle) << row;
-        // Stages hold twelve levels: the thirteenth opens the second.
-        EXPECT_EQ(row.substr(stageEnd - 1, 1), i < 12 ? "1" : "2") << row;
+        // Stages hold twelve levels: the thirteenth opens the second, and so on. The stage
+        // ends its column, right-aligned.
+        const std::string stage = std::to_string(i / 12 + 1);
+        EXPECT_EQ(row.substr(stageEnd - stage.size(), stage.size()), stage) << row;
+        EXPECT_EQ(row[stageEnd - stage.size() - 1], ' ') << row;
         EXPECT_EQ(row[stageEnd], ' ') << row;
     }
     EXPECT_EQ(lines[1].substr(gadgets), "-");

@@ -39,7 +39,7 @@ TEST(Simulate, PlaysTheExampleLevelsToTheirSolutions) {
         {"double-take --flick 1,1,1,0 3,1,1,0 3,3,1,0", 3, {{5, 1}, {5, 3}}},
         {"countdown --flick 1,1,1,0 5,1,0,1 5,3,-1,0", 3, {{3, 3}}},
         {"slant --flick 1,2,1,1 3,4,1,-1 5,2,-1,-1", 3, {{4, 1}}},
-        {"wet-paint --flick 1,1,1,0 8,1,0,1 8,3,-1,0", 3, {{1, 3}}, 0, 16},
+        {"wet-paint --flick 3,1,0,1 3,8,-1,0 1,8,0,-1", 3, {{1, 1}}, 0, 16},
         {"opposites --flick 3,3,-1,0 1,1,0,1 1,3,0,1 1,5,1,0", 4, {{6, 5}}},
     };
     for (const Case& c : cases) {
