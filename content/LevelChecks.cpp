@@ -130,8 +130,8 @@ void WarnUnswitchedCircuit(const std::filesystem::path& file, const toml::node& 
     if (level.hasCircuit && !switched) {
         const auto& at = circuitNode.source().begin;
         const ContentError warning(file, static_cast<int>(at.line), static_cast<int>(at.column),
-                                   "the level has a circuit but no switch: every target, "
-                                   "rotation pad and vortex on it stays switched off");
+                                   "the level has a circuit but no switch: no switch ever "
+                                   "turns off the targets, rotation pads and vortices on it");
         engine::log::Warning("{}", warning.what());
     }
 }

@@ -38,8 +38,9 @@ void CheckLimits(const std::filesystem::path& file, const Drawing& map, const Le
 void CheckPlayable(const std::filesystem::path& file, const toml::node& mapNode, const Drawing& map,
                    const Legend& legend, const LevelData& level);
 
-// A circuit with no switch keeps every gadget on it switched off for good: most likely a
-// switch is missing. Logged as a warning, since such a level can still be played.
+// A circuit with no switch leaves every gadget on it switched on for good, as if it were
+// not wired: most likely a switch is missing. Logged as a warning, since such a level can
+// still be played.
 void WarnUnswitchedCircuit(const std::filesystem::path& file, const toml::node& circuitNode,
                            const LevelData& level);
 

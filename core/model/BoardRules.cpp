@@ -196,8 +196,12 @@ bool Turn::MoveBlock(int i, int d) {
                     case PadKind::Vortex:
                     case PadKind::Cloner: {
                         caught = true;
+                        // The pad takes the block in as it starts to cross onto it, while
+                        // the block still stands on the square it leaves: a block leaving
+                        // the pair's own square finds the pair taken, and only stops here.
                         const Pad& paired = PadAt(pad.pair);
-                        if (PadSwitchedOn(board_, paired) && board_.BlockOn(paired.square) < 0) {
+                        if (PadSwitchedOn(board_, paired) && paired.square != from &&
+                            board_.BlockOn(paired.square) < 0) {
                             claim = p;
                             if (pad.kind == PadKind::Vortex && PadSwitchedOn(board_, pad))
                                 skipCount = true;

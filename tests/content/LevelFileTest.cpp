@@ -190,8 +190,8 @@ TEST(LevelFile, ACircuitWithoutASwitchIsWarnedOf) {
         "[legend]\na = { block = \"draggable\" }\nx = { pad = \"target\" }\n",
         "unswitched.toml", 6);
     EXPECT_EQ(warnings, std::vector<std::string>{
-                            "unswitched.toml:10:11: the level has a circuit but no switch: every "
-                            "target, rotation pad and vortex on it stays switched off"});
+                            "unswitched.toml:10:11: the level has a circuit but no switch: no "
+                            "switch ever turns off the targets, rotation pads and vortices on it"});
 }
 
 TEST(LevelFile, EveryShippedLevelLoads) {

@@ -55,6 +55,8 @@ constexpr const char* kLegend =
     "Z = { block = \"draggable\", pad = \"vortex\", pair = \"Y\" }\n"
     "C = { pad = \"cloner\", pair = \"G\" }\n"
     "G = { pad = \"cloner\", pair = \"C\" }\n"
+    "F = { block = \"draggable\", pad = \"cloner\", pair = \"H\" }\n"
+    "H = { pad = \"cloner\", pair = \"F\" }\n"
     "I = { pad = \"quintor\" }\n"
     "J = { pad = \"zapper\", curtain = true }\n";
 
@@ -315,6 +317,16 @@ const std::vector<RuleCase>& Cases() {
          "#########\n#......+#\n#..+++++#\n#..+....#\n#########\n",
          {{1, 1, 1, 0}},
          "3,1; off 3,3; moves 1"},
+        {"a block flicked off a vortex onto its pair beside it is only stopped there",
+         "#######\n#.YZ..#\n#######\n",
+         "",
+         {{3, 1, -1, 0}},
+         "2,1; moves 1"},
+        {"a block flicked off a cloner onto its pair beside it is only stopped there",
+         "#######\n#.FH..#\n#######\n",
+         "",
+         {{2, 1, 1, 0}},
+         "3,1; moves 1"},
         {"a cloner copies the block, its count and all, onto its pair",
          "#######\n#m.C..#\n#######\n#..G..#\n#######\n",
          "",
