@@ -26,7 +26,7 @@ TEST(Simulate, PlaysTheExampleLevelsToTheirSolutions) {
     };
     const Case cases[] = {
         {"first-flick --flick 1,1,1,0", 1, {{7, 1}}},
-        {"long-haul --flick 1,1,1,0 15,1,0,1", 2, {{15, 3}}},
+        {"long-haul --flick 1,1,0,1 1,7,1,0", 2, {{4, 7}}},
         {"backstop --flick 1,1,1,0 --flick 4,1,0,1", 2, {{4, 3}, {4, 4}}},
         {"twin-targets --flick 1,1,1,0 1,3,0,1 1,4,1,0", 3, {{6, 1}, {6, 4}}},
         {"halfway --flick 1,1,1,0 5,1,0,1", 2, {{5, 4}, {2, 3}}},

@@ -270,8 +270,8 @@ TEST(WindowPlay, ALevelIsSolvedByMouseAndTheDialogAndControlsAreTapped) {
     window.RunSeconds(1.2);  // out, in, and the cover gone (it takes presses while it shows)
     EXPECT_EQ(session->SaveGame().startsForLevel.ValueOr(window.level.reference.guid, 0), 2);
 
-    window.Drag(1, 1, 1, 0);
-    window.Drag(15, 1, 0, 1);
+    window.Drag(1, 1, 0, 1);
+    window.Drag(1, 7, 1, 0);
     window.RunSeconds(1.5);  // the dialog comes in
     ASSERT_TRUE(session->SaveGame().IsLevelCompleted(window.level.reference));
     auto* dialog = window.engine.CurrentScene().FindObjectOfType<LevelCompletionDialog>();
