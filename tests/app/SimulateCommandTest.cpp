@@ -35,7 +35,7 @@ TEST(Simulate, PlaysTheExampleLevelsToTheirSolutions) {
         {"turnstile --flick 1,3,1,0 4,3,0,-1", 2, {{4, 1}}},
         {"wired --flick 5,3,-1,0 1,1,1,0", 2, {{6, 1}, {1, 3}}},
         {"clockwork --flick 1,1,0,1 1,2,0,1", 2, {{1, 3}, {5, 1}}, 1},
-        {"wormhole --flick 7,1,-1,0", 1, {{1, 3}}},
+        {"wormhole --flick 5,1,-1,0", 1, {{1, 4}}},
         {"double-take --flick 1,1,1,0 3,1,1,0 3,3,1,0", 3, {{5, 1}, {5, 3}}},
         {"countdown --flick 1,1,1,0 5,1,0,1 5,3,-1,0", 3, {{3, 3}}},
         {"slant --flick 1,2,1,1 3,4,1,-1 5,2,-1,-1", 3, {{4, 1}}},
@@ -118,7 +118,7 @@ TEST(Simulate, ReportsEveryPadWithItsState) {
     const auto vortex = RunGlissade("simulate wormhole");
     ASSERT_EQ(vortex.status, 0) << vortex.out;
     EXPECT_EQ(Json(vortex.out)["pads"][0], nlohmann::json::parse(R"(
-        {"x": 3, "y": 1, "kind": "vortex", "switchedOn": true, "pair": {"x": 6, "y": 3}}
+        {"x": 3, "y": 1, "kind": "vortex", "switchedOn": true, "pair": {"x": 4, "y": 4}}
     )"));
 
     // The target is wired to the switch: covered but dead until the switch is pressed.

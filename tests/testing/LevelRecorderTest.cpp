@@ -118,7 +118,7 @@ TEST(LevelRecorder, ABotMoveAndADiagonalBelongToThePlayersMove) {
 
 TEST(LevelRecorder, AVortexPassageIsOneMove) {
     Recorded r(*engine::ReadFile(DefaultContentFolder() / "levels" / "wormhole.toml"));
-    r.Play(7, 1, -1, 0);
+    r.Play(5, 1, -1, 0);
     const auto& finished = r.recorder->LastFinished();
     ASSERT_EQ(finished.moves.size(), 1u);
     EXPECT_TRUE(finished.levelComplete);
