@@ -58,6 +58,10 @@ void FloorRotate::Switch(bool state) {
 }
 
 void FloorRotate::OnTriggerEnter(engine::Collider& other) {
+    // Another block standing here keeps the square: a block that comes to rest against it
+    // only grazes this pad's edge, and the pad it does rest on finishes its move.
+    if (GridHelper::OccupiedBy<Block>(GetScene(), GetEntity().Position()))
+        return;
     auto* block = other.GetEntity().GetComponent<Block>();
     if (!block || !GridHelper::WillPassThroughCentre(*block, GetEntity()))
         return;

@@ -118,6 +118,10 @@ void FloorSwitch::TriggerWith(Block& block) {
 }
 
 void FloorSwitch::OnTriggerEnter(engine::Collider& other) {
+    // As a rotation pad: a block that stops against the block holding the switch down never
+    // reaches it, and must not take its move's end from the pad it rests on.
+    if (GridHelper::OccupiedBy<Block>(GetScene(), GetEntity().Position()))
+        return;
     auto* block = other.GetEntity().GetComponent<Block>();
     if (!block || !GridHelper::WillPassThroughCentre(*block, GetEntity()))
         return;

@@ -55,6 +55,7 @@ constexpr const char* kLegend =
     "Z = { block = \"draggable\", pad = \"vortex\", pair = \"Y\" }\n"
     "C = { pad = \"cloner\", pair = \"G\" }\n"
     "G = { pad = \"cloner\", pair = \"C\" }\n"
+    "g = { block = \"draggable\", pad = \"rotate\", rotate = 90 }\n"
     "F = { block = \"draggable\", pad = \"cloner\", pair = \"H\" }\n"
     "H = { pad = \"cloner\", pair = \"F\" }\n"
     "I = { pad = \"quintor\" }\n"
@@ -317,6 +318,16 @@ const std::vector<RuleCase>& Cases() {
          "#########\n#......+#\n#..+++++#\n#..+....#\n#########\n",
          {{1, 1, 1, 0}},
          "3,1; off 3,3; moves 1"},
+        {"a block that stops on a vortex against a block on a rotation pad goes through",
+         "#########\n#.gV..a.#\n#########\n#..W....#\n#########\n",
+         "",
+         {{6, 1, -1, 0}},
+         "2,1; 1,3; moves 1"},
+        {"a block that stops on a rotation pad against a block on a switch is turned",
+         "########\n#.yt..a#\n########\n",
+         "########\n#.+....#\n########\n",
+         {{6, 1, -1, 0}},
+         "2,1; 3,1 r90; pressed 2,1; moves 1"},
         {"a block flicked off a vortex onto its pair beside it is only stopped there",
          "#######\n#.YZ..#\n#######\n",
          "",
