@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "content/LevelLimits.h"
 #include "engine/core/Log.h"
@@ -132,6 +133,108 @@ void WarnUnswitchedCircuit(const std::filesystem::path& file, const toml::node& 
         const ContentError warning(file, static_cast<int>(at.line), static_cast<int>(at.column),
                                    "the level has a circuit but no switch: no switch ever "
                                    "turns off the targets, rotation pads and vortices on it");
+        engine::log::Warning("{}", warning.what());
+    }
+}
+
+std::optional<VortexLoop> FindVortexLoop(const LevelData& level) {
+    const int width = level.width;
+    const int height = level.height;
+    std::vector<char> floor(static_cast<std::size_t>(width * height), 0);
+    for (const Square& s : level.floor)
+        floor[static_cast<std::size_t>(s.row * width + s.column)] = 1;
+    std::vector<int> padAt(static_cast<std::size_t>(width * height), -1);
+    for (std::size_t p = 0; p < level.pads.size(); ++p) {
+        const Square& s = level.pads[p].square;
+        padAt[static_cast<std::size_t>(s.row * width + s.column)] = static_cast<int>(p);
+    }
+    const auto free = [&](int column, int row) {
+        return column >= 0 && row >= 0 && column < width && row < height &&
+               floor[static_cast<std::size_t>(row * width + column)] != 0;
+    };
+    const auto pad = [&](int column, int row) -> const LevelPadEntry* {
+        const int p = padAt[static_cast<std::size_t>(row * width + column)];
+        return p < 0 ? nullptr : &level.pads[static_cast<std::size_t>(p)];
+    };
+    const auto pairOf = [&](const LevelPadEntry& vortex) {
+        return pad(vortex.pair.column, vortex.pair.row);
+    };
+    // Columns and rows of a step along each of the eight ways, rows counting down the map.
+    constexpr int kColumn[8] = {1, 1, 0, -1, -1, -1, 0, 1};
+    constexpr int kRow[8] = {0, -1, -1, -1, 0, 1, 1, 1};
+    constexpr const char* kWay[8] = {"right", "up and right",  "up",   "up and left",
+                                     "left",  "down and left", "down", "down and right"};
+    for (const LevelPadEntry& entered : level.pads) {
+        if (entered.kind != PadKind::Vortex)
+            continue;
+        for (int d = 0; d < 8; ++d) {
+            const bool diagonal = (d & 1) != 0;
+            // Only a way a block can come in by.
+            const Square from{entered.square.column - kColumn[d], entered.square.row - kRow[d]};
+            if (!free(from.column, from.row) ||
+                (diagonal && (!free(from.column + kColumn[d], from.row) ||
+                              !free(from.column, from.row + kRow[d])))) {
+                continue;
+            }
+            std::vector<const LevelPadEntry*> met{&entered};
+            for (const LevelPadEntry* in = &entered;;) {
+                const LevelPadEntry* out = pairOf(*in);
+                if (!out)
+                    break;
+                // Slide on from the other vortex until something ends the slide.
+                int column = out->square.column;
+                int row = out->square.row;
+                const LevelPadEntry* next = nullptr;
+                for (;;) {
+                    const int c = column + kColumn[d];
+                    const int r = row + kRow[d];
+                    if (diagonal) {
+                        if (!free(c, row) || !free(column, r))
+                            break;
+                        const LevelPadEntry* side = pad(c, row);
+                        const LevelPadEntry* other = pad(column, r);
+                        if ((side && side->kind == PadKind::Zapper) ||
+                            (other && other->kind == PadKind::Zapper)) {
+                            break;
+                        }
+                    }
+                    if (!free(c, r))
+                        break;
+                    column = c;
+                    row = r;
+                    const LevelPadEntry* on = pad(column, row);
+                    if (!on)
+                        continue;
+                    if (on->kind == PadKind::Vortex)
+                        next = on;
+                    if (on->kind == PadKind::Vortex || on->kind == PadKind::Stop ||
+                        on->kind == PadKind::Cloner || on->kind == PadKind::Zapper ||
+                        on->kind == PadKind::Quintor ||
+                        (on->kind == PadKind::Rotate && on->stopping)) {
+                        break;
+                    }
+                }
+                if (!next)
+                    break;
+                if (std::find(met.begin(), met.end(), next) != met.end())
+                    return VortexLoop{entered.square, kWay[d]};
+                met.push_back(next);
+                in = next;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+void WarnVortexLoops(const std::filesystem::path& file, const Drawing& map,
+                     const LevelData& level) {
+    if (const std::optional<VortexLoop> loop = FindVortexLoop(level)) {
+        const ContentError warning(
+            file, map.firstLine + loop->vortex.row, loop->vortex.column + 1,
+            fmt::format("a block that slides {} into this vortex can go round the vortices for "
+                        "ever, coming back into one it has passed: put a wall or a stop pad in "
+                        "its way, or move a vortex off the line",
+                        loop->way));
         engine::log::Warning("{}", warning.what());
     }
 }

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "content/LevelDrawing.h"
@@ -43,6 +45,20 @@ void CheckPlayable(const std::filesystem::path& file, const toml::node& mapNode,
 // still be played.
 void WarnUnswitchedCircuit(const std::filesystem::path& file, const toml::node& circuitNode,
                            const LevelData& level);
+
+// Vortices that can send a block round for ever: leaving one vortex the way it came in,
+// the block slides (past any vortices it meets) back into the vortex it entered, and so on
+// without end. Blocks that may stand in the way and wires that may switch a vortex off are
+// not counted on: the way is judged by the walls and the pads that stop, zap or end a slide.
+struct VortexLoop {
+    Square vortex;    // the vortex a block enters
+    std::string way;  // the way it slides in, such as "left" or "up and right"
+};
+std::optional<VortexLoop> FindVortexLoop(const LevelData& level);
+
+// Warns of a vortex loop at the vortex's square in the map: the game stops such a block
+// nowhere, so a shipped level must not have one, but a board made to test rules may.
+void WarnVortexLoops(const std::filesystem::path& file, const Drawing& map, const LevelData& level);
 
 // A legend entry the map never uses is most likely a slip in the map.
 void CheckLegendUsed(const std::filesystem::path& file, const Legend& legend,

@@ -317,6 +317,7 @@ LevelData ParseLevel(std::string_view text, const std::filesystem::path& file, i
     }
     if (use == LevelUse::Play) {
         CheckPlayable(file, *root.get("map"), map, legend, level);
+        WarnVortexLoops(file, map, level);
         if (level.hasCircuit)
             WarnUnswitchedCircuit(file, *root.get("circuit"), level);
     }

@@ -1,5 +1,7 @@
 #include "content/LevelGenerator.h"
 
+#include "content/LevelChecks.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -641,6 +643,9 @@ std::optional<BoardModel> ModelOf(const Board& board, int schemeCount) {
     try {
         const LevelData level =
             ParseLevel(LevelText(board, {}), "generated.toml", schemeCount, LevelUse::Play);
+        // A board whose vortices can send a block round for ever is no level to ship.
+        if (FindVortexLoop(level))
+            return std::nullopt;
         return BuildBoardModel(level);
     } catch (const ContentError&) {
         return std::nullopt;

@@ -177,6 +177,35 @@ TEST(LevelFile, AHugeMapIsRefusedByItsSize) {
                             LevelUse::Play));
 }
 
+// Two vortices on one row with open floor between: leaving the left one going right, a
+// block comes back into the right one, and round again. The game would never stop it, so
+// the level loads with a warning; with a stop pad or a wall between, it loads without.
+TEST(LevelFile, VorticesThatCanSendABlockRoundForEverAreWarnedOf) {
+    const auto warningsFor = [](std::string_view row) {
+        std::vector<std::string> warnings;
+        engine::log::Capture capture([&](engine::log::Level level, std::string_view line) {
+            if (level == engine::log::Level::Warning)
+                warnings.emplace_back(line);
+        });
+        ParseLevel(
+            "guid = \"5e1f0c3a-8b2d-4c6e-9a7f-1d3b5c7e9f02\"\nname = \"n\"\ntitle = \"T\"\n"
+            "scheme = 0\ngadgets = [\"FloorVortex\", \"FloorStop\"]\nmap = \"\"\"\n#########\n" +
+                std::string(row) +
+                "\n#......s#\n#########\n\"\"\"\n[legend]\na = { block = \"draggable\" }\n"
+                "x = { pad = \"target\" }\ns = { pad = \"stop\" }\n"
+                "V = { pad = \"vortex\", pair = \"W\" }\nW = { pad = \"vortex\", pair = \"V\" }\n",
+            "loop.toml", 6);
+        return warnings;
+    };
+    EXPECT_EQ(warningsFor("#aV..W.x#"),
+              std::vector<std::string>{
+                  "loop.toml:8:3: a block that slides left into this vortex can go round the "
+                  "vortices for ever, coming back into one it has passed: put a wall or a stop "
+                  "pad in its way, or move a vortex off the line"});
+    EXPECT_TRUE(warningsFor("#aV.sW.x#").empty());
+    EXPECT_TRUE(warningsFor("#aV#.W.x#").empty());
+}
+
 TEST(LevelFile, ACircuitWithoutASwitchIsWarnedOf) {
     std::vector<std::string> warnings;
     engine::log::Capture capture([&](engine::log::Level level, std::string_view line) {
