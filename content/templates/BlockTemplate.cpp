@@ -55,8 +55,10 @@ engine::Color TrailColor(const ColorScheme& scheme) {
 void AddMergeable(engine::Entity& root, const ColorScheme& scheme, const LevelBlockEntry& entry) {
     engine::Scene& scene = root.GetScene();
     const bool beside = entry.count > 0;
-    const engine::Vec2 size = beside ? engine::Vec2{0.24f, 0.24f} : engine::Vec2{0.34f, 0.34f};
-    const engine::Vec3 at = beside ? engine::Vec3{-0.19f, 0.19f, 0} : engine::Vec3{};
+    // Out in the corner: the count plate's rim (0.22 from the middle) and the badge's keep
+    // apart, and the arrows along the edges' middles stay clear.
+    const engine::Vec2 size = beside ? engine::Vec2{0.2f, 0.2f} : engine::Vec2{0.34f, 0.34f};
+    const engine::Vec3 at = beside ? engine::Vec3{-0.305f, 0.305f, 0} : engine::Vec3{};
     engine::Entity& badge = scene.CreateEntity("Polarity Badge", &root);
     badge.SetLocalPosition(at);
     auto& badgeSprite = badge.AddComponent<engine::SpriteRenderer>(
@@ -87,8 +89,9 @@ void AddPainter(engine::Entity& root, const GameAssets& assets, const ColorSchem
     const bool corner = entry.count > 0 || entry.polarity != 0 || bot;
     engine::Vec2 size{0.46f, 0.46f};
     engine::Vec3 at{};
-    if (bot) {
-        // Out in the corner, beyond the tip of the heading arrow whichever way it turns.
+    if (bot || entry.count > 0) {
+        // Out in the corner, beyond the tip of the heading arrow whichever way it turns, and
+        // clear of a count plate's rim.
         size = {0.2f, 0.2f};
         at = {0.305f, 0.305f, 0};
     } else if (corner) {
