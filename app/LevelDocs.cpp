@@ -161,10 +161,14 @@ std::string ParChartSvg(const std::vector<LevelDocRow>& rows) {
             "<rect x=\"{:.1f}\" y=\"{:.1f}\" width=\"{:.1f}\" height=\"{:.1f}\" "
             "fill=\"{}\"/>\n",
             left, kTop, bandWidth, kPlotHeight, s % 2 == 0 ? "#eef3fa" : "#f8f9fb");
-        svg += fmt::format(
-            "<text x=\"{:.1f}\" y=\"{:.1f}\" text-anchor=\"middle\" fill=\"#445\">Stage "
-            "{}</text>\n",
-            left + bandWidth / 2, kTop - 10, s + 1);
+        // A last band of a level or two (the final level after the stages) has no room for
+        // a name: it would run into the stage before.
+        if (last - first >= 3) {
+            svg += fmt::format(
+                "<text x=\"{:.1f}\" y=\"{:.1f}\" text-anchor=\"middle\" fill=\"#445\">Stage "
+                "{}</text>\n",
+                left + bandWidth / 2, kTop - 10, s + 1);
+        }
     }
     // The par axis, with a faint line at every tick.
     for (int p = 0; p <= top; p += tick) {
