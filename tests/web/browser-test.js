@@ -400,6 +400,9 @@ async function caseBack(browser) {
     "the home screen after the browser's back");
   check(page.url().startsWith(server.url), `the page stays (${page.url()})`);
   check(s.stars === 0, "nothing is completed by going back");
+  // Back on the home screen leaves the game for the page the player came from.
+  await page.goBack();
+  await page.waitForURL("about:blank", { timeout: 10000 });
   await context.close();
 }
 
@@ -423,6 +426,14 @@ async function caseScreenshots(browser) {
   measure(`page load to first frame: ${Math.round(firstFrame)} ms (desktop, 1280x800)`);
   await page.waitForTimeout(1500);
   await page.screenshot({ path: path.join(args.out, "web-desktop.png") });
+  // The mouse plays as on the desktop: a click on the first tile opens the level.
+  const home = await state(page);
+  const first = catalogueLevels()[0];
+  const tile = levelTile(home, first);
+  check(tile, "the first level's tile on the desktop's home screen");
+  const at = await toPage(page, home, centre(tile).x, centre(tile).y);
+  await page.mouse.click(at.x, at.y);
+  await waitForState(page, (t) => t.level === first, "the first level after a click on its tile");
   await desktop.close();
 
   for (const file of ["glissade.wasm", "glissade.data", "glissade.js"]) {
