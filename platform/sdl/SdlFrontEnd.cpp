@@ -131,7 +131,7 @@ class SdlFrontEnd::Impl {
         };
 #ifdef __EMSCRIPTEN__
         // A page cannot hide itself; the nearest is to leave it, and only when the player
-        // asked the browser to go back (a tab closing on Escape would surprise).
+        // asked the browser to go back (leaving the page on Escape would surprise).
         engine_.Platform().sendToBackground = [this] {
             if (browserBack_)
                 web::LeaveThroughHistory();

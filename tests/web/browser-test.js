@@ -271,7 +271,13 @@ async function caseHome(browser) {
   await waitForGame(page);
   const firstFrame = await page.evaluate(() => Module.glissadePage.firstFrameMs);
   measure(`page load to first frame: ${Math.round(firstFrame)} ms (phone, 390x844 at 3x)`);
-  await page.waitForTimeout(500);  // the home screen's entrance
+  const rate = await page.evaluate(async () => {
+    const start = Module.glissadePage.frames;
+    const t0 = performance.now();
+    await new Promise((done) => setTimeout(done, 1000));
+    return (Module.glissadePage.frames - start) * 1000 / (performance.now() - t0);
+  });
+  measure(`frames a second on the home screen: ${rate.toFixed(1)}`);
   let s = await state(page);
   check(s.screen[0] === 390 * 3 && s.screen[1] === 844 * 3,
     `the canvas has the phone's pixels (1170 x 2532), not ${s.screen}`);
