@@ -259,6 +259,16 @@ async function solveWithHints(page) {
   throw new Error("the first level was not solved within 12 hinted moves");
 }
 
+// Frames the page drew in the next second, a second's worth.
+async function frameRate(page) {
+  return page.evaluate(async () => {
+    const start = Module.glissadePage.frames;
+    const t0 = performance.now();
+    await new Promise((done) => setTimeout(done, 1000));
+    return (Module.glissadePage.frames - start) * 1000 / (performance.now() - t0);
+  });
+}
+
 function percentile(values, p) {
   const sorted = [...values].sort((a, b) => a - b);
   return sorted[Math.min(sorted.length - 1, Math.floor(p * sorted.length))];
@@ -271,13 +281,7 @@ async function caseHome(browser) {
   await waitForGame(page);
   const firstFrame = await page.evaluate(() => Module.glissadePage.firstFrameMs);
   measure(`page load to first frame: ${Math.round(firstFrame)} ms (phone, 390x844 at 3x)`);
-  const rate = await page.evaluate(async () => {
-    const start = Module.glissadePage.frames;
-    const t0 = performance.now();
-    await new Promise((done) => setTimeout(done, 1000));
-    return (Module.glissadePage.frames - start) * 1000 / (performance.now() - t0);
-  });
-  measure(`frames a second on the home screen: ${rate.toFixed(1)}`);
+  measure(`frames a second on the home screen: ${(await frameRate(page)).toFixed(1)} (phone)`);
   let s = await state(page);
   check(s.screen[0] === 390 * 3 && s.screen[1] === 844 * 3,
     `the canvas has the phone's pixels (1170 x 2532), not ${s.screen}`);
@@ -432,6 +436,7 @@ async function caseScreenshots(browser) {
   measure(`page load to first frame: ${Math.round(firstFrame)} ms (desktop, 1280x800)`);
   await page.waitForTimeout(1500);
   await page.screenshot({ path: path.join(args.out, "web-desktop.png") });
+  measure(`frames a second on the home screen: ${(await frameRate(page)).toFixed(1)} (desktop)`);
   // The mouse plays as on the desktop: a click on the first tile opens the level.
   const home = await state(page);
   const first = catalogueLevels()[0];
