@@ -1,5 +1,7 @@
 #include "app/GamePlay.h"
 
+#include <chrono>
+
 #include "app/GameScenes.h"
 #include "app/LevelLoading.h"
 #include "app/LevelPreviews.h"
@@ -46,7 +48,12 @@ std::unique_ptr<GamePlay> GamePlay::Open(const Setup& setup) {
 
     play->frontEnd_ = std::make_unique<platform::SdlFrontEnd>(engine, setup.window);
     // The completion dialog shows the levels as pictures, drawn once now.
+    const auto previewsStart = std::chrono::steady_clock::now();
     AddLevelPreviews(*play->frontEnd_, engine.Pictures(), *scenes->assets, scenes->levels);
+    const std::chrono::duration<double, std::milli> previews =
+        std::chrono::steady_clock::now() - previewsStart;
+    engine::log::Info("{} level previews drawn in {:.0f} ms", scenes->levels.size(),
+                      previews.count());
     engine.LoadSceneNow(scenes->startBuildIndex);
     return play;
 }

@@ -89,6 +89,16 @@ function consoleOf(page) {
   return page.consoleLines.join("\n");
 }
 
+// The end of a page: its console kept in the case's folder; a script error on the page or a
+// report the browser could not post fails the case.
+async function closePage(context, page) {
+  fs.appendFileSync(path.join(args.out, "console.txt"), consoleOf(page) + "\n");
+  const faults = page.consoleLines.filter((line) =>
+    line.startsWith("page error:") || /not sent|could not be stored|could not be read/.test(line));
+  await context.close();
+  check(faults.length === 0, `the page reported no faults:\n${faults.join("\n")}`);
+}
+
 async function waitForGame(page) {
   try {
     await page.waitForFunction(
@@ -311,7 +321,7 @@ async function caseHome(browser) {
   s = await waitForState(page, (t) => t.screen[0] === 844 * 3 && t.screen[1] === 390 * 3,
     "the canvas to follow the turned screen");
   check(levelTiles(s).length >= 3, "the home screen lays out its tiles on the turned screen");
-  await context.close();
+  await closePage(context, page);
 }
 
 async function caseFirstLevel(browser) {
@@ -363,7 +373,7 @@ async function caseFirstLevel(browser) {
   check(secondTile, `the tile of ${second} on the home screen after the reload`);
   await tapCanvas(page, s, centre(secondTile));
   await waitForState(page, (t) => t.level === second, `the second level (${second}) from its tile`);
-  await context.close();
+  await closePage(context, page);
 }
 
 async function caseDamagedStore(browser) {
@@ -395,7 +405,7 @@ async function caseDamagedStore(browser) {
   check(s.stars === 0, `a damaged save game gives a fresh game (${s.stars} stars)`);
   check(s.level === "" && levelTiles(s).length > 0, "the fresh game opens on the home screen");
   await openFirstLevel(page);
-  await context.close();
+  await closePage(context, page);
 }
 
 async function caseBack(browser) {
@@ -413,7 +423,7 @@ async function caseBack(browser) {
   // Back on the home screen leaves the game for the page the player came from.
   await page.goBack();
   await page.waitForURL("about:blank", { timeout: 10000 });
-  await context.close();
+  await closePage(context, page);
 }
 
 async function caseScreenshots(browser) {
@@ -426,7 +436,7 @@ async function caseScreenshots(browser) {
   await openFirstLevel(page);
   await page.waitForTimeout(1500);  // the level's entrance
   await page.screenshot({ path: path.join(args.out, "web-phone.png") });
-  await phone.close();
+  await closePage(phone, page);
 
   const desktop = await browser.newContext(DESKTOP);
   page = await newPage(desktop);
@@ -445,7 +455,7 @@ async function caseScreenshots(browser) {
   const at = await toPage(page, home, centre(tile).x, centre(tile).y);
   await page.mouse.click(at.x, at.y);
   await waitForState(page, (t) => t.level === first, "the first level after a click on its tile");
-  await desktop.close();
+  await closePage(desktop, page);
 
   for (const file of ["glissade.wasm", "glissade.data", "glissade.js"]) {
     const bytes = fs.readFileSync(path.join(args.site, file));
@@ -467,6 +477,7 @@ let server;
   const run = cases[args.case];
   if (!run) throw new Error(`no case ${args.case}; the cases: ${Object.keys(cases).join(", ")}`);
   fs.mkdirSync(args.out, { recursive: true });
+  fs.rmSync(path.join(args.out, "console.txt"), { force: true });
   server = await startServer();
   const browser = await launchBrowser();
   try {
