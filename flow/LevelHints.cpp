@@ -1,8 +1,10 @@
 #include "flow/LevelHints.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <numbers>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -123,14 +125,27 @@ void LevelHints::Launch(Request request) {
     std::future<model::Solution> answer = promise.get_future();
     // The worker owns what it reads: the shared layout, which nobody changes, a copy of the
     // board and the solver, which no other search uses while this one runs.
-    std::thread([solver = solver_, shape = layout, start = request.position.board, cap = limits,
-                 done = std::move(promise)]() mutable {
+    auto search = [solver = solver_, shape = layout, start = request.position.board](
+                      model::SolveLimits cap, std::promise<model::Solution>& done) {
         try {
             done.set_value(solver->Solve(*shape, start, cap));
         } catch (...) {
             done.set_exception(std::current_exception());
         }
-    }).detach();
+    };
+    try {
+        std::thread([search, cap = limits, done = std::move(promise)]() mutable {
+            search(cap, done);
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had (a browser page has only its own): the search runs here,
+        // within what a frame can spare, and its answer is taken up in the next update.
+        std::promise<model::Solution> here;
+        answer = here.get_future();
+        model::SolveLimits cap = limits;
+        cap.maxStates = std::min(cap.maxStates, kMostStatesInFrame);
+        search(cap, here);
+    }
     search_ = Search{std::move(request), std::move(answer)};
 }
 

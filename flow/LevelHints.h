@@ -55,6 +55,10 @@ class LevelHints : public engine::ComponentBase<LevelHints> {
     // every shipped level has a few thousand at most), so a huge level answers "no hint"
     // rather than working on.
     static constexpr std::size_t kMostStates = 200'000;
+    // Where no worker thread can be had and the search holds up the frame it is asked in,
+    // it gives up sooner: a few thousand positions, the largest shipped level's, take a
+    // few milliseconds.
+    static constexpr std::size_t kMostStatesInFrame = 20'000;
 
     LevelHints() = default;
     // A copy takes the settings and starts with no search, no arrow and a memory of its own.

@@ -1,11 +1,12 @@
 #pragma once
 
-#include <coroutine>
 #include <exception>
 #include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include "engine/sequence/Coroutine.h"
 
 namespace engine {
 
@@ -25,24 +26,31 @@ struct SequenceState;
 class [[nodiscard]] Sequence {
   public:
     struct promise_type;
-    using CoroutineHandle = std::coroutine_handle<promise_type>;
+    using CoroutineHandle = coro::coroutine_handle<promise_type>;
 
+    // At its end a nested sequence hands back to the one awaiting it, unless it ended
+    // while being started (NestedAwaiter), which then goes on by itself. Resuming from
+    // here, rather than handing the awaiting one over to be resumed in this one's place,
+    // needs no tail calls, which not every target has (WebAssembly without its tail-call
+    // extension); a chain of nested sequences ending at once never stacks up either.
     struct FinalAwaiter {
         bool await_ready() noexcept { return false; }
-        std::coroutine_handle<> await_suspend(CoroutineHandle h) noexcept {
-            auto continuation = h.promise().continuation;
-            return continuation ? continuation : std::noop_coroutine();
+        void await_suspend(CoroutineHandle h) noexcept {
+            coro::coroutine_handle<> continuation = h.promise().continuation;
+            if (continuation && !h.promise().starting)
+                continuation.resume();  // may destroy this one: nothing of it is used after
         }
         void await_resume() noexcept {}
     };
 
     struct promise_type {
         SequenceState* state = nullptr;
-        std::coroutine_handle<> continuation;
+        coro::coroutine_handle<> continuation;
         std::exception_ptr exception;
+        bool starting = false;  // being run by the awaiter that started it
 
         Sequence get_return_object() { return Sequence(CoroutineHandle::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { exception = std::current_exception(); }
@@ -69,10 +77,14 @@ class [[nodiscard]] Sequence {
     struct NestedAwaiter {
         CoroutineHandle child;
         bool await_ready() const noexcept { return !child || child.done(); }
-        std::coroutine_handle<> await_suspend(CoroutineHandle parent) noexcept {
+        // Runs the child up to its first wait; the parent waits only when the child did.
+        bool await_suspend(CoroutineHandle parent) noexcept {
             child.promise().state = parent.promise().state;
             child.promise().continuation = parent;
-            return child;
+            child.promise().starting = true;
+            child.resume();
+            child.promise().starting = false;
+            return !child.done();
         }
         void await_resume() const {
             if (child && child.promise().exception) {

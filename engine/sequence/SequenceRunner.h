@@ -12,7 +12,7 @@ struct SequenceState : std::enable_shared_from_this<SequenceState> {
     SequenceRunner* runner = nullptr;
     SequenceOwner* owner = nullptr;
     Sequence root;
-    std::coroutine_handle<> resumePoint;
+    coro::coroutine_handle<> resumePoint;
     bool stopped = false;
     bool running = false;
 };

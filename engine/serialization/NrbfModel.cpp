@@ -1,11 +1,27 @@
-#include <bit>
+#include <cstring>
 #include <stdexcept>
+#include <type_traits>
 
 #include <fmt/format.h>
 
 #include "engine/core/Printable.h"
 #include "engine/serialization/Nrbf.h"
 #include "engine/serialization/NrbfRecords.h"
+
+namespace {
+
+// A value's bits as another type of the same size (what std::bit_cast does, which not
+// every standard library of ours has).
+template <class To, class From>
+To BitsAs(const From& from) {
+    static_assert(sizeof(To) == sizeof(From) && std::is_trivially_copyable_v<From> &&
+                  std::is_trivially_copyable_v<To>);
+    To to;
+    std::memcpy(&to, &from, sizeof(To));
+    return to;
+}
+
+}  // namespace
 
 namespace engine::nrbf {
 
@@ -100,7 +116,7 @@ Primitive Primitive::Decimal(std::string text) {
     return p;
 }
 Primitive Primitive::Double(double value) {
-    return {PrimitiveType::Double, std::bit_cast<std::uint64_t>(value)};
+    return {PrimitiveType::Double, BitsAs<std::uint64_t>(value)};
 }
 Primitive Primitive::Int16(std::int16_t value) {
     return {PrimitiveType::Int16, static_cast<std::uint16_t>(value)};
@@ -115,7 +131,7 @@ Primitive Primitive::SByte(std::int8_t value) {
     return {PrimitiveType::SByte, static_cast<std::uint8_t>(value)};
 }
 Primitive Primitive::Single(float value) {
-    return {PrimitiveType::Single, std::bit_cast<std::uint32_t>(value)};
+    return {PrimitiveType::Single, BitsAs<std::uint32_t>(value)};
 }
 Primitive Primitive::TimeSpan(std::int64_t ticks) {
     return {PrimitiveType::TimeSpan, static_cast<std::uint64_t>(ticks)};
@@ -179,11 +195,11 @@ std::int64_t Primitive::AsInt64() const {
 }
 float Primitive::AsSingle() const {
     Expect(PrimitiveType::Single);
-    return std::bit_cast<float>(static_cast<std::uint32_t>(bits_));
+    return BitsAs<float>(static_cast<std::uint32_t>(bits_));
 }
 double Primitive::AsDouble() const {
     Expect(PrimitiveType::Double);
-    return std::bit_cast<double>(bits_);
+    return BitsAs<double>(bits_);
 }
 const std::string& Primitive::AsDecimalText() const {
     Expect(PrimitiveType::Decimal);

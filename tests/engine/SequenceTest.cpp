@@ -84,6 +84,40 @@ TEST_F(SequenceTest, AwaitingASequenceRunsItToItsEnd) {
     EXPECT_EQ(log.back(), "outer ends");
 }
 
+TEST_F(SequenceTest, NestedSequencesThatEndAtOnceGoOnInTheSameFrame) {
+    // Many in a row that never wait must not pile up on the stack, however many there are,
+    // and one that ends after a wait hands back to each sequence above it in turn.
+    int ran = 0;
+    auto instant = [&]() -> Sequence {
+        ++ran;
+        co_return;
+    };
+    auto waiting = [&](int depth, auto& self) -> Sequence {
+        if (depth == 0) {
+            co_await NextFrame();
+            log.push_back("deepest resumed at frame " + std::to_string(Frame()));
+            co_return;
+        }
+        co_await self(depth - 1, self);
+        log.push_back("depth " + std::to_string(depth) + " goes on");
+    };
+    auto outer = [&]() -> Sequence {
+        for (int i = 0; i < 200'000; ++i)
+            co_await instant();
+        log.push_back("instant ones done at frame " + std::to_string(Frame()));
+        co_await waiting(3, waiting);
+        log.push_back("outer ends at frame " + std::to_string(Frame()));
+    };
+    host.StartSequence(outer());
+    EXPECT_EQ(ran, 200'000);
+    engine.RunFrames(1);
+    EXPECT_EQ(
+        log, (std::vector<std::string>{"instant ones done at frame 0", "deepest resumed at frame 1",
+                                       "depth 1 goes on", "depth 2 goes on", "depth 3 goes on",
+                                       "outer ends at frame 1"}));
+    EXPECT_EQ(host.RunningSequenceCount(), 0u);
+}
+
 TEST_F(SequenceTest, AHandleStopsASequenceAndItsNestedOnes) {
     int ticks = 0;
     auto counting = [&]() -> Sequence {

@@ -1,0 +1,97 @@
+#include "app/GamePlay.h"
+
+#include <chrono>
+
+#include "app/GameScenes.h"
+#include "app/LevelLoading.h"
+#include "app/LevelPreviews.h"
+#include "app/Recording.h"
+#include "app/Undo.h"
+#include "content/pictures/PictureFactory.h"
+#include "content/sounds/SoundFactory.h"
+#include "engine/core/Log.h"
+#include "flow/SceneManager.h"
+#include "progress/GameSession.h"
+#include "progress/IReportSender.h"
+
+namespace glissade {
+
+std::unique_ptr<GamePlay> GamePlay::Open(const Setup& setup) {
+    std::unique_ptr<GamePlay> play(new GamePlay());
+    play->session_ = OpenSession(setup.common);
+    engine::Engine& engine = play->engine_;
+    GameSession& session = *play->session_;
+    engine.SetDataFolder(session.DataFolder());
+    session.Attach(engine);
+    // Without a level, the scenes open on the first level not yet solved.
+    std::optional<CommandLevel> loaded;
+    if (setup.level) {
+        loaded = LoadLevelForCommand(*setup.level);
+    } else if (auto assets = LoadAssetsForCommand()) {
+        loaded = CommandLevel{std::move(*assets), {}};
+    }
+    if (!loaded)
+        return nullptr;
+    // For the whole run: reports still on their way get their grace time when it ends.
+    play->reports_ = setup.makeReports(session);
+    play->recorder_ = MakeRecorder(session, setup.record, play->reports_);
+    loaded->assets.levelRecorder = play->recorder_;
+    loaded->assets.session = play->session_;
+    loaded->assets.reportSender = play->reports_;
+    const std::optional<GameScenes> scenes = RegisterGameScenes(
+        engine, loaded->assets, play->session_, setup.level ? &loaded->level : nullptr);
+    if (!scenes)
+        return nullptr;
+    AddGamePictures(engine.Pictures());
+    AddGameSounds(engine.Sounds());
+    engine.SoundRequests().SetMuted(!session.Settings().SoundOn);
+
+    play->frontEnd_ = std::make_unique<platform::SdlFrontEnd>(engine, setup.window);
+    // The completion dialog shows the levels as pictures, drawn once now.
+    const auto previewsStart = std::chrono::steady_clock::now();
+    AddLevelPreviews(*play->frontEnd_, engine.Pictures(), *scenes->assets, scenes->levels);
+    const std::chrono::duration<double, std::milli> previews =
+        std::chrono::steady_clock::now() - previewsStart;
+    engine::log::Info("{} level previews drawn in {:.0f} ms", scenes->levels.size(),
+                      previews.count());
+    engine.LoadSceneNow(scenes->startBuildIndex);
+    return play;
+}
+
+GamePlay::~GamePlay() {
+    Finish();
+    // The window goes before the engine it draws.
+    frontEnd_.reset();
+}
+
+bool GamePlay::Frame() {
+    if (finished_ || !frontEnd_->RunFrame())
+        return false;
+    // Escape is the back key: the screen's back button takes it (the home screen's
+    // sends the game to the background); closing the window quits.
+    const engine::InputState& input = engine_.Input();
+    auto* controller = engine_.CurrentScene().FindObjectOfType<SceneManager>();
+    if (controller && input.KeyDown(engine::Key::Restart))
+        controller->LevelRestart();
+    if (controller && controller->Completed() &&
+        (input.KeyDown(engine::Key::Next) || input.KeyDown(engine::Key::Submit)))
+        controller->GoToNextUnlockedLevel();
+    if (input.KeyDown(engine::Key::Undo) || (controller && controller->TakeUndoRequest()))
+        UndoLastMove(engine_, *session_, *recorder_);
+    return true;
+}
+
+void GamePlay::Finish() {
+    if (finished_ || !frontEnd_)
+        return;
+    finished_ = true;
+    // The attempt under way when the game quits is kept too, as a restart would keep it.
+    if (!recorder_->Recording().moves.empty())
+        recorder_->SaveLog();
+    const platform::FrameStats stats = frontEnd_->Stats();
+    engine::log::Info(
+        "{} frames: {:.2f} ms mean, {:.2f} ms at the 95th percentile, {:.2f} ms at most",
+        stats.frames, stats.meanMs, stats.p95Ms, stats.maxMs);
+}
+
+}  // namespace glissade

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Engine.h"
+
+namespace glissade {
+
+class GameSession;
+
+// What the page's scripts may read of the game (the browser tests play by it), as JSON:
+//   scene      the current scene's name
+//   level      the level's name in a level scene, else ""
+//   complete   whether the level is solved; moves: the moves made in it; busy: a turn is
+//              under way; stars: the levels the save game holds as completed
+//   screen     [width, height] of the canvas in pixels
+//   blocks     the player's blocks: {x, y} their centres in canvas pixels from the top left
+//   pixelsPerSquare  canvas pixels a grid square spans
+//   hint       the hint on show: {x, y} of its block, degrees of its way (0 right, 90 up)
+//   buttons    the buttons on show: {name, text, x, y, width, height, interactable}, their
+//              rectangles in canvas pixels from the top left
+std::string PageState(engine::Engine& engine, GameSession& session);
+
+}  // namespace glissade

@@ -1,0 +1,97 @@
+#include "platform/web/WebPage.h"
+
+#include <emscripten.h>
+
+namespace platform::web {
+
+namespace {
+
+// clang-format off
+EM_JS(double, glissade_screen_dpi, (), {
+    var coarse = window.matchMedia && window.matchMedia("(pointer: coarse)").matches;
+    return (window.devicePixelRatio || 1) * (coarse ? 160 : 96);
+});
+
+// Top, right, bottom, left, in CSS pixels, from the page's probe element (index.html),
+// whose padding is the CSS environment's safe-area insets.
+EM_JS(double, glissade_safe_inset, (int side), {
+    var probe = document.getElementById("safe-area");
+    if (!probe)
+        return 0;
+    var style = getComputedStyle(probe);
+    var value = [style.paddingTop, style.paddingRight, style.paddingBottom,
+                 style.paddingLeft][side];
+    return (parseFloat(value) || 0) * (window.devicePixelRatio || 1);
+});
+
+EM_JS(int, glissade_take_back_press, (), {
+    var page = Module.glissadePage;
+    if (!page || !page.backPresses)
+        return 0;
+    page.backPresses--;
+    return 1;
+});
+
+EM_JS(void, glissade_leave_through_history, (), {
+    // Past the page's own entry and the one it keeps for back: where the player came from.
+    // With nothing before the game, the browser stays where it is.
+    history.go(-2);
+});
+
+EM_JS(void, glissade_record_frame, (double workMs), {
+    var page = Module.glissadePage || (Module.glissadePage = {});
+    if (page.firstFrameMs === undefined) {
+        page.firstFrameMs = performance.now();
+        if (page.onFirstFrame)
+            page.onFirstFrame();
+    }
+    var frames = page.frameWork || (page.frameWork = []);
+    frames.push(workMs);
+    if (frames.length > 1200)
+        frames.splice(0, frames.length - 600);
+    page.frames = (page.frames || 0) + 1;
+});
+
+EM_JS(void, glissade_show_failure, (const char* message), {
+    var text = UTF8ToString(message);
+    console.error(text);
+    var box = document.getElementById("status");
+    if (box) {
+        box.textContent = text;
+        box.className = "failed";
+    }
+});
+// clang-format on
+
+}  // namespace
+
+float ScreenDpi() {
+    return static_cast<float>(glissade_screen_dpi());
+}
+
+engine::ScreenInsets SafeArea() {
+    engine::ScreenInsets insets;
+    insets.top = static_cast<float>(glissade_safe_inset(0));
+    insets.right = static_cast<float>(glissade_safe_inset(1));
+    insets.bottom = static_cast<float>(glissade_safe_inset(2));
+    insets.left = static_cast<float>(glissade_safe_inset(3));
+    return insets;
+}
+
+bool TakeBackPress() {
+    return glissade_take_back_press() != 0;
+}
+
+void LeaveThroughHistory() {
+    glissade_leave_through_history();
+}
+
+void RecordFrame(double workMs) {
+    glissade_record_frame(workMs);
+}
+
+void ShowFailure(const char* message) {
+    glissade_show_failure(message);
+}
+
+}  // namespace platform::web

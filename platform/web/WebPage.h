@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/input/InputState.h"
+
+// The page the game runs in, in a browser build: what the game asks of the browser around
+// its canvas. Only the browser build has these.
+namespace platform::web {
+
+// The screen's density in dots an inch, as the game's layout should take it: a CSS pixel
+// is a 96th of an inch on a desktop screen and about a 160th on a phone's touch screen,
+// and the device pixel ratio gives the dots in one.
+float ScreenDpi();
+
+// The screen's safe-area insets (a notch, rounded corners, a home bar) in canvas pixels.
+engine::ScreenInsets SafeArea();
+
+// Whether the browser's back (a phone's back gesture or button, the browser's back button)
+// was pressed since the last call. The page keeps an entry of its own in the history, so
+// that back comes to the game instead of leaving the page.
+bool TakeBackPress();
+
+// Leaves the page, as the browser's back would have done had the game not kept it: the
+// nearest a page comes to putting the game in the background.
+void LeaveThroughHistory();
+
+// Notes that a frame has been drawn and how long its work took, in milliseconds. The page
+// keeps the time of the first frame since it began loading, and the work of the latest
+// frames, for whoever looks (the browser tests do).
+void RecordFrame(double workMs);
+
+// Shows a message over the page (the game could not start) and in the console.
+void ShowFailure(const char* message);
+
+}  // namespace platform::web

@@ -1,0 +1,496 @@
+// The browser build played in a real browser: Debian's chromium driven by playwright-core,
+// a phone's screen (390 x 844 CSS pixels at a device pixel ratio of 3) with a touch screen,
+// and real touch events. Run by ctest (tests/web/CMakeLists.txt), one case a run:
+//
+//   home           the home screen renders: canvas size, pixels, tiles; it follows a turn
+//                  of the phone
+//   first-level    a tap on the first tile, touch drags that solve the first level (the
+//                  in-page hint says which), the completion dialog, Next, the statistics
+//                  post, and a reload that keeps the completion (IndexedDB)
+//   damaged-store  a save game spoilt in IndexedDB gives a fresh game
+//   back           the browser's back leaves a level for the home screen and keeps the page
+//   screenshots    the page on the phone and on a desktop, into --out (docs/screenshots/)
+//
+// Measurements (page load to first frame, frame work during a slide, sizes) are printed
+// and written to --out/measurements.txt.
+"use strict";
+
+const childProcess = require("child_process");
+const fs = require("fs");
+const path = require("path");
+const zlib = require("zlib");
+
+const args = parseArguments(process.argv.slice(2));
+const { chromium } = require(args.playwright);
+
+const PHONE = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+const DESKTOP = { viewport: { width: 1280, height: 800 }, deviceScaleFactor: 1, hasTouch: false, isMobile: false };
+
+function parseArguments(list) {
+  const parsed = { case: list[0] };
+  for (let i = 1; i < list.length; i += 2) {
+    if (!list[i].startsWith("--") || i + 1 >= list.length)
+      throw new Error(`bad argument ${list[i]}`);
+    parsed[list[i].slice(2)] = list[i + 1];
+  }
+  for (const needed of ["site", "server", "data", "out", "chromium", "playwright"])
+    if (!parsed[needed]) throw new Error(`--${needed} is missing`);
+  return parsed;
+}
+
+function check(condition, what) {
+  if (!condition) throw new Error(`check failed: ${what}`);
+}
+
+const measurements = [];
+function measure(line) {
+  console.log(line);
+  measurements.push(line);
+}
+
+// The page's server, with the log server's /Log writing into a file of the case's folder.
+async function startServer() {
+  const postsFile = path.join(args.out, "posts.txt");
+  fs.rmSync(postsFile, { force: true });
+  const server = childProcess.spawn(
+    "/usr/bin/python3", [args.server, "--root", args.site, "--port", "0", "--log-file", postsFile],
+    { stdio: ["ignore", "pipe", "inherit"] });
+  const url = await new Promise((resolve, reject) => {
+    let seen = "";
+    server.stdout.on("data", (chunk) => {
+      seen += chunk;
+      const found = /served at (http:\/\/\S+)/.exec(seen);
+      if (found) resolve(found[1]);
+    });
+    server.on("exit", (code) => reject(new Error(`the web server stopped (${code}): ${seen}`)));
+    setTimeout(() => reject(new Error("the web server did not start")), 10000);
+  });
+  return { url, postsFile, stop: () => server.kill() };
+}
+
+async function launchBrowser() {
+  return chromium.launch({
+    executablePath: args.chromium,
+    headless: true,
+    args: ["--no-sandbox", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist"],
+  });
+}
+
+// A page of the game with its console kept; a script error on the page fails the case.
+async function newPage(context) {
+  const page = await context.newPage();
+  page.consoleLines = [];
+  page.on("console", (message) => page.consoleLines.push(`${message.type()}: ${message.text()}`));
+  page.on("pageerror", (error) => page.consoleLines.push(`page error: ${error.message}`));
+  return page;
+}
+
+function consoleOf(page) {
+  return page.consoleLines.join("\n");
+}
+
+// The end of a page: its console kept in the case's folder; a script error on the page or a
+// report the browser could not post fails the case.
+async function closePage(context, page) {
+  fs.appendFileSync(path.join(args.out, "console.txt"), consoleOf(page) + "\n");
+  const faults = page.consoleLines.filter((line) =>
+    line.startsWith("page error:") || /not sent|could not be stored|could not be read/.test(line));
+  await context.close();
+  check(faults.length === 0, `the page reported no faults:\n${faults.join("\n")}`);
+}
+
+async function waitForGame(page) {
+  try {
+    await page.waitForFunction(
+      () => window.Module && Module.glissadePage && Module.glissadePage.frames > 3 &&
+        typeof Module.glissadeQuery === "function",
+      null, { timeout: 60000, polling: 50 });
+  } catch (error) {
+    throw new Error(`the game did not start drawing:\n${consoleOf(page)}`);
+  }
+}
+
+async function state(page) {
+  const text = await page.evaluate(() => Module.glissadeQuery("state"));
+  return JSON.parse(text);
+}
+
+async function waitForState(page, test, what, timeout = 20000) {
+  const until = Date.now() + timeout;
+  let last;
+  while (Date.now() < until) {
+    last = await state(page);
+    if (test(last)) return last;
+    await page.waitForTimeout(50);
+  }
+  throw new Error(`timed out waiting for ${what}; the game's state: ${JSON.stringify(last)}\n` +
+    consoleOf(page));
+}
+
+// Canvas pixels (from the top left) to the page's CSS pixels.
+async function toPage(page, s, x, y) {
+  const r = await page.evaluate(() => {
+    const b = Module.canvas.getBoundingClientRect();
+    return { left: b.left, top: b.top, width: b.width, height: b.height };
+  });
+  return { x: r.left + x * r.width / s.screen[0], y: r.top + y * r.height / s.screen[1] };
+}
+
+function centre(button) {
+  return { x: button.x + button.width / 2, y: button.y + button.height / 2 };
+}
+
+async function tapCanvas(page, s, at) {
+  const p = await toPage(page, s, at.x, at.y);
+  await page.touchscreen.tap(p.x, p.y);
+}
+
+// A finger put down, moved over several frames and lifted: what a flick on a phone is.
+async function touchDrag(page, from, to, steps = 8) {
+  const cdp = await page.context().newCDPSession(page);
+  const point = (p) => [{ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: point(from) });
+  for (let i = 1; i <= steps; i++) {
+    await page.waitForTimeout(16);
+    const t = i / steps;
+    await cdp.send("Input.dispatchTouchEvent", {
+      type: "touchMove",
+      touchPoints: point({ x: from.x + (to.x - from.x) * t, y: from.y + (to.y - from.y) * t }),
+    });
+  }
+  await page.waitForTimeout(16);
+  await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
+  await cdp.detach();
+}
+
+// What the player sees: a screenshot of the page at CSS pixel size, read back in the page.
+async function screenPixels(page) {
+  const png = await page.screenshot({ scale: "css" });
+  return page.evaluate(async (base64) => {
+    const image = new Image();
+    image.src = "data:image/png;base64," + base64;
+    await image.decode();
+    const c = document.createElement("canvas");
+    c.width = image.width;
+    c.height = image.height;
+    const g = c.getContext("2d");
+    g.drawImage(image, 0, 0);
+    return { width: c.width, height: c.height, data: Array.from(g.getImageData(0, 0, c.width, c.height).data) };
+  }, png.toString("base64"));
+}
+
+function pixel(shot, x, y) {
+  const i = (Math.round(y) * shot.width + Math.round(x)) * 4;
+  return shot.data.slice(i, i + 3);
+}
+
+function distance(a, b) {
+  return Math.abs(a[0] - b[0]) + Math.abs(a[1] - b[1]) + Math.abs(a[2] - b[2]);
+}
+
+// Distinct colours (to 4 bits a channel) and the share of pixels far from `background` in
+// a rectangle of CSS pixels.
+function regionStats(shot, r, background) {
+  const colours = new Set();
+  let far = 0;
+  let count = 0;
+  for (let y = Math.max(0, Math.floor(r.y)); y < Math.min(shot.height, r.y + r.height); y++) {
+    for (let x = Math.max(0, Math.floor(r.x)); x < Math.min(shot.width, r.x + r.width); x++) {
+      const p = pixel(shot, x, y);
+      colours.add((p[0] >> 4) << 8 | (p[1] >> 4) << 4 | (p[2] >> 4));
+      if (distance(p, background) > 60) far++;
+      count++;
+    }
+  }
+  return { colours: colours.size, farShare: count ? far / count : 0 };
+}
+
+// The levels in play order, read from the catalogue as the game reads it.
+function catalogueLevels() {
+  const catalogue = fs.readFileSync(path.join(args.data, "catalogue.toml"), "utf8");
+  const list = /levels\s*=\s*\[([\s\S]*?)\]/.exec(catalogue);
+  check(list, "catalogue.toml lists levels");
+  const names = [...list[1].replace(/#.*$/gm, "").matchAll(/"([^"]+)"/g)].map((m) => m[1]);
+  check(names.length >= 2, "catalogue.toml has levels");
+  return names;
+}
+
+// The home screen's tile of a level: the button named after it.
+function levelTile(s, name) {
+  return s.buttons.find((b) => b.name === name);
+}
+
+// The tiles on show, in play order.
+function levelTiles(s) {
+  return catalogueLevels().map((name) => levelTile(s, name)).filter((b) => b);
+}
+
+async function openFirstLevel(page) {
+  const home = await state(page);
+  const first = catalogueLevels()[0];
+  const tile = levelTile(home, first);
+  check(tile, `the home screen shows the first level's tile: ${JSON.stringify(home.buttons)}`);
+  await tapCanvas(page, home, centre(tile));
+  return waitForState(page, (s) => s.level === first && s.blocks.length > 0 && !s.busy,
+    `the first level (${first}) after a tap on the first tile`);
+}
+
+// Plays the hint's move with a touch drag until the level is solved; gives the frame work
+// measured during the slides.
+async function solveWithHints(page) {
+  const slideWork = [];
+  for (let move = 0; move < 12; move++) {
+    let s = await state(page);
+    if (s.complete) return slideWork;
+    const asked = await page.evaluate(() => Module.glissadePage.frames);
+    await page.keyboard.press("h");
+    s = await waitForState(page, (t) => t.hint || t.complete, "a hint");
+    if (s.complete) return slideWork;
+    // The page has no worker thread for the search: it runs in a frame of its own.
+    const searchFrame = await page.evaluate((from) => {
+      const p = Module.glissadePage;
+      return Math.max(...p.frameWork.slice(-Math.min(p.frames - from, p.frameWork.length)));
+    }, asked);
+    measure(`longest frame while the hint was searched: ${searchFrame.toFixed(2)} ms`);
+    const angle = s.hint.degrees * Math.PI / 180;
+    const reach = 1.6 * s.pixelsPerSquare;
+    const from = await toPage(page, s, s.hint.x, s.hint.y);
+    const to = await toPage(page, s, s.hint.x + reach * Math.cos(angle), s.hint.y - reach * Math.sin(angle));
+    const before = await page.evaluate(() => Module.glissadePage.frames);
+    await touchDrag(page, from, to);
+    await waitForState(page, (t) => t.moves > s.moves && (!t.busy || t.complete), `move ${move + 1} to end`);
+    const work = await page.evaluate((from) => {
+      const p = Module.glissadePage;
+      const n = p.frames - from;
+      return p.frameWork.slice(-Math.min(n, p.frameWork.length));
+    }, before);
+    slideWork.push(...work);
+  }
+  throw new Error("the first level was not solved within 12 hinted moves");
+}
+
+// Frames the page drew in the next second, a second's worth.
+async function frameRate(page) {
+  return page.evaluate(async () => {
+    const start = Module.glissadePage.frames;
+    const t0 = performance.now();
+    await new Promise((done) => setTimeout(done, 1000));
+    return (Module.glissadePage.frames - start) * 1000 / (performance.now() - t0);
+  });
+}
+
+function percentile(values, p) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.min(sorted.length - 1, Math.floor(p * sorted.length))];
+}
+
+async function caseHome(browser) {
+  const context = await browser.newContext(PHONE);
+  const page = await newPage(context);
+  await page.goto(server.url);
+  await waitForGame(page);
+  const firstFrame = await page.evaluate(() => Module.glissadePage.firstFrameMs);
+  measure(`page load to first frame: ${Math.round(firstFrame)} ms (phone, 390x844 at 3x)`);
+  measure(`frames a second on the home screen: ${(await frameRate(page)).toFixed(1)} (phone)`);
+  let s = await state(page);
+  check(s.screen[0] === 390 * 3 && s.screen[1] === 844 * 3,
+    `the canvas has the phone's pixels (1170 x 2532), not ${s.screen}`);
+  const size = await page.evaluate(() => [Module.canvas.width, Module.canvas.height]);
+  check(size[0] === 1170 && size[1] === 2532, `the canvas element is 1170 x 2532, not ${size}`);
+  check(s.level === "", "no level is open on the home screen");
+
+  const tiles = levelTiles(s);
+  check(tiles.length >= 3, `several level tiles on show: ${tiles.length}`);
+  const shot = await screenPixels(page);
+  // The background: a corner below the tiles' row; every tile stands out of it, the first
+  // (its preview of the level) with a picture's many colours.
+  const background = pixel(shot, 2, shot.height - 2);
+  const tile = tiles[0];
+  const css = (v) => v / 3;
+  const tileRect = { x: css(tile.x), y: css(tile.y), width: css(tile.width), height: css(tile.height) };
+  const stats = regionStats(shot, tileRect, background);
+  check(stats.colours >= 6, `the first tile is drawn with a picture's colours (${stats.colours})`);
+  check(stats.farShare > 0.2, `the first tile stands out of the background (${stats.farShare})`);
+  // The page is the game's, edge to edge: nothing of the page's own background shows.
+  const pageBackground = [0x1a, 0x1a, 0x1f];
+  const top = regionStats(shot, { x: 0, y: 0, width: shot.width, height: shot.height }, pageBackground);
+  check(top.farShare > 0.3, `the game covers the page (${top.farShare} of it differs from the page's colour)`);
+
+  // A turn of the phone: the canvas follows, and so does the layout.
+  await page.setViewportSize({ width: 844, height: 390 });
+  s = await waitForState(page, (t) => t.screen[0] === 844 * 3 && t.screen[1] === 390 * 3,
+    "the canvas to follow the turned screen");
+  check(levelTiles(s).length >= 3, "the home screen lays out its tiles on the turned screen");
+  await closePage(context, page);
+}
+
+async function caseFirstLevel(browser) {
+  const context = await browser.newContext(PHONE);
+  const page = await newPage(context);
+  await page.goto(server.url);
+  await waitForGame(page);
+  await page.waitForTimeout(300);
+  let s = await openFirstLevel(page);
+  check(s.stars === 0, "a fresh game has no completed level");
+  // The tap was the page's first touch: the sound starts with it.
+  const audio = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : "none");
+  check(audio === "running", `the sound runs after the first tap (its state: ${audio})`);
+
+  const work = await solveWithHints(page);
+  check(work.length > 10, `frames were drawn during the slides (${work.length})`);
+  measure(`frame work during slides: ${percentile(work, 0.95).toFixed(2)} ms at the 95th percentile, ` +
+    `${percentile(work, 0.5).toFixed(2)} ms median, over ${work.length} frames`);
+  s = await waitForState(page, (t) => t.complete, "the level to be complete");
+  check(s.stars === 1, `the completion is counted (${s.stars} stars)`);
+  s = await waitForState(page, (t) => t.buttons.some((b) => /next/i.test(b.text) && b.interactable),
+    "the completion dialog's Next button", 15000);
+  const next = s.buttons.find((b) => /next/i.test(b.text) && b.interactable);
+  const first = s.level;
+
+  // The statistics went to the log server through fetch.
+  const until = Date.now() + 10000;
+  let posts = "";
+  while (Date.now() < until && !posts.includes(first)) {
+    posts = fs.existsSync(server.postsFile) ? fs.readFileSync(server.postsFile, "utf8") : "";
+    await page.waitForTimeout(100);
+  }
+  check(posts.includes(first), `the statistics posted to /Log name the level:\n${posts}`);
+
+  await tapCanvas(page, s, centre(next));
+  s = await waitForState(page, (t) => t.level !== "" && t.level !== first && t.blocks.length > 0,
+    "the next level after Next");
+  const second = s.level;
+
+  // Everything saved is in IndexedDB once the store is idle; a reload reads it back.
+  await page.waitForFunction(() => Module.glissadeStore.idle() && Module.glissadeStore.saves > 0,
+    null, { timeout: 10000 });
+  await page.reload();
+  await waitForGame(page);
+  s = await state(page);
+  check(s.stars === 1, `the completion is kept over a reload (${s.stars} stars)\n${consoleOf(page)}`);
+  // The second level is open to play from the home screen now.
+  const secondTile = levelTile(s, second);
+  check(secondTile, `the tile of ${second} on the home screen after the reload`);
+  await tapCanvas(page, s, centre(secondTile));
+  await waitForState(page, (t) => t.level === second, `the second level (${second}) from its tile`);
+  await closePage(context, page);
+}
+
+async function caseDamagedStore(browser) {
+  const context = await browser.newContext(PHONE);
+  const page = await newPage(context);
+  await page.goto(server.url);
+  await waitForGame(page);
+  await page.waitForTimeout(300);
+  await openFirstLevel(page);
+  await solveWithHints(page);
+  await waitForState(page, (t) => t.stars === 1, "the completion to be saved");
+  await page.waitForFunction(() => Module.glissadeStore.idle() && Module.glissadeStore.saves > 0,
+    null, { timeout: 10000 });
+  // The save game cut in half in the store, the settings overwritten with text.
+  const kept = await page.evaluate(() => {
+    const FS = Module.FS;
+    const folder = Module.glissadeStore.folder;
+    const save = FS.readFile(folder + "/gameSave.save");
+    FS.writeFile(folder + "/gameSave.save", save.slice(0, Math.floor(save.length / 2)));
+    FS.writeFile(folder + "/settings.save", "not a settings file");
+    Module.glissadeStore.save();
+    return save.length;
+  });
+  check(kept > 0, "the save game was in the data folder");
+  await page.waitForFunction(() => Module.glissadeStore.idle(), null, { timeout: 10000 });
+  await page.reload();
+  await waitForGame(page);
+  const s = await state(page);
+  check(s.stars === 0, `a damaged save game gives a fresh game (${s.stars} stars)`);
+  check(s.level === "" && levelTiles(s).length > 0, "the fresh game opens on the home screen");
+  await openFirstLevel(page);
+  await closePage(context, page);
+}
+
+async function caseBack(browser) {
+  const context = await browser.newContext(PHONE);
+  const page = await newPage(context);
+  await page.goto(server.url);
+  await waitForGame(page);
+  await page.waitForTimeout(300);
+  await openFirstLevel(page);
+  await page.goBack();
+  const s = await waitForState(page, (t) => t.level === "" && levelTiles(t).length > 0,
+    "the home screen after the browser's back");
+  check(page.url().startsWith(server.url), `the page stays (${page.url()})`);
+  check(s.stars === 0, "nothing is completed by going back");
+  // Back on the home screen leaves the game for the page the player came from.
+  await page.goBack();
+  await page.waitForURL("about:blank", { timeout: 10000 });
+  await closePage(context, page);
+}
+
+async function caseScreenshots(browser) {
+  fs.mkdirSync(args.out, { recursive: true });
+  const phone = await browser.newContext(PHONE);
+  let page = await newPage(phone);
+  await page.goto(server.url);
+  await waitForGame(page);
+  await page.waitForTimeout(300);
+  await openFirstLevel(page);
+  await page.waitForTimeout(1500);  // the level's entrance
+  await page.screenshot({ path: path.join(args.out, "web-phone.png") });
+  await closePage(phone, page);
+
+  const desktop = await browser.newContext(DESKTOP);
+  page = await newPage(desktop);
+  await page.goto(server.url);
+  await waitForGame(page);
+  const firstFrame = await page.evaluate(() => Module.glissadePage.firstFrameMs);
+  measure(`page load to first frame: ${Math.round(firstFrame)} ms (desktop, 1280x800)`);
+  await page.waitForTimeout(1500);
+  await page.screenshot({ path: path.join(args.out, "web-desktop.png") });
+  measure(`frames a second on the home screen: ${(await frameRate(page)).toFixed(1)} (desktop)`);
+  // The mouse plays as on the desktop: a click on the first tile opens the level.
+  const home = await state(page);
+  const first = catalogueLevels()[0];
+  const tile = levelTile(home, first);
+  check(tile, "the first level's tile on the desktop's home screen");
+  const at = await toPage(page, home, centre(tile).x, centre(tile).y);
+  await page.mouse.click(at.x, at.y);
+  await waitForState(page, (t) => t.level === first, "the first level after a click on its tile");
+  await closePage(desktop, page);
+
+  for (const file of ["glissade.wasm", "glissade.data", "glissade.js"]) {
+    const bytes = fs.readFileSync(path.join(args.site, file));
+    measure(`${file}: ${(bytes.length / 1024).toFixed(0)} KiB, ` +
+      `${(zlib.gzipSync(bytes, { level: 9 }).length / 1024).toFixed(0)} KiB gzipped`);
+  }
+}
+
+const cases = {
+  "home": caseHome,
+  "first-level": caseFirstLevel,
+  "damaged-store": caseDamagedStore,
+  "back": caseBack,
+  "screenshots": caseScreenshots,
+};
+
+let server;
+(async () => {
+  const run = cases[args.case];
+  if (!run) throw new Error(`no case ${args.case}; the cases: ${Object.keys(cases).join(", ")}`);
+  fs.mkdirSync(args.out, { recursive: true });
+  fs.rmSync(path.join(args.out, "console.txt"), { force: true });
+  server = await startServer();
+  const browser = await launchBrowser();
+  try {
+    await run(browser);
+  } finally {
+    await browser.close();
+    server.stop();
+    if (measurements.length)
+      fs.writeFileSync(path.join(args.out, "measurements.txt"), measurements.join("\n") + "\n");
+  }
+  console.log(`web ${args.case}: passed`);
+})().catch((error) => {
+  console.error(`web ${args.case}: ${error.stack || error}`);
+  if (server) server.stop();
+  process.exit(1);
+});
