@@ -47,13 +47,11 @@ std::unique_ptr<GamePlay> GamePlay::Open(const Setup& setup) {
     engine.SoundRequests().SetMuted(!session.Settings().SoundOn);
 
     play->frontEnd_ = std::make_unique<platform::SdlFrontEnd>(engine, setup.window);
-    // The completion dialog shows the levels as pictures, drawn once now.
-    const auto previewsStart = std::chrono::steady_clock::now();
-    AddLevelPreviews(*play->frontEnd_, engine.Pictures(), *scenes->assets, scenes->levels);
-    const std::chrono::duration<double, std::milli> previews =
-        std::chrono::steady_clock::now() - previewsStart;
-    engine::log::Info("{} level previews drawn in {:.0f} ms", scenes->levels.size(),
-                      previews.count());
+    // The level menu and the completion dialog show the levels as pictures: drawn a few a
+    // frame from the first frame on, so that the game opens at once.
+    play->previews_ =
+        std::make_unique<LevelPreviewDrawer>(engine.Pictures(), scenes->assets, scenes->levels);
+    play->previewsStart_ = std::chrono::steady_clock::now();
     engine.LoadSceneNow(scenes->startBuildIndex);
     return play;
 }
@@ -65,6 +63,12 @@ GamePlay::~GamePlay() {
 }
 
 bool GamePlay::Frame() {
+    if (previews_ && !previews_->DrawSome(*frontEnd_, kPreviewMsPerFrame)) {
+        const std::chrono::duration<double, std::milli> took =
+            std::chrono::steady_clock::now() - previewsStart_;
+        engine::log::Info("level previews drawn in the first {:.0f} ms", took.count());
+        previews_.reset();
+    }
     if (finished_ || !frontEnd_->RunFrame())
         return false;
     // Escape is the back key: the screen's back button takes it (the home screen's

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "app/LevelPreviews.h"
 #include "app/Options.h"
 #include "engine/core/Engine.h"
 #include "platform/sdl/SdlFrontEnd.h"
@@ -56,6 +58,11 @@ class GamePlay {
     std::shared_ptr<IReportSender> reports_;
     std::shared_ptr<LevelRecorder> recorder_;
     std::unique_ptr<platform::SdlFrontEnd> frontEnd_;
+    // Level previews still to draw, and time a frame gives them: a few milliseconds of a
+    // 60 Hz frame's sixteen, so that the menu keeps moving while they come in.
+    static constexpr double kPreviewMsPerFrame = 6;
+    std::unique_ptr<LevelPreviewDrawer> previews_;
+    std::chrono::steady_clock::time_point previewsStart_;
     bool finished_ = false;
 };
 

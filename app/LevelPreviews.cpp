@@ -1,5 +1,7 @@
 #include "app/LevelPreviews.h"
 
+#include <chrono>
+
 #include "content/LevelSceneBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
@@ -21,8 +23,14 @@ std::string LevelPreviewName(const std::string& levelName) {
 std::string AddLevelPreview(platform::SdlFrontEnd& frontEnd, engine::PictureRegistry& pictures,
                             const GameAssets& assets, const LevelData& level, int size) {
     const std::string name = LevelPreviewName(level.reference.levelName);
-    if (pictures.Find(name))
-        return name;
+    if (!pictures.Find(name))
+        pictures.Add(name, DrawLevelPreview(frontEnd, assets, level, size));
+    return name;
+}
+
+std::shared_ptr<const engine::Image> DrawLevelPreview(platform::SdlFrontEnd& frontEnd,
+                                                      const GameAssets& assets,
+                                                      const LevelData& level, int size) {
     // A level that is only looked at: nothing of it is counted, recorded or sent.
     GameAssets still = assets;
     still.session.reset();
@@ -47,9 +55,39 @@ std::string AddLevelPreview(platform::SdlFrontEnd& frontEnd, engine::PictureRegi
     });
     preview.LoadSceneNow(0);
     preview.RunFrames(2);  // the camera fits the board
-    pictures.Add(name, std::make_shared<const engine::Image>(
-                           frontEnd.Render(preview.CurrentScene(), size, size)));
-    return name;
+    return std::make_shared<const engine::Image>(
+        frontEnd.Render(preview.CurrentScene(), size, size));
+}
+
+LevelPreviewDrawer::LevelPreviewDrawer(engine::PictureRegistry& pictures,
+                                       std::shared_ptr<const GameAssets> assets,
+                                       std::vector<std::shared_ptr<const LevelData>> levels,
+                                       int size)
+    : pictures_(pictures), assets_(std::move(assets)), levels_(std::move(levels)), size_(size) {
+    engine::Image blank;
+    blank.width = 1;
+    blank.height = 1;
+    blank.rgba.assign(4, 0);
+    const auto placeholder = std::make_shared<const engine::Image>(std::move(blank));
+    for (const auto& level : levels_) {
+        const std::string name = LevelPreviewName(level->reference.levelName);
+        if (!pictures_.Find(name))
+            pictures_.Add(name, placeholder);
+    }
+}
+
+bool LevelPreviewDrawer::DrawSome(platform::SdlFrontEnd& frontEnd, double budgetMs) {
+    const auto start = std::chrono::steady_clock::now();
+    while (!Done()) {
+        const LevelData& level = *levels_[next_++];
+        pictures_.Add(LevelPreviewName(level.reference.levelName),
+                      DrawLevelPreview(frontEnd, *assets_, level, size_));
+        const std::chrono::duration<double, std::milli> spent =
+            std::chrono::steady_clock::now() - start;
+        if (spent.count() >= budgetMs)
+            break;
+    }
+    return !Done();
 }
 
 void AddLevelPreviews(platform::SdlFrontEnd& frontEnd, engine::PictureRegistry& pictures,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 #include <stdexcept>
 
 #include "engine/core/Log.h"
@@ -18,10 +19,26 @@ PictureTextures::PictureTextures(SDL_Renderer& renderer, const engine::PictureRe
 void PictureTextures::Refresh() {
     if (pictures_.Version() == version_)
         return;
-    slots_.clear();
-    resampled_.clear();
-    patterned_.clear();
     version_ = pictures_.Version();
+    // Only what was made from a picture since replaced goes: pictures added as the game
+    // runs (level previews, drawn a few a frame) leave the others uploaded.
+    std::set<std::string> changed;
+    for (auto it = slots_.begin(); it != slots_.end();) {
+        if (pictures_.Find(it->first) != it->second.image) {
+            changed.insert(it->first);
+            it = slots_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (changed.empty())
+        return;
+    std::erase_if(resampled_,
+                  [&](const auto& entry) { return changed.contains(std::get<0>(entry.first)); });
+    std::erase_if(patterned_, [&](const auto& entry) {
+        return changed.contains(std::get<0>(entry.first)) ||
+               changed.contains(std::get<1>(entry.first));
+    });
 }
 
 PictureTextures::Slot* PictureTextures::Load(const std::string& name) {
