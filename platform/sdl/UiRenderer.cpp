@@ -230,10 +230,12 @@ void UiRenderer::DrawImage(const engine::UIImage& image, const engine::Bounds& r
     SDL_Texture* texture = textures_.FindResampled(image.picture, textureWidth, textureHeight);
     if (!texture)
         return;
+    // Rounded, two borders can come to a pixel more than the rectangle: the middle would
+    // then run backwards and its quads overlap, a line across a see-through button.
     const float left = std::round(b.left * scaleX);
-    const float right = std::round(b.right * scaleX);
+    const float right = std::min(std::round(b.right * scaleX), size.x - left);
     const float bottom = std::round(b.bottom * scaleY);
-    const float top = std::round(b.top * scaleY);
+    const float top = std::min(std::round(b.top * scaleY), size.y - bottom);
     const auto tw = static_cast<float>(textureWidth);
     const auto th = static_cast<float>(textureHeight);
     const float xs[4] = {at.min.x, at.min.x + left, at.max.x - right, at.max.x};
