@@ -177,25 +177,30 @@ TEST(LevelFile, AHugeMapIsRefusedByItsSize) {
                             LevelUse::Play));
 }
 
+// The warnings logged while a level loads (it must load).
+std::vector<std::string> WarningsOfLoading(const std::string& text, const char* file) {
+    std::vector<std::string> warnings;
+    engine::log::Capture capture([&](engine::log::Level level, std::string_view line) {
+        if (level == engine::log::Level::Warning)
+            warnings.emplace_back(line);
+    });
+    ParseLevel(text, file, 6);
+    return warnings;
+}
+
 // Two vortices on one row with open floor between: leaving the left one going right, a
 // block comes back into the right one, and round again. The game would never stop it, so
 // the level loads with a warning; with a stop pad or a wall between, it loads without.
 TEST(LevelFile, VorticesThatCanSendABlockRoundForEverAreWarnedOf) {
     const auto warningsFor = [](std::string_view row) {
-        std::vector<std::string> warnings;
-        engine::log::Capture capture([&](engine::log::Level level, std::string_view line) {
-            if (level == engine::log::Level::Warning)
-                warnings.emplace_back(line);
-        });
-        ParseLevel(
+        return WarningsOfLoading(
             "guid = \"5e1f0c3a-8b2d-4c6e-9a7f-1d3b5c7e9f02\"\nname = \"n\"\ntitle = \"T\"\n"
             "scheme = 0\ngadgets = [\"FloorVortex\", \"FloorStop\"]\nmap = \"\"\"\n#########\n" +
                 std::string(row) +
                 "\n#......s#\n#########\n\"\"\"\n[legend]\na = { block = \"draggable\" }\n"
                 "x = { pad = \"target\" }\ns = { pad = \"stop\" }\n"
                 "V = { pad = \"vortex\", pair = \"W\" }\nW = { pad = \"vortex\", pair = \"V\" }\n",
-            "loop.toml", 6);
-        return warnings;
+            "loop.toml");
     };
     EXPECT_EQ(warningsFor("#aV..W.x#"),
               std::vector<std::string>{
@@ -207,17 +212,12 @@ TEST(LevelFile, VorticesThatCanSendABlockRoundForEverAreWarnedOf) {
 }
 
 TEST(LevelFile, ACircuitWithoutASwitchIsWarnedOf) {
-    std::vector<std::string> warnings;
-    engine::log::Capture capture([&](engine::log::Level level, std::string_view line) {
-        if (level == engine::log::Level::Warning)
-            warnings.emplace_back(line);
-    });
-    ParseLevel(
+    const std::vector<std::string> warnings = WarningsOfLoading(
         "guid = \"5e1f0c3a-8b2d-4c6e-9a7f-1d3b5c7e9f02\"\nname = \"n\"\ntitle = \"T\"\n"
         "scheme = 0\nmap = \"\"\"\n#####\n#a.x#\n#####\n\"\"\"\n"
         "circuit = \"\"\"\n#####\n#..+#\n#####\n\"\"\"\n"
         "[legend]\na = { block = \"draggable\" }\nx = { pad = \"target\" }\n",
-        "unswitched.toml", 6);
+        "unswitched.toml");
     EXPECT_EQ(warnings, std::vector<std::string>{
                             "unswitched.toml:10:11: the level has a circuit but no switch: no "
                             "switch ever turns off the targets, rotation pads and vortices on it"});
