@@ -4,6 +4,9 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <new>
+#include <system_error>
+#include <thread>
 
 namespace glissade::model {
 
@@ -71,6 +74,19 @@ struct Solver::Store {
     Key key;
     std::vector<KeySlot> keyTable;
 
+    // Threads a long queue is expanded on (see Explore); 1 where none can be started.
+    int threads = ThreadsToUse();
+    static int ThreadsToUse() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+        return 1;  // a page built without threads: not even worth trying
+#else
+        return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+#endif
+    }
+    // The most moves one position can have: eight a block, and blocks only come from
+    // cloners.
+    std::size_t movesBound = kMaxBlocks * kDirections;
+
     static Key KeyFor(const Layout& layout, const Board& start) {
         Key k;
         bool rotates = false;
@@ -131,6 +147,10 @@ struct Solver::Store {
         while (slots < 2 * lastCount)
             slots *= 2;
         key = KeyFor(layout, start);
+        const bool cloners = std::any_of(layout.pads.begin(), layout.pads.end(),
+                                         [](const Pad& p) { return p.kind == PadKind::Cloner; });
+        movesBound = static_cast<std::size_t>(kDirections) *
+                     (cloners ? kMaxBlocks : std::max<int>(start.blockCount, 1));
         // Only the table the search uses is kept; the other one gives its memory back.
         if (key.usable) {
             table = {};
@@ -164,7 +184,25 @@ struct Solver::Store {
         return static_cast<std::size_t>(k ^ (k >> 31));
     }
 
-    std::size_t Count() const { return offset.size(); }
+    std::size_t Count() const {
+        return offset.size();
+    }
+
+    // Room for `limit` positions, so that adding them moves none already kept (threads may
+    // be reading them); false where the room cannot be had.
+    bool MakeRoomFor(std::size_t limit) {
+        const std::size_t mostWords = kHeader + movesBound / kDirections + trailWords;
+        constexpr std::size_t kMostBytes = std::size_t{4} << 30;
+        if (limit > kMostBytes / sizeof(std::uint64_t) / mostWords)
+            return false;
+        try {
+            words.reserve(limit * mostWords);
+            offset.reserve(limit);
+        } catch (const std::bad_alloc&) {
+            return false;
+        }
+        return true;
+    }
 
     void Pack(const Board& board) {
         packed.clear();
@@ -211,7 +249,9 @@ struct Solver::Store {
                std::memcmp(p + 3, packed.data() + 3, (packed.size() - 3) * sizeof *p) == 0;
     }
 
-    static std::uint64_t StartIn(std::uint64_t slot) { return (slot >> 32) - 1; }
+    static std::uint64_t StartIn(std::uint64_t slot) {
+        return (slot >> 32) - 1;
+    }
     std::uint32_t IndexAt(std::uint64_t start) const {
         return static_cast<std::uint32_t>(words[start + 1]);
     }
@@ -342,17 +382,18 @@ struct Pass {
 // One state's successors, expanded but not yet looked up.
 struct Batch {
     std::uint32_t from = 0;
-    std::size_t first = 0;  // into Store::successors
+    Solver::Store::Successor* successors = nullptr;  // room for the state's every move
     std::size_t count = 0;
     std::size_t played = 0;
     std::size_t unplayable = 0;
     bool candidatesAsked = false;
 };
 
-// Plays every legal move on state `from` into `batch`, and asks the memory for the slot each
-// successor's lookup will start at.
-void Expand(Solver::Store& store, const Layout& layout, std::uint32_t from, Batch& batch,
-            Board& board, MoveList& moves) {
+// Plays every legal move on state `from` into `batch`, and, when `askSlots`, asks the memory
+// for the slot each successor's lookup will start at. Reads the store and writes only the
+// batch, so that batches of different states can be expanded at once on several threads.
+void Expand(const Solver::Store& store, const Layout& layout, std::uint32_t from, Batch& batch,
+            Board& board, MoveList& moves, bool askSlots) {
     store.Unpack(from, board);
     batch.from = from;
     batch.count = 0;
@@ -361,7 +402,7 @@ void Expand(Solver::Store& store, const Layout& layout, std::uint32_t from, Batc
     batch.candidatesAsked = false;
     const int n = LegalMoves(board, moves);
     for (int m = 0; m < n; ++m) {
-        Solver::Store::Successor& next = store.successors[batch.first + batch.count];
+        Solver::Store::Successor& next = batch.successors[batch.count];
         next.board = board;
         next.move = moves[static_cast<std::size_t>(m)];
         // A legal move is already one the player may make, along a direction the block
@@ -380,15 +421,23 @@ void Expand(Solver::Store& store, const Layout& layout, std::uint32_t from, Batc
         next.stayed = !outcome.moved && SamePosition(next.board, board);
         if (!next.stayed) {
             next.hash = store.LookupWord(next.board);
-            store.PrefetchSlot(next.hash);
+            if (askSlots)
+                store.PrefetchSlot(next.hash);
         }
         ++batch.count;
     }
 }
 
+void AskSlots(const Solver::Store& store, const Batch& batch) {
+    for (std::size_t i = 0; i < batch.count; ++i) {
+        if (!batch.successors[i].stayed)
+            store.PrefetchSlot(batch.successors[i].hash);
+    }
+}
+
 void AskCandidates(const Solver::Store& store, Batch& batch) {
     for (std::size_t i = 0; i < batch.count; ++i) {
-        const Solver::Store::Successor& next = store.successors[batch.first + i];
+        const Solver::Store::Successor& next = batch.successors[i];
         if (!next.stayed)
             store.PrefetchCandidates(next.hash);
     }
@@ -404,7 +453,7 @@ bool LookUp(Solver::Store& store, Batch& batch, Pass& pass, std::size_t limit, b
     if (store.keepEdges)
         store.edgeStart.push_back(store.edges.size());
     for (std::size_t i = 0; i < batch.count; ++i) {
-        const Solver::Store::Successor& next = store.successors[batch.first + i];
+        const Solver::Store::Successor& next = batch.successors[i];
         std::uint32_t index = at;
         bool added = false;
         if (!next.stayed) {
@@ -438,6 +487,115 @@ bool LookUp(Solver::Store& store, Batch& batch, Pass& pass, std::size_t limit, b
     return true;
 }
 
+// Room for a run of states expanded at once.
+struct Chunk {
+    std::vector<Solver::Store::Successor> successors;
+    std::vector<Batch> batches;
+};
+
+// States in the queue from which a run is expanded on several threads, and the most in one.
+constexpr std::size_t kChunkFrom = 1024;
+constexpr std::size_t kChunkMost = 8192;
+
+// Gets a chunk ready for `count` states.
+void PrepareChunk(const Solver::Store& store, Chunk& chunk, std::size_t count) {
+    const std::size_t bound = store.movesBound;
+    chunk.batches.resize(count);
+    if (chunk.successors.size() < count * bound)
+        chunk.successors.resize(count * bound);
+    for (std::size_t i = 0; i < count; ++i)
+        chunk.batches[i].successors = &chunk.successors[i * bound];
+}
+
+// Expands the states [first, first + count) into the chunk, a run of them on each of the
+// store's threads. With `share`, this thread expands a run too and all are done when it
+// returns; without, the threads are handed back still working, to be joined. A thread that
+// cannot be started leaves its run to this thread (and the store to one thread from then on).
+std::vector<std::thread> ExpandChunk(Solver::Store& store, const Layout& layout, std::size_t first,
+                                     std::size_t count, Chunk& chunk, bool share) {
+    const auto expand = [&store, &layout, &chunk, first](std::size_t from, std::size_t to) {
+        Board board;
+        MoveList moves;
+        for (std::size_t i = from; i < to; ++i) {
+            Expand(store, layout, static_cast<std::uint32_t>(first + i), chunk.batches[i], board,
+                   moves, false);
+        }
+    };
+    const auto parts = static_cast<std::size_t>(std::max(store.threads, 1));
+    const auto partStart = [&](std::size_t t) { return count * t / parts; };
+    std::vector<std::thread> helpers;
+    std::size_t part = share ? 1 : 0;
+    try {
+        for (; part < parts; ++part)
+            helpers.emplace_back(expand, partStart(part), partStart(part + 1));
+    } catch (const std::system_error&) {
+        store.threads = 1;  // none to be had here (a browser page): this thread does the rest
+    }
+    if (share)
+        expand(0, partStart(1));
+    expand(partStart(part), count);
+    if (share) {
+        for (std::thread& helper : helpers)
+            helper.join();
+        helpers.clear();
+    }
+    return helpers;
+}
+
+// Looks a chunk's batches up in queue order, asking the memory for each batch's slots two
+// batches ahead. Gives false when the pass is over, as LookUp does.
+bool LookUpChunk(Solver::Store& store, Chunk& chunk, std::size_t count, Pass& pass,
+                 std::size_t limit, bool full) {
+    for (std::size_t i = 0; i < std::min<std::size_t>(count, 2); ++i)
+        AskSlots(store, chunk.batches[i]);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + 2 < count)
+            AskSlots(store, chunk.batches[i + 2]);
+        if (i + 1 < count)
+            AskCandidates(store, chunk.batches[i + 1]);
+        if (!LookUp(store, chunk.batches[i], pass, limit, full))
+            return false;
+    }
+    return true;
+}
+
+// A long queue, run after run: each run is expanded on several threads while this thread
+// looks up the run before it. That needs the positions the threads read to stay where they
+// are while this thread adds more, so the store is given room for every position the pass
+// may meet first; where that room cannot be had, each run is expanded and only then looked
+// up. Gives false when the pass is over; `next` is left past the runs looked up.
+bool ExploreRuns(Solver::Store& store, const Layout& layout, std::size_t& next,
+                 std::size_t chunkMost, std::array<Chunk, 2>& chunks, Pass& pass, std::size_t limit,
+                 bool full) {
+    Chunk* current = &chunks[0];
+    Chunk* ahead = &chunks[1];
+    std::size_t count = std::min(store.Count() - next, chunkMost);
+    PrepareChunk(store, *current, count);
+    ExpandChunk(store, layout, next, count, *current, true);
+    // Only once threads are known to start.
+    const bool overlap = store.threads > 1 && store.MakeRoomFor(limit);
+    for (;;) {
+        const std::size_t after = next + count;
+        std::size_t aheadCount = 0;
+        std::vector<std::thread> expanding;
+        if (overlap && store.threads > 1 && store.Count() - after >= kChunkFrom) {
+            aheadCount = std::min(store.Count() - after, chunkMost);
+            PrepareChunk(store, *ahead, aheadCount);
+            expanding = ExpandChunk(store, layout, after, aheadCount, *ahead, false);
+        }
+        const bool goOn = LookUpChunk(store, *current, count, pass, limit, full);
+        for (std::thread& helper : expanding)
+            helper.join();
+        if (!goOn)
+            return false;
+        next = after;
+        if (aheadCount == 0)
+            return true;
+        std::swap(current, ahead);
+        count = aheadCount;
+    }
+}
+
 // Breadth-first over the positions reachable from `start`: the store's positions are the
 // queue, in the order they were met. Stops at the first complete position unless `full`.
 //
@@ -464,16 +622,28 @@ Pass Explore(Solver::Store& store, const Layout& layout, const Board& start, std
     constexpr std::size_t kInFlight = Solver::Store::kBatches;
     std::array<Batch, kInFlight> batches;
     for (std::size_t b = 0; b < kInFlight; ++b)
-        batches[b].first = b * Solver::Store::kBatchSize;
+        batches[b].successors = &store.successors[b * Solver::Store::kBatchSize];
     std::size_t oldest = 0;  // batches[oldest % kInFlight] is looked up next
     std::size_t pending = 0;
     std::size_t next = 0;  // the next state to expand
     Board board;
     MoveList moves;
+    std::array<Chunk, 2> chunks;
+    const std::size_t chunkMost = std::clamp<std::size_t>(
+        (std::size_t{32} << 20) / (store.movesBound * sizeof(Solver::Store::Successor)), kChunkFrom,
+        kChunkMost);
     for (;;) {
-        if (pending < kInFlight && next < store.Count()) {
+        // A long queue is expanded a run at a time on several threads, once the batches
+        // under way are looked up.
+        const bool chunked = store.threads > 1 && store.Count() - next >= kChunkFrom;
+        if (chunked && pending == 0) {
+            if (!ExploreRuns(store, layout, next, chunkMost, chunks, pass, limit, full))
+                return pass;
+            continue;
+        }
+        if (!chunked && pending < kInFlight && next < store.Count()) {
             Expand(store, layout, static_cast<std::uint32_t>(next),
-                   batches[(oldest + pending) % kInFlight], board, moves);
+                   batches[(oldest + pending) % kInFlight], board, moves, true);
             ++next;
             ++pending;
             if (pending < kInFlight)
