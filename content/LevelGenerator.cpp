@@ -18,6 +18,7 @@
 #include "content/LevelLimits.h"
 #include "core/model/Solver.h"
 #include "engine/core/StableRandom.h"
+#include "engine/io/Device.h"
 
 namespace glissade {
 
@@ -90,21 +91,10 @@ class Dice {
 
 // A version-4 GUID from the generator, so that the same seed names its levels the same.
 std::string GuidFrom(Dice& dice) {
-    std::array<std::uint8_t, 16> bytes{};
-    for (std::size_t i = 0; i < bytes.size(); i += 4) {
-        const std::uint32_t word = dice.Next();
-        for (std::size_t b = 0; b < 4; ++b)
-            bytes[i + b] = static_cast<std::uint8_t>(word >> (8 * b));
-    }
-    bytes[6] = static_cast<std::uint8_t>((bytes[6] & 0x0F) | 0x40);
-    bytes[8] = static_cast<std::uint8_t>((bytes[8] & 0x3F) | 0x80);
-    std::string text;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10)
-            text += '-';
-        text += fmt::format("{:02x}", bytes[i]);
-    }
-    return text;
+    std::array<std::uint32_t, 4> words{};
+    for (std::uint32_t& word : words)
+        word = dice.Next();
+    return engine::GuidFromWords(words);
 }
 
 // How many squares of the inside the pieces take, at the least.

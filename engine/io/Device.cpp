@@ -47,12 +47,16 @@ std::string DeviceModel() {
 
 std::string NewGuid() {
     std::random_device entropy;
+    std::array<std::uint32_t, 4> words{};
+    for (std::uint32_t& word : words)
+        word = static_cast<std::uint32_t>(entropy());
+    return GuidFromWords(words);
+}
+
+std::string GuidFromWords(const std::array<std::uint32_t, 4>& words) {
     std::array<unsigned char, 16> bytes{};
-    for (std::size_t i = 0; i < bytes.size(); i += 4) {
-        const unsigned int word = entropy();
-        for (std::size_t k = 0; k < 4; ++k)
-            bytes[i + k] = static_cast<unsigned char>(word >> (8 * k));
-    }
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<unsigned char>(words[i / 4] >> (8 * (i % 4)));
     bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0F) | 0x40);  // version 4
     bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3F) | 0x80);  // RFC 4122 variant
     std::string text;
