@@ -5,7 +5,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "content/BoardModelBuilder.h"
+#include "content/ContentError.h"
 #include "content/LevelLimits.h"
+#include "core/model/BoardRules.h"
 #include "engine/core/Log.h"
 
 namespace glissade {
@@ -138,89 +141,40 @@ void WarnUnswitchedCircuit(const std::filesystem::path& file, const toml::node& 
 }
 
 std::optional<VortexLoop> FindVortexLoop(const LevelData& level) {
-    const int width = level.width;
-    const int height = level.height;
-    std::vector<char> floor(static_cast<std::size_t>(width * height), 0);
-    for (const Square& s : level.floor)
-        floor[static_cast<std::size_t>(s.row * width + s.column)] = 1;
-    std::vector<int> padAt(static_cast<std::size_t>(width * height), -1);
-    for (std::size_t p = 0; p < level.pads.size(); ++p) {
-        const Square& s = level.pads[p].square;
-        padAt[static_cast<std::size_t>(s.row * width + s.column)] = static_cast<int>(p);
+    if (std::none_of(level.pads.begin(), level.pads.end(),
+                     [](const LevelPadEntry& pad) { return pad.kind == PadKind::Vortex; })) {
+        return std::nullopt;
     }
-    const auto free = [&](int column, int row) {
-        return column >= 0 && row >= 0 && column < width && row < height &&
-               floor[static_cast<std::size_t>(row * width + column)] != 0;
-    };
-    const auto pad = [&](int column, int row) -> const LevelPadEntry* {
-        const int p = padAt[static_cast<std::size_t>(row * width + column)];
-        return p < 0 ? nullptr : &level.pads[static_cast<std::size_t>(p)];
-    };
-    const auto pairOf = [&](const LevelPadEntry& vortex) {
-        return pad(vortex.pair.column, vortex.pair.row);
-    };
-    // Columns and rows of a step along each of the eight ways, rows counting down the map.
-    constexpr int kColumn[8] = {1, 1, 0, -1, -1, -1, 0, 1};
-    constexpr int kRow[8] = {0, -1, -1, -1, 0, 1, 1, 1};
-    constexpr const char* kWay[8] = {"right", "up and right",  "up",   "up and left",
-                                     "left",  "down and left", "down", "down and right"};
+    BoardModel model;
+    try {
+        model = BuildBoardModel(level);
+    } catch (const ContentError&) {
+        return std::nullopt;  // beyond the model: the load reports what it cannot hold
+    }
+    constexpr const char* kWay[model::kDirections] = {
+        "right", "up and right",  "up",   "up and left",
+        "left",  "down and left", "down", "down and right"};
+    // A lone block flicked into each vortex each way it can come in by, every wire live: the
+    // rules say whether the move ever ends.
+    model::Board alone = model.board;
+    alone.blockCount = 1;
+    alone.blocks = {};
+    alone.switchedOn = ~std::uint32_t{0};
     for (const LevelPadEntry& entered : level.pads) {
         if (entered.kind != PadKind::Vortex)
             continue;
-        for (int d = 0; d < 8; ++d) {
-            const bool diagonal = (d & 1) != 0;
-            // Only a way a block can come in by.
-            const Square from{entered.square.column - kColumn[d], entered.square.row - kRow[d]};
-            if (!free(from.column, from.row) ||
-                (diagonal && (!free(from.column + kColumn[d], from.row) ||
-                              !free(from.column, from.row + kRow[d])))) {
+        const int square = ModelSquare(level, entered.square);
+        for (int d = 0; d < model::kDirections; ++d) {
+            const int from = square - model.layout.step[static_cast<std::size_t>(d)];
+            if (from < 0 || from >= model.layout.width * model.layout.height ||
+                model.layout.wall[static_cast<std::size_t>(from)] != 0) {
                 continue;
             }
-            std::vector<const LevelPadEntry*> met{&entered};
-            for (const LevelPadEntry* in = &entered;;) {
-                const LevelPadEntry* out = pairOf(*in);
-                if (!out)
-                    break;
-                // Slide on from the other vortex until something ends the slide.
-                int column = out->square.column;
-                int row = out->square.row;
-                const LevelPadEntry* next = nullptr;
-                for (;;) {
-                    const int c = column + kColumn[d];
-                    const int r = row + kRow[d];
-                    if (diagonal) {
-                        if (!free(c, row) || !free(column, r))
-                            break;
-                        const LevelPadEntry* side = pad(c, row);
-                        const LevelPadEntry* other = pad(column, r);
-                        if ((side && side->kind == PadKind::Zapper) ||
-                            (other && other->kind == PadKind::Zapper)) {
-                            break;
-                        }
-                    }
-                    if (!free(c, r))
-                        break;
-                    column = c;
-                    row = r;
-                    const LevelPadEntry* on = pad(column, row);
-                    if (!on)
-                        continue;
-                    if (on->kind == PadKind::Vortex)
-                        next = on;
-                    if (on->kind == PadKind::Vortex || on->kind == PadKind::Stop ||
-                        on->kind == PadKind::Cloner || on->kind == PadKind::Zapper ||
-                        on->kind == PadKind::Quintor ||
-                        (on->kind == PadKind::Rotate && on->stopping)) {
-                        break;
-                    }
-                }
-                if (!next)
-                    break;
-                if (std::find(met.begin(), met.end(), next) != met.end())
-                    return VortexLoop{entered.square, kWay[d]};
-                met.push_back(next);
-                in = next;
-            }
+            model::Board board = alone;
+            board.blocks[0].square = static_cast<std::uint16_t>(from);
+            const model::Move move{0, static_cast<std::uint8_t>(d), true};
+            if (model::Apply(model.layout, board, move).result == model::MoveResult::Endless)
+                return VortexLoop{entered.square, kWay[d]};
         }
     }
     return std::nullopt;

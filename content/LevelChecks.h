@@ -46,10 +46,10 @@ void CheckPlayable(const std::filesystem::path& file, const toml::node& mapNode,
 void WarnUnswitchedCircuit(const std::filesystem::path& file, const toml::node& circuitNode,
                            const LevelData& level);
 
-// Vortices that can send a block round for ever: leaving one vortex the way it came in,
-// the block slides (past any vortices it meets) back into the vortex it entered, and so on
-// without end. Blocks that may stand in the way and wires that may switch a vortex off are
-// not counted on: the way is judged by the walls and the pads that stop, zap or end a slide.
+// Vortices that can send a block round for ever: a block sliding into one comes out of its
+// pair the same way and (past any vortices it meets) back into one it has passed, without
+// end. Played on the board model with a lone block and every wire live, since blocks that
+// might stand in the way can move off and a vortex switched off can be switched on.
 struct VortexLoop {
     Square vortex;    // the vortex a block enters
     std::string way;  // the way it slides in, such as "left" or "up and right"
