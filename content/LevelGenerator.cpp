@@ -16,6 +16,7 @@
 #include "content/ContentError.h"
 #include "content/LevelFile.h"
 #include "content/LevelLimits.h"
+#include "core/model/BoardSnapshot.h"
 #include "core/model/Solver.h"
 #include "engine/core/StableRandom.h"
 #include "engine/io/Device.h"
@@ -27,11 +28,13 @@ namespace {
 // Directions as the board model numbers them: eighths counter-clockwise from right.
 constexpr std::uint8_t kStraight = 0x55;  // right, up, left, down
 constexpr std::uint8_t kDiagonal = 0xAA;
-constexpr std::array<const char*, 8> kDirectionNames = {"right", "up-right",  "up",   "up-left",
-                                                        "left",  "down-left", "down", "down-right"};
 
 // While searching, every board carries this; the kept ones get a guid of their own.
 constexpr const char* kSearchGuid = "00000000-0000-4000-8000-000000000000";
+
+bool Listed(const std::vector<PuzzleGadget>& gadgets, PuzzleGadget g) {
+    return std::find(gadgets.begin(), gadgets.end(), g) != gadgets.end();
+}
 
 // One thing on one square of the board: a block, or a pad.
 struct Piece {
@@ -59,14 +62,8 @@ struct Board {
     std::vector<Square> wires;
     std::vector<PuzzleGadget> gadgets;
 
-    bool Has(PuzzleGadget g) const {
-        return std::find(gadgets.begin(), gadgets.end(), g) != gadgets.end();
-    }
+    bool Has(PuzzleGadget g) const { return Listed(gadgets, g); }
 };
-
-bool Listed(const std::vector<PuzzleGadget>& gadgets, PuzzleGadget g) {
-    return std::find(gadgets.begin(), gadgets.end(), g) != gadgets.end();
-}
 
 class Dice {
   public:
@@ -507,8 +504,8 @@ std::string LegendEntryText(const Piece& p, const std::string& pairKey) {
             // Listed as a player reads them: up first, then round clockwise.
             for (const int d : {2, 1, 0, 7, 6, 5, 4, 3}) {
                 if (p.allow & (1 << d))
-                    list += fmt::format("{}\"{}\"", list.empty() ? "" : ", ",
-                                        kDirectionNames[static_cast<std::size_t>(d)]);
+                    list +=
+                        fmt::format("{}\"{}\"", list.empty() ? "" : ", ", model::DirectionName(d));
             }
             fields.push_back("allow = [" + list + "]");
         }
