@@ -101,8 +101,10 @@ int main(int argc, char** argv) {
         models.push_back(BuildBoardModel(
             LoadLevelFile(assets.contentFolder / "levels" / (level.levelName + ".toml"), schemes)));
     }
+    // The search runs on several threads: its rates are by the clock on the wall.
     benchmark::RegisterBenchmark("BM_SolverOpenBoard", BM_SolverOpenBoard, assets)
-        ->Unit(benchmark::kMillisecond);
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
     for (std::size_t i = 0; i < models.size(); ++i) {
         const std::string& name = catalogue.levels[i].levelName;
         benchmark::RegisterBenchmark(fmt::format("BM_SolveLevel/{}", name).c_str(), BM_SolveLevel,

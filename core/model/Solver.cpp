@@ -1,5 +1,7 @@
 #include "core/model/Solver.h"
 
+#include "core/model/WorkCrew.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -7,6 +9,7 @@
 #include <new>
 #include <system_error>
 #include <thread>
+#include <type_traits>
 
 namespace glissade::model {
 
@@ -23,8 +26,8 @@ struct Solver::Store {
     static constexpr std::size_t kHeader = 4;
 
     std::size_t trailWords = 0;
-    std::vector<std::uint64_t> words;
-    std::vector<std::uint64_t> offset;  // per position, into words
+    std::vector<std::uint64_t> words;   // where keys are usable, each position's key
+    std::vector<std::uint64_t> offset;  // per position, into words; none with keys
     std::vector<std::uint32_t> parent;  // per position: where the search first met it
     std::vector<Move> via;              // per position: the move that led there
     // Open addressing, half full at most: each slot holds where the position starts in
@@ -38,7 +41,8 @@ struct Solver::Store {
     // Where little of a board can change (no block appears, vanishes, merges or paints, no
     // bot), a position fits in one word: each block's square, and its rotation and count
     // where pads or counts change them, the wires, and whether it is complete. The table
-    // then holds the words themselves, and a lookup reads its slot and nothing else.
+    // then holds the words themselves, and a lookup reads its slot and nothing else; the
+    // store keeps the key alone, and a position is the start with the key's fields put in.
     struct Key {
         bool usable = false;
         int blocks = 0;
@@ -48,21 +52,47 @@ struct Solver::Store {
         int switchableBits = 0;
         int switchBits = 0;
 
+        // A field with no bits never changes, and is left out of the key.
         std::uint64_t Of(const Board& board) const {
             std::uint64_t key = board.flags & Board::Complete;
             int shift = 1;
+            const auto put = [&key, &shift](std::uint64_t value, int bits) {
+                if (bits > 0)
+                    key |= value << shift;
+                shift += bits;
+            };
             for (int i = 0; i < blocks; ++i) {
                 const BlockState& b = board.blocks[static_cast<std::size_t>(i)];
-                key |= static_cast<std::uint64_t>(b.square) << shift;
-                shift += squareBits;
-                key |= static_cast<std::uint64_t>(b.rotation) << shift;
-                shift += rotationBits;
-                key |= static_cast<std::uint64_t>(b.count) << shift;
-                shift += countBits[static_cast<std::size_t>(i)];
+                put(b.square, squareBits);
+                put(b.rotation, rotationBits);
+                put(b.count, countBits[static_cast<std::size_t>(i)]);
             }
-            key |= static_cast<std::uint64_t>(board.switchedOn) << shift;
-            shift += switchableBits;
-            return key | static_cast<std::uint64_t>(board.pressed) << shift;
+            put(board.switchedOn, switchableBits);
+            put(board.pressed, switchBits);
+            return key;
+        }
+        // Puts the fields of `key` into `board`, a board of the same search.
+        void Into(std::uint64_t key, Board& board) const {
+            board.flags = static_cast<std::uint8_t>((board.flags & ~Board::Complete) |
+                                                    (key & Board::Complete));
+            int shift = 1;
+            const auto take = [key, &shift](auto& field, int bits) {
+                if (bits > 0) {
+                    using Field = std::remove_reference_t<decltype(field)>;
+                    field = static_cast<Field>((key >> shift) & ((std::uint64_t{1} << bits) - 1));
+                }
+                shift += bits;
+            };
+            for (int i = 0; i < blocks; ++i) {
+                BlockState& b = board.blocks[static_cast<std::size_t>(i)];
+                std::uint16_t square = b.square;
+                take(square, squareBits);
+                b.square = square & 0x3ffu;
+                take(b.rotation, rotationBits);
+                take(b.count, countBits[static_cast<std::size_t>(i)]);
+            }
+            take(board.switchedOn, switchableBits);
+            take(board.pressed, switchBits);
         }
     };
     // No key has its top bit set (keys are at most 63 bits), so this marks an empty slot.
@@ -71,11 +101,26 @@ struct Solver::Store {
         std::uint64_t key = kEmptyKey;
         std::uint64_t index = 0;
     };
+    // The key table is cut in shards by the top bits of the keys' hashes, so that several
+    // threads can look positions up at once, each in shards of its own (see KeyedRuns).
+    struct KeyShard {
+        std::vector<KeySlot> slots;
+        std::size_t mask = 0;
+        std::size_t used = 0;
+    };
+    static constexpr int kShardBits = 3;
+    static constexpr std::size_t kShards = std::size_t{1} << kShardBits;
+    static std::size_t ShardOf(std::uint64_t keyHash) {
+        return static_cast<std::size_t>(keyHash >> (64 - kShardBits));
+    }
     Key key;
-    std::vector<KeySlot> keyTable;
+    Board keyStart;  // the board every position's key is put into
+    std::array<KeyShard, kShards> keyShards;
 
-    // Threads a long queue is expanded on (see Explore); 1 where none can be started.
+    // Threads a long queue is expanded on (see Explore); 1 where none can be started. The
+    // crew is started the first time a queue is long enough to need it.
     int threads = ThreadsToUse();
+    std::unique_ptr<WorkCrew> crew;
     static int ThreadsToUse() {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
         return 1;  // a page built without threads: not even worth trying
@@ -135,7 +180,7 @@ struct Solver::Store {
         for (int i = 0; i < start.blockCount; ++i)
             painter = painter || start.blocks[static_cast<std::size_t>(i)].Has(BlockState::Painter);
         trailWords = painter ? std::min<std::size_t>((squares + 63) / 64, kTrailWords) : 0;
-        const std::size_t lastCount = offset.size();
+        const std::size_t lastCount = Count();
         words.clear();
         offset.clear();
         parent.clear();
@@ -146,7 +191,9 @@ struct Solver::Store {
         std::size_t slots = 1u << 12;
         while (slots < 2 * lastCount)
             slots *= 2;
+        const std::size_t shardSlots = slots / kShards;
         key = KeyFor(layout, start);
+        keyStart = start;
         const bool cloners = std::any_of(layout.pads.begin(), layout.pads.end(),
                                          [](const Pad& p) { return p.kind == PadKind::Cloner; });
         movesBound = static_cast<std::size_t>(kDirections) *
@@ -154,14 +201,18 @@ struct Solver::Store {
         // Only the table the search uses is kept; the other one gives its memory back.
         if (key.usable) {
             table = {};
-            if (keyTable.size() != slots) {
-                keyTable.assign(slots, KeySlot{});
-                keyTable.shrink_to_fit();
-            } else {
-                std::fill(keyTable.begin(), keyTable.end(), KeySlot{});
+            for (KeyShard& shard : keyShards) {
+                if (shard.slots.size() != shardSlots) {
+                    shard.slots.assign(shardSlots, KeySlot{});
+                    shard.slots.shrink_to_fit();
+                } else {
+                    std::fill(shard.slots.begin(), shard.slots.end(), KeySlot{});
+                }
+                shard.mask = shardSlots - 1;
+                shard.used = 0;
             }
         } else {
-            keyTable = {};
+            keyShards = {};
             if (table.size() != slots) {
                 table.assign(slots, 0u);
                 table.shrink_to_fit();
@@ -179,13 +230,18 @@ struct Solver::Store {
     std::uint64_t LookupWord(const Board& board) const {
         return key.usable ? key.Of(board) : PositionHash(board);
     }
-    static std::size_t KeyHash(std::uint64_t k) {
+    static std::uint64_t KeyHash(std::uint64_t k) {
         k *= 0x9E3779B97F4A7C15ull;
-        return static_cast<std::size_t>(k ^ (k >> 31));
+        return k ^ (k >> 31);
     }
 
     std::size_t Count() const {
-        return offset.size();
+        return parent.size();
+    }
+    bool CompleteAt(std::size_t index) const {
+        if (key.usable)
+            return (words[index] & Board::Complete) != 0;
+        return ((words[offset[index] + 2] >> 8) & Board::Complete) != 0;
     }
 
     // Room for `limit` positions, so that adding them moves none already kept (threads may
@@ -204,27 +260,35 @@ struct Solver::Store {
         return true;
     }
 
-    void Pack(const Board& board) {
-        packed.clear();
-        packed.push_back(static_cast<std::uint64_t>(board.roundIndex) |
-                         static_cast<std::uint64_t>(board.placesInOrder) << 8 |
-                         static_cast<std::uint64_t>(static_cast<std::uint32_t>(board.moveCount))
-                             << 32);
-        packed.push_back(0);  // the index, once added
-        packed.push_back(static_cast<std::uint64_t>(board.blockCount) |
-                         static_cast<std::uint64_t>(board.flags) << 8);
-        packed.push_back(static_cast<std::uint64_t>(board.switchedOn) |
-                         static_cast<std::uint64_t>(board.pressed) << 32);
-        for (int i = 0; i < board.blockCount; ++i) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, &board.blocks[static_cast<std::size_t>(i)], sizeof word);
-            packed.push_back(word);
-        }
+    std::size_t PackedLength(const Board& board) const {
+        return kHeader + board.blockCount + trailWords;
+    }
+    // Writes the board's PackedLength words at `out`, with `index` for its index.
+    void PackTo(const Board& board, std::uint64_t index, std::uint64_t* out) const {
+        *out++ = static_cast<std::uint64_t>(board.roundIndex) |
+                 static_cast<std::uint64_t>(board.placesInOrder) << 8 |
+                 static_cast<std::uint64_t>(static_cast<std::uint32_t>(board.moveCount)) << 32;
+        *out++ = index;
+        *out++ = static_cast<std::uint64_t>(board.blockCount) |
+                 static_cast<std::uint64_t>(board.flags) << 8;
+        *out++ = static_cast<std::uint64_t>(board.switchedOn) |
+                 static_cast<std::uint64_t>(board.pressed) << 32;
+        std::memcpy(out, board.blocks.data(), board.blockCount * sizeof(std::uint64_t));
+        out += board.blockCount;
         for (std::size_t w = 0; w < trailWords; ++w)
-            packed.push_back(board.trails[w]);
+            *out++ = board.trails[w];
+    }
+    void Pack(const Board& board) {
+        packed.resize(PackedLength(board));
+        PackTo(board, 0, packed.data());  // the index is set once added
     }
 
     void Unpack(std::size_t index, Board& board) const {
+        if (key.usable) {
+            board = keyStart;
+            key.Into(words[index], board);
+            return;
+        }
         const std::uint64_t* p = &words[offset[index]];
         board = Board{};
         board.roundIndex = static_cast<std::uint8_t>(p[0]);
@@ -259,22 +323,21 @@ struct Solver::Store {
         return static_cast<std::uint32_t>(slot) == static_cast<std::uint32_t>(h);
     }
 
-    void Grow() {
-        if (key.usable) {
-            std::vector<KeySlot> bigger(keyTable.size() * 2);
-            const std::size_t biggerMask = bigger.size() - 1;
-            for (const KeySlot& slot : keyTable) {
-                if (slot.key == kEmptyKey)
-                    continue;
-                std::size_t at = KeyHash(slot.key) & biggerMask;
-                while (bigger[at].key != kEmptyKey)
-                    at = (at + 1) & biggerMask;
-                bigger[at] = slot;
-            }
-            keyTable.swap(bigger);
-            mask = biggerMask;
-            return;
+    static void Grow(KeyShard& shard) {
+        std::vector<KeySlot> bigger(shard.slots.size() * 2);
+        const std::size_t biggerMask = bigger.size() - 1;
+        for (const KeySlot& slot : shard.slots) {
+            if (slot.key == kEmptyKey)
+                continue;
+            std::size_t at = KeyHash(slot.key) & biggerMask;
+            while (bigger[at].key != kEmptyKey)
+                at = (at + 1) & biggerMask;
+            bigger[at] = slot;
         }
+        shard.slots.swap(bigger);
+        shard.mask = biggerMask;
+    }
+    void Grow() {
         std::vector<std::uint64_t> bigger(table.size() * 2, 0u);
         const std::size_t biggerMask = bigger.size() - 1;
         for (std::uint64_t slot : table) {
@@ -293,9 +356,12 @@ struct Solver::Store {
     // position must be packed), or kNone; `at` is left on the slot it would take.
     std::uint32_t Find(std::uint64_t h, std::size_t& at) const {
         if (key.usable) {
-            for (at = KeyHash(h) & mask; keyTable[at].key != kEmptyKey; at = (at + 1) & mask) {
-                if (keyTable[at].key == h)
-                    return static_cast<std::uint32_t>(keyTable[at].index);
+            const std::uint64_t keyHash = KeyHash(h);
+            const KeyShard& shard = keyShards[ShardOf(keyHash)];
+            for (at = keyHash & shard.mask; shard.slots[at].key != kEmptyKey;
+                 at = (at + 1) & shard.mask) {
+                if (shard.slots[at].key == h)
+                    return static_cast<std::uint32_t>(shard.slots[at].index);
             }
             return kNone;
         }
@@ -307,26 +373,41 @@ struct Solver::Store {
         return kNone;
     }
 
-    // Whether the packed position fits where a slot can point.
+    // Whether the packed position fits where a slot can point (a key always does).
     bool HasRoom() const {
-        return words.size() + packed.size() < std::numeric_limits<std::uint32_t>::max();
+        return key.usable ||
+               words.size() + packed.size() < std::numeric_limits<std::uint32_t>::max();
     }
 
     // Adds the packed position on the slot Find left, and gives its index.
     std::uint32_t Add(std::uint64_t h, std::size_t at, std::uint32_t from, Move move) {
-        const auto index = static_cast<std::uint32_t>(Count());
         const std::uint64_t start = words.size();
-        if (key.usable)
-            keyTable[at] = {h, index};
-        else
+        const std::uint32_t index = Keep(h, from, move);
+        if (key.usable) {
+            KeyShard& shard = keyShards[ShardOf(KeyHash(h))];
+            shard.slots[at] = {h, index};
+            if (++shard.used * 2 > shard.mask + 1)
+                Grow(shard);
+        } else {
             table[at] = (start + 1) << 32 | static_cast<std::uint32_t>(h);
-        offset.push_back(start);
-        packed[1] = index;
-        words.insert(words.end(), packed.begin(), packed.end());
+            if (Count() * 2 > mask + 1)
+                Grow();
+        }
+        return index;
+    }
+    // Keeps the position looked up by `h` (without keys, the packed one), met first from
+    // `from` by `move`, and gives its index; the table is the caller's.
+    std::uint32_t Keep(std::uint64_t h, std::uint32_t from, Move move) {
+        const auto index = static_cast<std::uint32_t>(Count());
+        if (key.usable) {
+            words.push_back(h);
+        } else {
+            offset.push_back(words.size());
+            packed[1] = index;
+            words.insert(words.end(), packed.begin(), packed.end());
+        }
         parent.push_back(from);
         via.push_back(move);
-        if (Count() * 2 > mask + 1)
-            Grow();
         return index;
     }
 
@@ -334,9 +415,11 @@ struct Solver::Store {
     // positions it may be once the slot is in, so that the lookups of a position's
     // successors wait for memory together rather than one after another.
     void PrefetchSlot(std::uint64_t h) const {
-        if (key.usable)
-            __builtin_prefetch(&keyTable[KeyHash(h) & mask]);
-        else
+        if (key.usable) {
+            const std::uint64_t keyHash = KeyHash(h);
+            const KeyShard& shard = keyShards[ShardOf(keyHash)];
+            __builtin_prefetch(&shard.slots[keyHash & shard.mask]);
+        } else
             __builtin_prefetch(&table[h & mask]);
     }
     void PrefetchCandidates(std::uint64_t h) const {
@@ -444,102 +527,207 @@ void AskCandidates(const Solver::Store& store, Batch& batch) {
     batch.candidatesAsked = true;
 }
 
-// Looks a batch's successors up in the order they were played, adding the new ones. Gives
-// false when the pass is over (the limit, or a goal when the pass stops at one).
-bool LookUp(Solver::Store& store, Batch& batch, Pass& pass, std::size_t limit, bool full) {
-    const std::uint32_t at = batch.from;
+// Notes what a successor of state `at` led to (the position `index`, `added` when new): the
+// edges an analysis keeps, the first moves, the goal. Gives false when the pass stops there.
+bool Record(Solver::Store& store, Pass& pass, std::uint32_t at,
+            const Solver::Store::Successor& next, std::uint32_t index, bool added, bool full) {
+    if (store.keepEdges)
+        store.edges.push_back(index);
+    if (at == 0 && full)
+        pass.firstMoves.emplace_back(next.move, index);
+    if (added && next.board.IsComplete() && pass.goal == Solver::Store::kNone) {
+        pass.goal = index;
+        if (!full)
+            return false;
+    }
+    return true;
+}
+
+// Counts a batch's moves into the pass before its successors are looked up.
+void Begin(Solver::Store& store, const Batch& batch, Pass& pass) {
     pass.played += batch.played;
     pass.unplayable += batch.unplayable;
     if (store.keepEdges)
         store.edgeStart.push_back(store.edges.size());
+}
+
+// Whether another position may be kept; marks the pass exhausted when not.
+bool RoomForOneMore(const Solver::Store& store, Pass& pass, std::size_t limit) {
+    if (store.Count() >= limit || !store.HasRoom()) {
+        pass.exhausted = true;
+        return false;
+    }
+    return true;
+}
+
+// Looks a batch's successors up in the order they were played, adding the new ones. Gives
+// false when the pass is over (the limit, or a goal when the pass stops at one).
+bool LookUp(Solver::Store& store, Batch& batch, Pass& pass, std::size_t limit, bool full) {
+    const std::uint32_t at = batch.from;
+    Begin(store, batch, pass);
     for (std::size_t i = 0; i < batch.count; ++i) {
         const Solver::Store::Successor& next = batch.successors[i];
         std::uint32_t index = at;
         bool added = false;
         if (!next.stayed) {
-            // Without keys a position is compared by its packed words; with them it is
-            // packed only to be kept.
+            // Without keys a position is compared by its packed words.
             if (!store.key.usable)
                 store.Pack(next.board);
             std::size_t slot = 0;
             index = store.Find(next.hash, slot);
             added = index == Solver::Store::kNone;
             if (added) {
-                if (store.key.usable)
-                    store.Pack(next.board);
-                if (store.Count() >= limit || !store.HasRoom()) {
-                    pass.exhausted = true;
+                if (!RoomForOneMore(store, pass, limit))
                     return false;
-                }
                 index = store.Add(next.hash, slot, at, next.move);
             }
         }
-        if (store.keepEdges)
-            store.edges.push_back(index);
-        if (at == 0 && full)
-            pass.firstMoves.emplace_back(next.move, index);
-        if (added && next.board.IsComplete() && pass.goal == Solver::Store::kNone) {
-            pass.goal = index;
-            if (!full)
-                return false;
-        }
+        if (!Record(store, pass, at, next, index, added, full))
+            return false;
     }
     return true;
 }
 
+// A successor to look up in one shard of the key table: its key and its place in the chunk
+// (state by state, a state's most moves each).
+struct Keyed {
+    std::uint64_t key;
+    std::uint32_t place;
+};
+
+// What a run's lookup found for a successor, where keys are usable.
+enum class Seen : std::uint8_t {
+    Stayed,  // the flick went nowhere
+    Before,  // a position kept before the run: `found` is its index
+    New,     // the first of the run to meet a position not kept before
+    Again,   // a position the run met first at place `found`
+};
+
+// A successor where keys are usable: its key is all of it the search keeps.
+struct KeyedNext {
+    std::uint64_t key;
+    std::uint32_t found;
+    Move move;
+    Seen seen;
+};
+
 // Room for a run of states expanded at once.
 struct Chunk {
-    std::vector<Solver::Store::Successor> successors;
     std::vector<Batch> batches;
+    std::vector<Solver::Store::Successor> successors;  // without keys
+    // With keys: the successors, per place; and per part of the run (as expanded, in queue
+    // order) and shard, the successors to look up in that shard.
+    std::vector<KeyedNext> keyedNext;
+    std::vector<std::vector<Keyed>> keyed;
 };
 
 // States in the queue from which a run is expanded on several threads, and the most in one.
 constexpr std::size_t kChunkFrom = 1024;
 constexpr std::size_t kChunkMost = 8192;
 
-// Gets a chunk ready for `count` states.
-void PrepareChunk(const Solver::Store& store, Chunk& chunk, std::size_t count) {
+// Gets a chunk ready for `count` states expanded in `parts` parts.
+void PrepareChunk(const Solver::Store& store, Chunk& chunk, std::size_t count, std::size_t parts) {
     const std::size_t bound = store.movesBound;
     chunk.batches.resize(count);
+    if (store.key.usable) {
+        if (chunk.keyedNext.size() < count * bound)
+            chunk.keyedNext.resize(count * bound);
+        chunk.keyed.resize(std::max(chunk.keyed.size(), parts * Solver::Store::kShards));
+        for (std::vector<Keyed>& list : chunk.keyed)
+            list.clear();
+        return;
+    }
     if (chunk.successors.size() < count * bound)
         chunk.successors.resize(count * bound);
     for (std::size_t i = 0; i < count; ++i)
         chunk.batches[i].successors = &chunk.successors[i * bound];
 }
 
-// Expands the states [first, first + count) into the chunk, a run of them on each of the
-// store's threads. With `share`, this thread expands a run too and all are done when it
-// returns; without, the threads are handed back still working, to be joined. A thread that
-// cannot be started leaves its run to this thread (and the store to one thread from then on).
-std::vector<std::thread> ExpandChunk(Solver::Store& store, const Layout& layout, std::size_t first,
-                                     std::size_t count, Chunk& chunk, bool share) {
-    const auto expand = [&store, &layout, &chunk, first](std::size_t from, std::size_t to) {
-        Board board;
-        MoveList moves;
-        for (std::size_t i = from; i < to; ++i) {
-            Expand(store, layout, static_cast<std::uint32_t>(first + i), chunk.batches[i], board,
-                   moves, false);
+// Plays every legal move on state `from` where keys are usable, into the batch's counts and
+// the chunk's successors from `place` on, each sorted into its shard's list for `part`.
+void ExpandKeyed(const Solver::Store& store, const Layout& layout, std::uint32_t from, Batch& batch,
+                 Chunk& chunk, std::size_t place, std::size_t part, Board& board, Board& next,
+                 MoveList& moves) {
+    using Store = Solver::Store;
+    store.Unpack(from, board);
+    const std::uint64_t fromKey = store.words[from];
+    batch.from = from;
+    batch.count = 0;
+    batch.played = 0;
+    batch.unplayable = 0;
+    const int n = LegalMoves(board, moves);
+    for (int m = 0; m < n; ++m) {
+        next = board;
+        Move played = moves[static_cast<std::size_t>(m)];
+        played.direct = true;  // as in Expand
+        const MoveOutcome outcome = Apply(layout, next, played);
+        if (outcome.result == MoveResult::Refused)
+            continue;
+        if (!outcome.Played()) {
+            ++batch.unplayable;
+            continue;
         }
-    };
-    const auto parts = static_cast<std::size_t>(std::max(store.threads, 1));
-    const auto partStart = [&](std::size_t t) { return count * t / parts; };
-    std::vector<std::thread> helpers;
-    std::size_t part = share ? 1 : 0;
-    try {
-        for (; part < parts; ++part)
-            helpers.emplace_back(expand, partStart(part), partStart(part + 1));
-    } catch (const std::system_error&) {
-        store.threads = 1;  // none to be had here (a browser page): this thread does the rest
+        ++batch.played;
+        KeyedNext& out = chunk.keyedNext[place + batch.count];
+        out.key = store.key.Of(next);
+        out.move = moves[static_cast<std::size_t>(m)];
+        // Equal keys are the same position: a flick that went nowhere leads back here.
+        if (out.key == fromKey) {
+            out.seen = Seen::Stayed;
+        } else {
+            const std::size_t shard = Store::ShardOf(Store::KeyHash(out.key));
+            chunk.keyed[part * Store::kShards + shard].push_back(
+                {out.key, static_cast<std::uint32_t>(place + batch.count)});
+        }
+        ++batch.count;
     }
-    if (share)
-        expand(0, partStart(1));
-    expand(partStart(part), count);
-    if (share) {
-        for (std::thread& helper : helpers)
-            helper.join();
-        helpers.clear();
+}
+
+// Expands part `part` of `parts` of the chunk, whose states start at `first`.
+void ExpandPart(const Solver::Store& store, const Layout& layout, std::size_t first,
+                std::size_t count, Chunk& chunk, std::size_t part, std::size_t parts) {
+    Board board;
+    Board next;
+    MoveList moves;
+    const std::size_t from = count * part / parts;
+    const std::size_t to = count * (part + 1) / parts;
+    for (std::size_t i = from; i < to; ++i) {
+        const auto state = static_cast<std::uint32_t>(first + i);
+        if (store.key.usable)
+            ExpandKeyed(store, layout, state, chunk.batches[i], chunk, i * store.movesBound, part,
+                        board, next, moves);
+        else
+            Expand(store, layout, state, chunk.batches[i], board, moves, false);
     }
-    return helpers;
+}
+
+// Makes sure the store has its crew; false where no thread could be had, and the store is
+// left to this thread from then on.
+bool HasCrew(Solver::Store& store) {
+    if (!store.crew)
+        store.crew = std::make_unique<WorkCrew>(store.threads - 1);
+    store.threads = store.crew->Helpers() + 1;
+    return store.threads > 1;
+}
+
+// Runs `work` on each of the crew's threads and this one, each with its own number (this
+// one's the last), and returns once all are done.
+template <typename Work>
+void OnAll(Solver::Store& store, const Work& work) {
+    store.crew->Start([&work](int helper) { work(static_cast<std::size_t>(helper)); });
+    work(static_cast<std::size_t>(store.crew->Helpers()));
+    store.crew->Wait();
+}
+
+// Expands the states [first, first + count) into the chunk, a part on each of the crew's
+// threads and one on this one.
+void ExpandChunk(Solver::Store& store, const Layout& layout, std::size_t first, std::size_t count,
+                 Chunk& chunk) {
+    const auto parts = static_cast<std::size_t>(store.threads);
+    PrepareChunk(store, chunk, count, parts);
+    OnAll(store, [&, parts](std::size_t part) {
+        ExpandPart(store, layout, first, count, chunk, part, parts);
+    });
 }
 
 // Looks a chunk's batches up in queue order, asking the memory for each batch's slots two
@@ -559,33 +747,34 @@ bool LookUpChunk(Solver::Store& store, Chunk& chunk, std::size_t count, Pass& pa
     return true;
 }
 
-// A long queue, run after run: each run is expanded on several threads while this thread
-// looks up the run before it. That needs the positions the threads read to stay where they
-// are while this thread adds more, so the store is given room for every position the pass
-// may meet first; where that room cannot be had, each run is expanded and only then looked
-// up. Gives false when the pass is over; `next` is left past the runs looked up.
-bool ExploreRuns(Solver::Store& store, const Layout& layout, std::size_t& next,
-                 std::size_t chunkMost, std::array<Chunk, 2>& chunks, Pass& pass, std::size_t limit,
-                 bool full) {
+// A long queue of packed positions, run after run: each run is expanded on the crew while
+// this thread looks up the run before it. That needs the positions the threads read to stay
+// where they are while this thread adds more, so the store is given room for every position
+// the pass may meet first; where that room cannot be had, each run is expanded and only then
+// looked up. Gives false when the pass is over; `next` is left past the runs looked up.
+bool PackedRuns(Solver::Store& store, const Layout& layout, std::size_t& next,
+                std::size_t chunkMost, std::array<Chunk, 2>& chunks, Pass& pass, std::size_t limit,
+                bool full) {
     Chunk* current = &chunks[0];
     Chunk* ahead = &chunks[1];
     std::size_t count = std::min(store.Count() - next, chunkMost);
-    PrepareChunk(store, *current, count);
-    ExpandChunk(store, layout, next, count, *current, true);
-    // Only once threads are known to start.
-    const bool overlap = store.threads > 1 && store.MakeRoomFor(limit);
+    ExpandChunk(store, layout, next, count, *current);
+    const bool overlap = store.MakeRoomFor(limit);
     for (;;) {
         const std::size_t after = next + count;
         std::size_t aheadCount = 0;
-        std::vector<std::thread> expanding;
-        if (overlap && store.threads > 1 && store.Count() - after >= kChunkFrom) {
+        if (overlap && store.Count() - after >= kChunkFrom) {
             aheadCount = std::min(store.Count() - after, chunkMost);
-            PrepareChunk(store, *ahead, aheadCount);
-            expanding = ExpandChunk(store, layout, after, aheadCount, *ahead, false);
+            const auto parts = static_cast<std::size_t>(store.crew->Helpers());
+            PrepareChunk(store, *ahead, aheadCount, parts);
+            store.crew->Start([&store, &layout, after, aheadCount, ahead, parts](int helper) {
+                ExpandPart(store, layout, after, aheadCount, *ahead,
+                           static_cast<std::size_t>(helper), parts);
+            });
         }
         const bool goOn = LookUpChunk(store, *current, count, pass, limit, full);
-        for (std::thread& helper : expanding)
-            helper.join();
+        if (aheadCount > 0)
+            store.crew->Wait();
         if (!goOn)
             return false;
         next = after;
@@ -594,6 +783,148 @@ bool ExploreRuns(Solver::Store& store, const Layout& layout, std::size_t& next,
         std::swap(current, ahead);
         count = aheadCount;
     }
+}
+
+// What keyed runs share from one run to the next: the new positions the last run met, each
+// with its place in that run, and per place, the index it was kept at.
+struct KeyedLookups {
+    std::array<std::vector<Keyed>, Solver::Store::kShards> fresh;  // per shard
+    std::vector<std::uint32_t> kept;
+};
+constexpr std::uint64_t kPending = std::uint64_t{1} << 63;  // a key's index is a place in the run
+
+// Looks a run's successors up in one shard, in queue order, adding the positions met for the
+// first time as pending (their place in the run for an index); first gives the pending ones
+// of the run before their indices.
+void LookUpShard(Solver::Store& store, Chunk& chunk, std::size_t parts, std::size_t s,
+                 KeyedLookups& lookups) {
+    using Store = Solver::Store;
+    Store::KeyShard& shard = store.keyShards[s];
+    const auto slotOf = [&shard](std::uint64_t key) {
+        std::size_t at = Store::KeyHash(key) & shard.mask;
+        while (shard.slots[at].key != key && shard.slots[at].key != Store::kEmptyKey)
+            at = (at + 1) & shard.mask;
+        return at;
+    };
+    std::vector<Keyed>& fresh = lookups.fresh[s];
+    for (const Keyed& f : fresh)
+        shard.slots[slotOf(f.key)].index = lookups.kept[f.place];
+    fresh.clear();
+    constexpr std::size_t kAhead = 12;  // lookups the memory is asked for ahead
+    for (std::size_t part = 0; part < parts; ++part) {
+        const std::vector<Keyed>& list = chunk.keyed[part * Store::kShards + s];
+        for (std::size_t k = 0; k < list.size(); ++k) {
+            if (k + kAhead < list.size())
+                __builtin_prefetch(&shard.slots[Store::KeyHash(list[k + kAhead].key) & shard.mask]);
+            const Keyed& next = list[k];
+            KeyedNext& out = chunk.keyedNext[next.place];
+            Store::KeySlot& slot = shard.slots[slotOf(next.key)];
+            if (slot.key == next.key) {
+                const bool pending = (slot.index & kPending) != 0;
+                out.seen = pending ? Seen::Again : Seen::Before;
+                out.found = static_cast<std::uint32_t>(slot.index);
+                continue;
+            }
+            slot = {next.key, kPending | next.place};
+            out.seen = Seen::New;
+            fresh.push_back(next);
+            if (++shard.used * 2 > shard.mask + 1)
+                Store::Grow(shard);
+        }
+    }
+}
+
+// Keeps a looked-up run's new positions in queue order. Gives false when the pass is over.
+bool KeepRun(Solver::Store& store, const Chunk& chunk, std::size_t count, KeyedLookups& lookups,
+             Pass& pass, std::size_t limit, bool full) {
+    const std::size_t bound = store.movesBound;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Batch& batch = chunk.batches[i];
+        const std::uint32_t at = batch.from;
+        Begin(store, batch, pass);
+        const bool firstMoves = at == 0 && full;
+        for (std::size_t j = 0; j < batch.count; ++j) {
+            const std::size_t place = i * bound + j;
+            const KeyedNext& next = chunk.keyedNext[place];
+            std::uint32_t index = at;
+            switch (next.seen) {
+                case Seen::Stayed:
+                    break;
+                case Seen::Before:
+                    index = next.found;
+                    break;
+                case Seen::Again:
+                    index = lookups.kept[next.found];
+                    break;
+                case Seen::New:
+                    if (store.Count() >= limit) {
+                        pass.exhausted = true;
+                        return false;
+                    }
+                    index = store.Keep(next.key, at, next.move);
+                    lookups.kept[place] = index;
+                    if ((next.key & Board::Complete) != 0 && pass.goal == Solver::Store::kNone) {
+                        pass.goal = index;
+                        if (!full)
+                            return false;
+                    }
+                    break;
+            }
+            if (store.keepEdges)
+                store.edges.push_back(index);
+            if (firstMoves)
+                pass.firstMoves.emplace_back(next.move, index);
+        }
+    }
+    return true;
+}
+
+// A long queue of positions that fit a key, run after run, every step of it on the crew and
+// this thread together: each shard of the key table is looked up by one of them, which
+// takes the run's successors that fall in its shards in queue order, while the next run is
+// expanded; then this thread keeps the new positions in queue order, numbering them as a
+// plain search would. A position met for the first time is marked pending in its shard
+// until the next run's lookups, which first give the pending ones their indices. Gives false
+// when the pass is over; `next` is left past the runs looked up.
+bool KeyedRuns(Solver::Store& store, const Layout& layout, std::size_t& next, std::size_t chunkMost,
+               std::array<Chunk, 2>& chunks, KeyedLookups& lookups, Pass& pass, std::size_t limit,
+               bool full) {
+    const auto workers = static_cast<std::size_t>(store.threads);
+    Chunk* current = &chunks[0];
+    Chunk* ahead = &chunks[1];
+    // A queue long enough for two runs is cut in two, so that the second is expanded while
+    // the first is looked up.
+    const std::size_t queue = store.Count() - next;
+    std::size_t count = std::min(queue >= 2 * kChunkFrom ? queue / 2 : queue, chunkMost);
+    ExpandChunk(store, layout, next, count, *current);
+    for (;;) {
+        const std::size_t after = next + count;
+        const std::size_t aheadCount =
+            store.Count() - after >= kChunkFrom ? std::min(store.Count() - after, chunkMost) : 0;
+        if (aheadCount > 0)
+            PrepareChunk(store, *ahead, aheadCount, workers);
+        OnAll(store, [&, current, ahead](std::size_t worker) {
+            for (std::size_t s = worker; s < Solver::Store::kShards; s += workers)
+                LookUpShard(store, *current, workers, s, lookups);
+            if (aheadCount > 0)
+                ExpandPart(store, layout, after, aheadCount, *ahead, worker, workers);
+        });
+        if (lookups.kept.size() < count * store.movesBound)
+            lookups.kept.resize(count * store.movesBound);
+        if (!KeepRun(store, *current, count, lookups, pass, limit, full))
+            return false;
+        next = after;
+        if (aheadCount == 0)
+            break;
+        std::swap(current, ahead);
+        count = aheadCount;
+    }
+    // The last run's new positions get their indices before anything else looks them up.
+    OnAll(store, [&, current](std::size_t worker) {
+        for (std::size_t s = worker; s < Solver::Store::kShards; s += workers)
+            LookUpShard(store, *current, 0, s, lookups);
+    });
+    return true;
 }
 
 // Breadth-first over the positions reachable from `start`: the store's positions are the
@@ -629,16 +960,25 @@ Pass Explore(Solver::Store& store, const Layout& layout, const Board& start, std
     Board board;
     MoveList moves;
     std::array<Chunk, 2> chunks;
+    KeyedLookups lookups;
+    // A run's successors take a few tens of megabytes at most.
+    const std::size_t successorSize =
+        store.key.usable ? sizeof(KeyedNext) : sizeof(Solver::Store::Successor);
     const std::size_t chunkMost = std::clamp<std::size_t>(
-        (std::size_t{32} << 20) / (store.movesBound * sizeof(Solver::Store::Successor)), kChunkFrom,
-        kChunkMost);
+        (std::size_t{32} << 20) / (store.movesBound * successorSize), kChunkFrom, kChunkMost);
     for (;;) {
-        // A long queue is expanded a run at a time on several threads, once the batches
-        // under way are looked up.
+        // A long queue is gone through a run at a time on several threads, once the
+        // batches under way are looked up.
         const bool chunked = store.threads > 1 && store.Count() - next >= kChunkFrom;
         if (chunked && pending == 0) {
-            if (!ExploreRuns(store, layout, next, chunkMost, chunks, pass, limit, full))
-                return pass;
+            if (HasCrew(store)) {
+                const bool goOn = store.key.usable ? KeyedRuns(store, layout, next, chunkMost,
+                                                               chunks, lookups, pass, limit, full)
+                                                   : PackedRuns(store, layout, next, chunkMost,
+                                                                chunks, pass, limit, full);
+                if (!goOn)
+                    return pass;
+            }
             continue;
         }
         if (!chunked && pending < kInFlight && next < store.Count()) {
@@ -724,7 +1064,7 @@ LevelStats Solver::Analyse(const Layout& layout, const Board& start, SolveLimits
     queue.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         // A complete position's flags word says so without unpacking it.
-        if ((store.words[store.offset[i] + 2] >> 8) & Board::Complete) {
+        if (store.CompleteAt(i)) {
             distance[i] = 0;
             queue.push_back(static_cast<std::uint32_t>(i));
         }

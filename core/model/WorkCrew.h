@@ -1,0 +1,48 @@
+#pragma once
+
+// A few threads kept for a search that hands them one job after another: starting threads
+// for every run of a long search costs more than the runs are worth.
+
+#include <condition_variable>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace glissade::model {
+
+class WorkCrew {
+  public:
+    // Starts up to `helpers` threads; fewer where the system gives fewer (none on a page
+    // built without threads).
+    explicit WorkCrew(int helpers);
+    ~WorkCrew();
+    WorkCrew(const WorkCrew&) = delete;
+    WorkCrew& operator=(const WorkCrew&) = delete;
+
+    int Helpers() const { return static_cast<int>(threads_.size()); }
+
+    // Hands `job` to every helper, each calling it with its own number from 0, and returns at
+    // once; the caller may work meanwhile, then waits with Wait, which passes on the first
+    // exception a helper's job threw. A job started before the last was waited for waits
+    // for it first.
+    void Start(std::function<void(int helper)> job);
+    void Wait();
+
+  private:
+    void Serve(int helper);
+
+    std::mutex mutex_;
+    std::condition_variable started_;
+    std::condition_variable finished_;
+    std::function<void(int)> job_;
+    std::uint64_t round_ = 0;  // jobs handed out so far
+    int running_ = 0;          // helpers still at the current job
+    bool closing_ = false;
+    std::exception_ptr failure_;
+    std::vector<std::thread> threads_;
+};
+
+}  // namespace glissade::model
