@@ -7,7 +7,6 @@
 #include <cstring>
 #include <limits>
 #include <new>
-#include <system_error>
 #include <thread>
 #include <type_traits>
 
@@ -260,27 +259,24 @@ struct Solver::Store {
         return true;
     }
 
-    std::size_t PackedLength(const Board& board) const {
-        return kHeader + board.blockCount + trailWords;
-    }
-    // Writes the board's PackedLength words at `out`, with `index` for its index.
-    void PackTo(const Board& board, std::uint64_t index, std::uint64_t* out) const {
-        *out++ = static_cast<std::uint64_t>(board.roundIndex) |
-                 static_cast<std::uint64_t>(board.placesInOrder) << 8 |
-                 static_cast<std::uint64_t>(static_cast<std::uint32_t>(board.moveCount)) << 32;
-        *out++ = index;
-        *out++ = static_cast<std::uint64_t>(board.blockCount) |
-                 static_cast<std::uint64_t>(board.flags) << 8;
-        *out++ = static_cast<std::uint64_t>(board.switchedOn) |
-                 static_cast<std::uint64_t>(board.pressed) << 32;
-        std::memcpy(out, board.blocks.data(), board.blockCount * sizeof(std::uint64_t));
-        out += board.blockCount;
-        for (std::size_t w = 0; w < trailWords; ++w)
-            *out++ = board.trails[w];
-    }
     void Pack(const Board& board) {
-        packed.resize(PackedLength(board));
-        PackTo(board, 0, packed.data());  // the index is set once added
+        packed.clear();
+        packed.push_back(static_cast<std::uint64_t>(board.roundIndex) |
+                         static_cast<std::uint64_t>(board.placesInOrder) << 8 |
+                         static_cast<std::uint64_t>(static_cast<std::uint32_t>(board.moveCount))
+                             << 32);
+        packed.push_back(0);  // the index, once added
+        packed.push_back(static_cast<std::uint64_t>(board.blockCount) |
+                         static_cast<std::uint64_t>(board.flags) << 8);
+        packed.push_back(static_cast<std::uint64_t>(board.switchedOn) |
+                         static_cast<std::uint64_t>(board.pressed) << 32);
+        for (int i = 0; i < board.blockCount; ++i) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, &board.blocks[static_cast<std::size_t>(i)], sizeof word);
+            packed.push_back(word);
+        }
+        for (std::size_t w = 0; w < trailWords; ++w)
+            packed.push_back(board.trails[w]);
     }
 
     void Unpack(std::size_t index, Board& board) const {
@@ -527,37 +523,12 @@ void AskCandidates(const Solver::Store& store, Batch& batch) {
     batch.candidatesAsked = true;
 }
 
-// Notes what a successor of state `at` led to (the position `index`, `added` when new): the
-// edges an analysis keeps, the first moves, the goal. Gives false when the pass stops there.
-bool Record(Solver::Store& store, Pass& pass, std::uint32_t at,
-            const Solver::Store::Successor& next, std::uint32_t index, bool added, bool full) {
-    if (store.keepEdges)
-        store.edges.push_back(index);
-    if (at == 0 && full)
-        pass.firstMoves.emplace_back(next.move, index);
-    if (added && next.board.IsComplete() && pass.goal == Solver::Store::kNone) {
-        pass.goal = index;
-        if (!full)
-            return false;
-    }
-    return true;
-}
-
 // Counts a batch's moves into the pass before its successors are looked up.
 void Begin(Solver::Store& store, const Batch& batch, Pass& pass) {
     pass.played += batch.played;
     pass.unplayable += batch.unplayable;
     if (store.keepEdges)
         store.edgeStart.push_back(store.edges.size());
-}
-
-// Whether another position may be kept; marks the pass exhausted when not.
-bool RoomForOneMore(const Solver::Store& store, Pass& pass, std::size_t limit) {
-    if (store.Count() >= limit || !store.HasRoom()) {
-        pass.exhausted = true;
-        return false;
-    }
-    return true;
 }
 
 // Looks a batch's successors up in the order they were played, adding the new ones. Gives
@@ -577,13 +548,22 @@ bool LookUp(Solver::Store& store, Batch& batch, Pass& pass, std::size_t limit, b
             index = store.Find(next.hash, slot);
             added = index == Solver::Store::kNone;
             if (added) {
-                if (!RoomForOneMore(store, pass, limit))
+                if (store.Count() >= limit || !store.HasRoom()) {
+                    pass.exhausted = true;
                     return false;
+                }
                 index = store.Add(next.hash, slot, at, next.move);
             }
         }
-        if (!Record(store, pass, at, next, index, added, full))
-            return false;
+        if (store.keepEdges)
+            store.edges.push_back(index);
+        if (at == 0 && full)
+            pass.firstMoves.emplace_back(next.move, index);
+        if (added && next.board.IsComplete() && pass.goal == Solver::Store::kNone) {
+            pass.goal = index;
+            if (!full)
+                return false;
+        }
     }
     return true;
 }
