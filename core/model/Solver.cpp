@@ -17,9 +17,9 @@ namespace glissade::model {
 // not compared by (the bots' round and the move count, then the position's index), a word
 // with the block count and flags, a word with the wires, a word per block, and a word per 64
 // squares of the map for the painted trails. Packed positions compare equal exactly when
-// SamePosition holds: the words past the second
-// hold every field SamePosition reads, and the slots and trail bits they leave out are zero
-// on every board.
+// SamePosition holds: the words past the second hold every field SamePosition reads, and the
+// slots and trail bits they leave out are zero on every board. (Where a position fits a key,
+// see Key, the key alone is kept.)
 struct Solver::Store {
     static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
     static constexpr std::size_t kHeader = 4;
@@ -29,12 +29,23 @@ struct Solver::Store {
     std::vector<std::uint64_t> offset;  // per position, into words; none with keys
     std::vector<std::uint32_t> parent;  // per position: where the search first met it
     std::vector<Move> via;              // per position: the move that led there
+    // The table is cut in shards by the top bits of the positions' hashes, so that several
+    // threads can look positions up at once, each in shards of its own (see ShardedRuns).
+    static constexpr int kShardBits = 3;
+    static constexpr std::size_t kShards = std::size_t{1} << kShardBits;
+    static std::size_t ShardOf(std::uint64_t hash) {
+        return static_cast<std::size_t>(hash >> (64 - kShardBits));
+    }
     // Open addressing, half full at most: each slot holds where the position starts in
     // `words`, + 1, in its high half (0 for an empty slot) and the low half of its hash,
     // which both places it and turns most strangers away without a look at the position.
     // A lookup thus reads the slot and the position, nothing else.
-    std::vector<std::uint64_t> table;
-    std::size_t mask = 0;
+    struct PackedShard {
+        std::vector<std::uint64_t> slots;
+        std::size_t mask = 0;
+        std::size_t used = 0;
+    };
+    std::array<PackedShard, kShards> packedShards;
     std::vector<std::uint64_t> packed;  // the position being looked up
 
     // Where little of a board can change (no block appears, vanishes, merges or paints, no
@@ -100,23 +111,17 @@ struct Solver::Store {
         std::uint64_t key = kEmptyKey;
         std::uint64_t index = 0;
     };
-    // The key table is cut in shards by the top bits of the keys' hashes, so that several
-    // threads can look positions up at once, each in shards of its own (see KeyedRuns).
+    // Shards, as of the packed table, by the keys' hashes.
     struct KeyShard {
         std::vector<KeySlot> slots;
         std::size_t mask = 0;
         std::size_t used = 0;
     };
-    static constexpr int kShardBits = 3;
-    static constexpr std::size_t kShards = std::size_t{1} << kShardBits;
-    static std::size_t ShardOf(std::uint64_t keyHash) {
-        return static_cast<std::size_t>(keyHash >> (64 - kShardBits));
-    }
     Key key;
     Board keyStart;  // the board every position's key is put into
     std::array<KeyShard, kShards> keyShards;
 
-    // Threads a long queue is expanded on (see Explore); 1 where none can be started. The
+    // Threads a long queue is shared by (see ShardedRuns); 1 where none can be started. The
     // crew is started the first time a queue is long enough to need it.
     int threads = ThreadsToUse();
     std::unique_ptr<WorkCrew> crew;
@@ -198,31 +203,28 @@ struct Solver::Store {
         movesBound = static_cast<std::size_t>(kDirections) *
                      (cloners ? kMaxBlocks : std::max<int>(start.blockCount, 1));
         // Only the table the search uses is kept; the other one gives its memory back.
-        if (key.usable) {
-            table = {};
-            for (KeyShard& shard : keyShards) {
+        const auto clear = [shardSlots](auto& shards, auto empty) {
+            for (auto& shard : shards) {
                 if (shard.slots.size() != shardSlots) {
-                    shard.slots.assign(shardSlots, KeySlot{});
+                    shard.slots.assign(shardSlots, empty);
                     shard.slots.shrink_to_fit();
                 } else {
-                    std::fill(shard.slots.begin(), shard.slots.end(), KeySlot{});
+                    std::fill(shard.slots.begin(), shard.slots.end(), empty);
                 }
                 shard.mask = shardSlots - 1;
                 shard.used = 0;
             }
+        };
+        if (key.usable) {
+            packedShards = {};
+            clear(keyShards, KeySlot{});
         } else {
             keyShards = {};
-            if (table.size() != slots) {
-                table.assign(slots, 0u);
-                table.shrink_to_fit();
-            } else {
-                std::fill(table.begin(), table.end(), 0u);
-            }
+            clear(packedShards, std::uint64_t{0});
         }
         edgeStart.clear();
         edges.clear();
         successors.resize(kBatches * kBatchSize);
-        mask = slots - 1;
     }
 
     // What a position is looked up by: its key where keys are usable, else its hash.
@@ -243,40 +245,37 @@ struct Solver::Store {
         return ((words[offset[index] + 2] >> 8) & Board::Complete) != 0;
     }
 
-    // Room for `limit` positions, so that adding them moves none already kept (threads may
-    // be reading them); false where the room cannot be had.
-    bool MakeRoomFor(std::size_t limit) {
-        const std::size_t mostWords = kHeader + movesBound / kDirections + trailWords;
-        constexpr std::size_t kMostBytes = std::size_t{4} << 30;
-        if (limit > kMostBytes / sizeof(std::uint64_t) / mostWords)
-            return false;
-        try {
-            words.reserve(limit * mostWords);
-            offset.reserve(limit);
-        } catch (const std::bad_alloc&) {
-            return false;
-        }
-        return true;
+    // The words a board packs into, and the most a board of this search may need.
+    std::size_t PackedLength(const Board& board) const {
+        return kHeader + board.blockCount + trailWords;
     }
-
-    void Pack(const Board& board) {
-        packed.clear();
-        packed.push_back(static_cast<std::uint64_t>(board.roundIndex) |
-                         static_cast<std::uint64_t>(board.placesInOrder) << 8 |
-                         static_cast<std::uint64_t>(static_cast<std::uint32_t>(board.moveCount))
-                             << 32);
-        packed.push_back(0);  // the index, once added
-        packed.push_back(static_cast<std::uint64_t>(board.blockCount) |
-                         static_cast<std::uint64_t>(board.flags) << 8);
-        packed.push_back(static_cast<std::uint64_t>(board.switchedOn) |
-                         static_cast<std::uint64_t>(board.pressed) << 32);
-        for (int i = 0; i < board.blockCount; ++i) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, &board.blocks[static_cast<std::size_t>(i)], sizeof word);
-            packed.push_back(word);
-        }
+    std::size_t MostPackedLength() const {
+        return kHeader + movesBound / kDirections + trailWords;
+    }
+    // Writes the board's packed words at `out`, its index left 0 until it is kept.
+    void PackTo(const Board& board, std::uint64_t* out) const {
+        *out++ = static_cast<std::uint64_t>(board.roundIndex) |
+                 static_cast<std::uint64_t>(board.placesInOrder) << 8 |
+                 static_cast<std::uint64_t>(static_cast<std::uint32_t>(board.moveCount)) << 32;
+        *out++ = 0;
+        *out++ = static_cast<std::uint64_t>(board.blockCount) |
+                 static_cast<std::uint64_t>(board.flags) << 8;
+        *out++ = static_cast<std::uint64_t>(board.switchedOn) |
+                 static_cast<std::uint64_t>(board.pressed) << 32;
+        std::memcpy(out, board.blocks.data(), board.blockCount * sizeof(std::uint64_t));
+        out += board.blockCount;
         for (std::size_t w = 0; w < trailWords; ++w)
-            packed.push_back(board.trails[w]);
+            *out++ = board.trails[w];
+    }
+    void Pack(const Board& board) {
+        packed.resize(PackedLength(board));
+        PackTo(board, packed.data());
+    }
+    // Whether two packed positions are the same position. The block count sits in the
+    // third word, so equal third words mean equal lengths.
+    bool SamePacked(const std::uint64_t* a, const std::uint64_t* b) const {
+        const std::size_t length = kHeader + (a[2] & 0xffu) + trailWords;
+        return a[2] == b[2] && std::memcmp(a + 3, b + 3, (length - 3) * sizeof *a) == 0;
     }
 
     void Unpack(std::size_t index, Board& board) const {
@@ -303,10 +302,7 @@ struct Solver::Store {
     }
 
     bool SameAsPacked(std::uint64_t start) const {
-        const std::uint64_t* p = &words[start];
-        // The block count sits in the third word, so equal third words mean equal lengths.
-        return p[2] == packed[2] &&
-               std::memcmp(p + 3, packed.data() + 3, (packed.size() - 3) * sizeof *p) == 0;
+        return SamePacked(&words[start], packed.data());
     }
 
     static std::uint64_t StartIn(std::uint64_t slot) {
@@ -333,10 +329,10 @@ struct Solver::Store {
         shard.slots.swap(bigger);
         shard.mask = biggerMask;
     }
-    void Grow() {
-        std::vector<std::uint64_t> bigger(table.size() * 2, 0u);
+    static void Grow(PackedShard& shard) {
+        std::vector<std::uint64_t> bigger(shard.slots.size() * 2, 0u);
         const std::size_t biggerMask = bigger.size() - 1;
-        for (std::uint64_t slot : table) {
+        for (std::uint64_t slot : shard.slots) {
             if (slot == 0)
                 continue;
             std::size_t at = static_cast<std::uint32_t>(slot) & biggerMask;
@@ -344,8 +340,8 @@ struct Solver::Store {
                 at = (at + 1) & biggerMask;
             bigger[at] = slot;
         }
-        table.swap(bigger);
-        mask = biggerMask;
+        shard.slots.swap(bigger);
+        shard.mask = biggerMask;
     }
 
     // The index of the position looked up by `h` (its LookupWord; without keys, the
@@ -361,18 +357,21 @@ struct Solver::Store {
             }
             return kNone;
         }
-        at = h & mask;
-        for (; table[at] != 0; at = (at + 1) & mask) {
-            if (Fits(table[at], h) && SameAsPacked(StartIn(table[at])))
-                return IndexAt(StartIn(table[at]));
+        const PackedShard& shard = packedShards[ShardOf(h)];
+        for (at = h & shard.mask; shard.slots[at] != 0; at = (at + 1) & shard.mask) {
+            if (Fits(shard.slots[at], h) && SameAsPacked(StartIn(shard.slots[at])))
+                return IndexAt(StartIn(shard.slots[at]));
         }
         return kNone;
     }
 
-    // Whether the packed position fits where a slot can point (a key always does).
-    bool HasRoom() const {
-        return key.usable ||
-               words.size() + packed.size() < std::numeric_limits<std::uint32_t>::max();
+    // Where a slot points, a position's start + 1 is below kPendingStart, which marks a
+    // position met but not yet kept (see ShardedRuns).
+    static constexpr std::uint64_t kPendingStart = std::uint64_t{1} << 31;
+    // Whether a packed position of `length` words fits where a slot can point (a key always
+    // does).
+    bool HasRoom(std::size_t length) const {
+        return key.usable || words.size() + length < kPendingStart - 1;
     }
 
     // Adds the packed position on the slot Find left, and gives its index.
@@ -385,26 +384,51 @@ struct Solver::Store {
             if (++shard.used * 2 > shard.mask + 1)
                 Grow(shard);
         } else {
-            table[at] = (start + 1) << 32 | static_cast<std::uint32_t>(h);
-            if (Count() * 2 > mask + 1)
-                Grow();
+            PackedShard& shard = packedShards[ShardOf(h)];
+            shard.slots[at] = (start + 1) << 32 | static_cast<std::uint32_t>(h);
+            if (++shard.used * 2 > shard.mask + 1)
+                Grow(shard);
         }
         return index;
     }
     // Keeps the position looked up by `h` (without keys, the packed one), met first from
     // `from` by `move`, and gives its index; the table is the caller's.
     std::uint32_t Keep(std::uint64_t h, std::uint32_t from, Move move) {
+        if (!key.usable)
+            return Keep(packed.data(), packed.size(), from, move);
         const auto index = static_cast<std::uint32_t>(Count());
-        if (key.usable) {
-            words.push_back(h);
-        } else {
-            offset.push_back(words.size());
-            packed[1] = index;
-            words.insert(words.end(), packed.begin(), packed.end());
-        }
+        words.push_back(h);
         parent.push_back(from);
         via.push_back(move);
         return index;
+    }
+    // Keeps the packed position of `length` words at `position`.
+    std::uint32_t Keep(const std::uint64_t* position, std::size_t length, std::uint32_t from,
+                       Move move) {
+        const auto index = static_cast<std::uint32_t>(Count());
+        const std::size_t start = words.size();
+        offset.push_back(start);
+        words.insert(words.end(), position, position + length);
+        words[start + 1] = index;
+        parent.push_back(from);
+        via.push_back(move);
+        return index;
+    }
+    // Room for `more` positions, so that keeping them copies none kept before. Asked for
+    // ahead of a long search: it only reserves addresses, memory is taken as it is used.
+    void Reserve(std::size_t more) {
+        constexpr std::size_t kMostBytes = std::size_t{4} << 30;
+        const std::size_t length = key.usable ? 1 : MostPackedLength();
+        more = std::min({more, kMostBytes / sizeof(std::uint64_t) / length, std::size_t{1} << 26});
+        try {
+            words.reserve(words.size() + more * length);
+            if (!key.usable)
+                offset.reserve(offset.size() + more);
+            parent.reserve(parent.size() + more);
+            via.reserve(via.size() + more);
+        } catch (const std::bad_alloc&) {
+            // Then the arrays grow as they go.
+        }
     }
 
     // Asks the memory for what looking up the position will read: its slot now, the
@@ -415,15 +439,18 @@ struct Solver::Store {
             const std::uint64_t keyHash = KeyHash(h);
             const KeyShard& shard = keyShards[ShardOf(keyHash)];
             __builtin_prefetch(&shard.slots[keyHash & shard.mask]);
-        } else
-            __builtin_prefetch(&table[h & mask]);
+        } else {
+            const PackedShard& shard = packedShards[ShardOf(h)];
+            __builtin_prefetch(&shard.slots[h & shard.mask]);
+        }
     }
     void PrefetchCandidates(std::uint64_t h) const {
         if (key.usable)
             return;  // the slot is all a lookup reads
-        for (std::size_t at = h & mask; table[at] != 0; at = (at + 1) & mask) {
-            if (Fits(table[at], h))
-                __builtin_prefetch(&words[StartIn(table[at])]);
+        const PackedShard& shard = packedShards[ShardOf(h)];
+        for (std::size_t at = h & shard.mask; shard.slots[at] != 0; at = (at + 1) & shard.mask) {
+            if (Fits(shard.slots[at], h))
+                __builtin_prefetch(&words[StartIn(shard.slots[at])]);
         }
     }
 
@@ -507,13 +534,6 @@ void Expand(const Solver::Store& store, const Layout& layout, std::uint32_t from
     }
 }
 
-void AskSlots(const Solver::Store& store, const Batch& batch) {
-    for (std::size_t i = 0; i < batch.count; ++i) {
-        if (!batch.successors[i].stayed)
-            store.PrefetchSlot(batch.successors[i].hash);
-    }
-}
-
 void AskCandidates(const Solver::Store& store, Batch& batch) {
     for (std::size_t i = 0; i < batch.count; ++i) {
         const Solver::Store::Successor& next = batch.successors[i];
@@ -548,7 +568,7 @@ bool LookUp(Solver::Store& store, Batch& batch, Pass& pass, std::size_t limit, b
             index = store.Find(next.hash, slot);
             added = index == Solver::Store::kNone;
             if (added) {
-                if (store.Count() >= limit || !store.HasRoom()) {
+                if (store.Count() >= limit || !store.HasRoom(store.packed.size())) {
                     pass.exhausted = true;
                     return false;
                 }
@@ -568,14 +588,14 @@ bool LookUp(Solver::Store& store, Batch& batch, Pass& pass, std::size_t limit, b
     return true;
 }
 
-// A successor to look up in one shard of the key table: its key and its place in the chunk
-// (state by state, a state's most moves each).
+// A successor to look up in one shard of the table: its key (without keys, its hash) and its
+// place in the run (state by state, a state's most moves each).
 struct Keyed {
     std::uint64_t key;
     std::uint32_t place;
 };
 
-// What a run's lookup found for a successor, where keys are usable.
+// What a run's lookup found for a successor.
 enum class Seen : std::uint8_t {
     Stayed,  // the flick went nowhere
     Before,  // a position kept before the run: `found` is its index
@@ -583,54 +603,62 @@ enum class Seen : std::uint8_t {
     Again,   // a position the run met first at place `found`
 };
 
-// A successor where keys are usable: its key is all of it the search keeps.
-struct KeyedNext {
+// A successor in a run: where keys are usable, its key is all of it the search keeps;
+// without, its hash, and its packed words are in the run's words.
+struct RunNext {
     std::uint64_t key;
     std::uint32_t found;
     Move move;
     Seen seen;
 };
 
-// Room for a run of states expanded at once.
+// Room for a run of states expanded at once: per place, the successors (and without keys,
+// room for each one's packed words); per part of the run (as expanded, in queue order) and
+// shard, the successors to look up in that shard.
 struct Chunk {
     std::vector<Batch> batches;
-    std::vector<Solver::Store::Successor> successors;  // without keys
-    // With keys: the successors, per place; and per part of the run (as expanded, in queue
-    // order) and shard, the successors to look up in that shard.
-    std::vector<KeyedNext> keyedNext;
+    std::vector<RunNext> next;
+    std::vector<std::uint64_t> words;
+    std::size_t stride = 0;  // words a place has
     std::vector<std::vector<Keyed>> keyed;
+
+    const std::uint64_t* WordsAt(std::size_t place) const { return &words[place * stride]; }
+    std::uint64_t* WordsAt(std::size_t place) { return &words[place * stride]; }
 };
 
 // States in the queue from which a run is expanded on several threads, and the most in one.
 constexpr std::size_t kChunkFrom = 1024;
 constexpr std::size_t kChunkMost = 8192;
 
-// Gets a chunk ready for `count` states expanded in `parts` parts.
-void PrepareChunk(const Solver::Store& store, Chunk& chunk, std::size_t count, std::size_t parts) {
-    const std::size_t bound = store.movesBound;
-    chunk.batches.resize(count);
-    if (store.key.usable) {
-        if (chunk.keyedNext.size() < count * bound)
-            chunk.keyedNext.resize(count * bound);
-        chunk.keyed.resize(std::max(chunk.keyed.size(), parts * Solver::Store::kShards));
-        for (std::vector<Keyed>& list : chunk.keyed)
-            list.clear();
-        return;
-    }
-    if (chunk.successors.size() < count * bound)
-        chunk.successors.resize(count * bound);
-    for (std::size_t i = 0; i < count; ++i)
-        chunk.batches[i].successors = &chunk.successors[i * bound];
+// The bytes one place of a run takes.
+std::size_t PlaceSize(const Solver::Store& store) {
+    return sizeof(RunNext) +
+           (store.key.usable ? 0 : store.MostPackedLength() * sizeof(std::uint64_t));
 }
 
-// Plays every legal move on state `from` where keys are usable, into the batch's counts and
-// the chunk's successors from `place` on, each sorted into its shard's list for `part`.
-void ExpandKeyed(const Solver::Store& store, const Layout& layout, std::uint32_t from, Batch& batch,
-                 Chunk& chunk, std::size_t place, std::size_t part, Board& board, Board& next,
-                 MoveList& moves) {
+// Gets a chunk ready for `count` states expanded in `parts` parts.
+void PrepareChunk(const Solver::Store& store, Chunk& chunk, std::size_t count, std::size_t parts) {
+    const std::size_t places = count * store.movesBound;
+    chunk.batches.resize(count);
+    if (chunk.next.size() < places)
+        chunk.next.resize(places);
+    chunk.stride = store.key.usable ? 0 : store.MostPackedLength();
+    if (chunk.words.size() < places * chunk.stride)
+        chunk.words.resize(places * chunk.stride);
+    chunk.keyed.resize(std::max(chunk.keyed.size(), parts * Solver::Store::kShards));
+    for (std::vector<Keyed>& list : chunk.keyed)
+        list.clear();
+}
+
+// Plays every legal move on state `from` into the batch's counts and the chunk's places from
+// `place` on, each sorted into its shard's list for `part`.
+void ExpandInto(const Solver::Store& store, const Layout& layout, std::uint32_t from, Batch& batch,
+                Chunk& chunk, std::size_t place, std::size_t part, Board& board, Board& next,
+                MoveList& moves) {
     using Store = Solver::Store;
     store.Unpack(from, board);
-    const std::uint64_t fromKey = store.words[from];
+    const bool keys = store.key.usable;
+    const std::uint64_t fromKey = keys ? store.words[from] : 0;
     batch.from = from;
     batch.count = 0;
     batch.played = 0;
@@ -648,18 +676,28 @@ void ExpandKeyed(const Solver::Store& store, const Layout& layout, std::uint32_t
             continue;
         }
         ++batch.played;
-        KeyedNext& out = chunk.keyedNext[place + batch.count];
-        out.key = store.key.Of(next);
+        const std::size_t at = place + batch.count++;
+        RunNext& out = chunk.next[at];
         out.move = moves[static_cast<std::size_t>(m)];
-        // Equal keys are the same position: a flick that went nowhere leads back here.
-        if (out.key == fromKey) {
-            out.seen = Seen::Stayed;
+        // A flick that went nowhere leads back here (with keys, equal keys say so).
+        bool stayed = false;
+        if (keys) {
+            out.key = store.key.Of(next);
+            stayed = out.key == fromKey;
         } else {
-            const std::size_t shard = Store::ShardOf(Store::KeyHash(out.key));
-            chunk.keyed[part * Store::kShards + shard].push_back(
-                {out.key, static_cast<std::uint32_t>(place + batch.count)});
+            stayed = !outcome.moved && SamePosition(next, board);
+            if (!stayed) {
+                out.key = PositionHash(next);
+                store.PackTo(next, chunk.WordsAt(at));
+            }
         }
-        ++batch.count;
+        if (stayed) {
+            out.seen = Seen::Stayed;
+            continue;
+        }
+        const std::uint64_t hash = keys ? Store::KeyHash(out.key) : out.key;
+        chunk.keyed[part * Store::kShards + Store::ShardOf(hash)].push_back(
+            {out.key, static_cast<std::uint32_t>(at)});
     }
 }
 
@@ -672,12 +710,8 @@ void ExpandPart(const Solver::Store& store, const Layout& layout, std::size_t fi
     const std::size_t from = count * part / parts;
     const std::size_t to = count * (part + 1) / parts;
     for (std::size_t i = from; i < to; ++i) {
-        const auto state = static_cast<std::uint32_t>(first + i);
-        if (store.key.usable)
-            ExpandKeyed(store, layout, state, chunk.batches[i], chunk, i * store.movesBound, part,
-                        board, next, moves);
-        else
-            Expand(store, layout, state, chunk.batches[i], board, moves, false);
+        ExpandInto(store, layout, static_cast<std::uint32_t>(first + i), chunk.batches[i], chunk,
+                   i * store.movesBound, part, board, next, moves);
     }
 }
 
@@ -699,85 +733,19 @@ void OnAll(Solver::Store& store, const Work& work) {
     store.crew->Wait();
 }
 
-// Expands the states [first, first + count) into the chunk, a part on each of the crew's
-// threads and one on this one.
-void ExpandChunk(Solver::Store& store, const Layout& layout, std::size_t first, std::size_t count,
-                 Chunk& chunk) {
-    const auto parts = static_cast<std::size_t>(store.threads);
-    PrepareChunk(store, chunk, count, parts);
-    OnAll(store, [&, parts](std::size_t part) {
-        ExpandPart(store, layout, first, count, chunk, part, parts);
-    });
-}
-
-// Looks a chunk's batches up in queue order, asking the memory for each batch's slots two
-// batches ahead. Gives false when the pass is over, as LookUp does.
-bool LookUpChunk(Solver::Store& store, Chunk& chunk, std::size_t count, Pass& pass,
-                 std::size_t limit, bool full) {
-    for (std::size_t i = 0; i < std::min<std::size_t>(count, 2); ++i)
-        AskSlots(store, chunk.batches[i]);
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i + 2 < count)
-            AskSlots(store, chunk.batches[i + 2]);
-        if (i + 1 < count)
-            AskCandidates(store, chunk.batches[i + 1]);
-        if (!LookUp(store, chunk.batches[i], pass, limit, full))
-            return false;
-    }
-    return true;
-}
-
-// A long queue of packed positions, run after run: each run is expanded on the crew while
-// this thread looks up the run before it. That needs the positions the threads read to stay
-// where they are while this thread adds more, so the store is given room for every position
-// the pass may meet first; where that room cannot be had, each run is expanded and only then
-// looked up. Gives false when the pass is over; `next` is left past the runs looked up.
-bool PackedRuns(Solver::Store& store, const Layout& layout, std::size_t& next,
-                std::size_t chunkMost, std::array<Chunk, 2>& chunks, Pass& pass, std::size_t limit,
-                bool full) {
-    Chunk* current = &chunks[0];
-    Chunk* ahead = &chunks[1];
-    std::size_t count = std::min(store.Count() - next, chunkMost);
-    ExpandChunk(store, layout, next, count, *current);
-    const bool overlap = store.MakeRoomFor(limit);
-    for (;;) {
-        const std::size_t after = next + count;
-        std::size_t aheadCount = 0;
-        if (overlap && store.Count() - after >= kChunkFrom) {
-            aheadCount = std::min(store.Count() - after, chunkMost);
-            const auto parts = static_cast<std::size_t>(store.crew->Helpers());
-            PrepareChunk(store, *ahead, aheadCount, parts);
-            store.crew->Start([&store, &layout, after, aheadCount, ahead, parts](int helper) {
-                ExpandPart(store, layout, after, aheadCount, *ahead,
-                           static_cast<std::size_t>(helper), parts);
-            });
-        }
-        const bool goOn = LookUpChunk(store, *current, count, pass, limit, full);
-        if (aheadCount > 0)
-            store.crew->Wait();
-        if (!goOn)
-            return false;
-        next = after;
-        if (aheadCount == 0)
-            return true;
-        std::swap(current, ahead);
-        count = aheadCount;
-    }
-}
-
-// What keyed runs share from one run to the next: the new positions the last run met, each
-// with its place in that run, and per place, the index it was kept at.
-struct KeyedLookups {
+// What runs share from one to the next: the new positions the last run met, each with its
+// place in that run, and per place, the index it was kept at.
+struct RunLookups {
     std::array<std::vector<Keyed>, Solver::Store::kShards> fresh;  // per shard
     std::vector<std::uint32_t> kept;
 };
 constexpr std::uint64_t kPending = std::uint64_t{1} << 63;  // a key's index is a place in the run
 
-// Looks a run's successors up in one shard, in queue order, adding the positions met for the
-// first time as pending (their place in the run for an index); first gives the pending ones
-// of the run before their indices.
-void LookUpShard(Solver::Store& store, Chunk& chunk, std::size_t parts, std::size_t s,
-                 KeyedLookups& lookups) {
+// Looks a run's successors up in key shard `s`, in queue order, adding the positions met
+// for the first time as pending (their place in the run for an index); first gives the
+// pending ones of the run before their indices.
+void LookUpKeyShard(Solver::Store& store, Chunk& chunk, std::size_t parts, std::size_t s,
+                    RunLookups& lookups) {
     using Store = Solver::Store;
     Store::KeyShard& shard = store.keyShards[s];
     const auto slotOf = [&shard](std::uint64_t key) {
@@ -797,7 +765,7 @@ void LookUpShard(Solver::Store& store, Chunk& chunk, std::size_t parts, std::siz
             if (k + kAhead < list.size())
                 __builtin_prefetch(&shard.slots[Store::KeyHash(list[k + kAhead].key) & shard.mask]);
             const Keyed& next = list[k];
-            KeyedNext& out = chunk.keyedNext[next.place];
+            RunNext& out = chunk.next[next.place];
             Store::KeySlot& slot = shard.slots[slotOf(next.key)];
             if (slot.key == next.key) {
                 const bool pending = (slot.index & kPending) != 0;
@@ -814,10 +782,89 @@ void LookUpShard(Solver::Store& store, Chunk& chunk, std::size_t parts, std::siz
     }
 }
 
+// The same for packed shard `s`: a pending slot points to its place in the run, and a
+// successor is compared with the position a slot points to, kept or pending.
+void LookUpPackedShard(Solver::Store& store, Chunk& chunk, std::size_t parts, std::size_t s,
+                       RunLookups& lookups) {
+    using Store = Solver::Store;
+    Store::PackedShard& shard = store.packedShards[s];
+    const auto pendingSlot = [](const Keyed& k) {
+        return (Store::kPendingStart | k.place) << 32 | static_cast<std::uint32_t>(k.key);
+    };
+    std::vector<Keyed>& fresh = lookups.fresh[s];
+    for (const Keyed& f : fresh) {
+        std::size_t at = f.key & shard.mask;
+        while (shard.slots[at] != pendingSlot(f))
+            at = (at + 1) & shard.mask;
+        const std::uint64_t start = store.offset[lookups.kept[f.place]];
+        shard.slots[at] = (start + 1) << 32 | static_cast<std::uint32_t>(f.key);
+    }
+    fresh.clear();
+    constexpr std::size_t kAhead = 16;  // lookups the memory is asked for ahead, slot first
+    const auto askCandidates = [&](std::uint64_t h) {
+        for (std::size_t at = h & shard.mask; shard.slots[at] != 0; at = (at + 1) & shard.mask) {
+            const std::uint64_t slot = shard.slots[at];
+            if (Store::Fits(slot, h) && (slot >> 32) < Store::kPendingStart)
+                __builtin_prefetch(&store.words[Store::StartIn(slot)]);
+        }
+    };
+    for (std::size_t part = 0; part < parts; ++part) {
+        const std::vector<Keyed>& list = chunk.keyed[part * Store::kShards + s];
+        for (std::size_t k = 0; k < list.size(); ++k) {
+            if (k + kAhead < list.size())
+                __builtin_prefetch(&shard.slots[list[k + kAhead].key & shard.mask]);
+            if (k + kAhead / 2 < list.size())
+                askCandidates(list[k + kAhead / 2].key);
+            const Keyed& next = list[k];
+            const std::uint64_t h = next.key;
+            const std::uint64_t* mine = chunk.WordsAt(next.place);
+            RunNext& out = chunk.next[next.place];
+            std::size_t at = h & shard.mask;
+            bool met = false;
+            for (; shard.slots[at] != 0; at = (at + 1) & shard.mask) {
+                const std::uint64_t slot = shard.slots[at];
+                if (!Store::Fits(slot, h))
+                    continue;
+                if ((slot >> 32) >= Store::kPendingStart) {
+                    const auto first =
+                        static_cast<std::uint32_t>((slot >> 32) - Store::kPendingStart);
+                    if (store.SamePacked(chunk.WordsAt(first), mine)) {
+                        out.seen = Seen::Again;
+                        out.found = first;
+                        met = true;
+                        break;
+                    }
+                } else if (store.SamePacked(&store.words[Store::StartIn(slot)], mine)) {
+                    out.seen = Seen::Before;
+                    out.found = store.IndexAt(Store::StartIn(slot));
+                    met = true;
+                    break;
+                }
+            }
+            if (met)
+                continue;
+            shard.slots[at] = pendingSlot(next);
+            out.seen = Seen::New;
+            fresh.push_back(next);
+            if (++shard.used * 2 > shard.mask + 1)
+                Store::Grow(shard);
+        }
+    }
+}
+
+void LookUpShard(Solver::Store& store, Chunk& chunk, std::size_t parts, std::size_t s,
+                 RunLookups& lookups) {
+    if (store.key.usable)
+        LookUpKeyShard(store, chunk, parts, s, lookups);
+    else
+        LookUpPackedShard(store, chunk, parts, s, lookups);
+}
+
 // Keeps a looked-up run's new positions in queue order. Gives false when the pass is over.
-bool KeepRun(Solver::Store& store, const Chunk& chunk, std::size_t count, KeyedLookups& lookups,
+bool KeepRun(Solver::Store& store, const Chunk& chunk, std::size_t count, RunLookups& lookups,
              Pass& pass, std::size_t limit, bool full) {
     const std::size_t bound = store.movesBound;
+    const bool keys = store.key.usable;
     for (std::size_t i = 0; i < count; ++i) {
         const Batch& batch = chunk.batches[i];
         const std::uint32_t at = batch.from;
@@ -825,7 +872,7 @@ bool KeepRun(Solver::Store& store, const Chunk& chunk, std::size_t count, KeyedL
         const bool firstMoves = at == 0 && full;
         for (std::size_t j = 0; j < batch.count; ++j) {
             const std::size_t place = i * bound + j;
-            const KeyedNext& next = chunk.keyedNext[place];
+            const RunNext& next = chunk.next[place];
             std::uint32_t index = at;
             switch (next.seen) {
                 case Seen::Stayed:
@@ -836,19 +883,34 @@ bool KeepRun(Solver::Store& store, const Chunk& chunk, std::size_t count, KeyedL
                 case Seen::Again:
                     index = lookups.kept[next.found];
                     break;
-                case Seen::New:
-                    if (store.Count() >= limit) {
-                        pass.exhausted = true;
-                        return false;
+                case Seen::New: {
+                    bool complete = false;
+                    if (keys) {
+                        if (store.Count() >= limit) {
+                            pass.exhausted = true;
+                            return false;
+                        }
+                        index = store.Keep(next.key, at, next.move);
+                        complete = (next.key & Board::Complete) != 0;
+                    } else {
+                        const std::uint64_t* words = chunk.WordsAt(place);
+                        const std::size_t length =
+                            store.kHeader + (words[2] & 0xffu) + store.trailWords;
+                        if (store.Count() >= limit || !store.HasRoom(length)) {
+                            pass.exhausted = true;
+                            return false;
+                        }
+                        index = store.Keep(words, length, at, next.move);
+                        complete = ((words[2] >> 8) & Board::Complete) != 0;
                     }
-                    index = store.Keep(next.key, at, next.move);
                     lookups.kept[place] = index;
-                    if ((next.key & Board::Complete) != 0 && pass.goal == Solver::Store::kNone) {
+                    if (complete && pass.goal == Solver::Store::kNone) {
                         pass.goal = index;
                         if (!full)
                             return false;
                     }
                     break;
+                }
             }
             if (store.keepEdges)
                 store.edges.push_back(index);
@@ -859,24 +921,32 @@ bool KeepRun(Solver::Store& store, const Chunk& chunk, std::size_t count, KeyedL
     return true;
 }
 
-// A long queue of positions that fit a key, run after run, every step of it on the crew and
-// this thread together: each shard of the key table is looked up by one of them, which
-// takes the run's successors that fall in its shards in queue order, while the next run is
-// expanded; then this thread keeps the new positions in queue order, numbering them as a
-// plain search would. A position met for the first time is marked pending in its shard
-// until the next run's lookups, which first give the pending ones their indices. Gives false
-// when the pass is over; `next` is left past the runs looked up.
-bool KeyedRuns(Solver::Store& store, const Layout& layout, std::size_t& next, std::size_t chunkMost,
-               std::array<Chunk, 2>& chunks, KeyedLookups& lookups, Pass& pass, std::size_t limit,
-               bool full) {
+// A long queue, run after run, every step of it on the crew and this thread together: the
+// run's successors are played on all of them; each shard of the table is looked up by one
+// of them, which takes the run's successors that fall in its shards in queue order, while
+// the next run is expanded; then this thread keeps the new positions in queue order,
+// numbering them as a plain search would. Nothing is kept while the threads run, so the
+// positions they read stay put. A position met for the first time is marked pending in its
+// shard until the next run's lookups, which first give the pending ones their places.
+// Gives false when the pass is over; `next` is left past the runs looked up.
+bool ShardedRuns(Solver::Store& store, const Layout& layout, std::size_t& next,
+                 std::array<Chunk, 2>& chunks, RunLookups& lookups, Pass& pass, std::size_t limit,
+                 bool full) {
     const auto workers = static_cast<std::size_t>(store.threads);
+    // A run's places take a few tens of megabytes at most.
+    const std::size_t chunkMost = std::clamp<std::size_t>(
+        (std::size_t{32} << 20) / (store.movesBound * PlaceSize(store)), kChunkFrom, kChunkMost);
+    store.Reserve(limit - store.Count());
     Chunk* current = &chunks[0];
     Chunk* ahead = &chunks[1];
     // A queue long enough for two runs is cut in two, so that the second is expanded while
     // the first is looked up.
     const std::size_t queue = store.Count() - next;
     std::size_t count = std::min(queue >= 2 * kChunkFrom ? queue / 2 : queue, chunkMost);
-    ExpandChunk(store, layout, next, count, *current);
+    PrepareChunk(store, *current, count, workers);
+    OnAll(store, [&, current](std::size_t part) {
+        ExpandPart(store, layout, next, count, *current, part, workers);
+    });
     for (;;) {
         const std::size_t after = next + count;
         const std::size_t aheadCount =
@@ -899,7 +969,7 @@ bool KeyedRuns(Solver::Store& store, const Layout& layout, std::size_t& next, st
         std::swap(current, ahead);
         count = aheadCount;
     }
-    // The last run's new positions get their indices before anything else looks them up.
+    // The last run's new positions get their places before anything else looks them up.
     OnAll(store, [&, current](std::size_t worker) {
         for (std::size_t s = worker; s < Solver::Store::kShards; s += workers)
             LookUpShard(store, *current, 0, s, lookups);
@@ -915,7 +985,8 @@ bool KeyedRuns(Solver::Store& store, const Layout& layout, std::size_t& next, st
 // over three states: while one state is expanded (its successors' slots asked for), the
 // positions the slots of the state before point to are asked for, and the state before that
 // is looked up. The lookups still run state by state in queue order, so the pass meets,
-// numbers and stops at exactly the positions an unstaggered search would.
+// numbers and stops at exactly the positions an unstaggered search would. A long queue goes
+// to ShardedRuns instead, where there are threads to share it.
 Pass Explore(Solver::Store& store, const Layout& layout, const Board& start, std::size_t maxStates,
              bool full) {
     Pass pass;
@@ -940,25 +1011,15 @@ Pass Explore(Solver::Store& store, const Layout& layout, const Board& start, std
     Board board;
     MoveList moves;
     std::array<Chunk, 2> chunks;
-    KeyedLookups lookups;
-    // A run's successors take a few tens of megabytes at most.
-    const std::size_t successorSize =
-        store.key.usable ? sizeof(KeyedNext) : sizeof(Solver::Store::Successor);
-    const std::size_t chunkMost = std::clamp<std::size_t>(
-        (std::size_t{32} << 20) / (store.movesBound * successorSize), kChunkFrom, kChunkMost);
+    RunLookups lookups;
     for (;;) {
         // A long queue is gone through a run at a time on several threads, once the
         // batches under way are looked up.
         const bool chunked = store.threads > 1 && store.Count() - next >= kChunkFrom;
         if (chunked && pending == 0) {
-            if (HasCrew(store)) {
-                const bool goOn = store.key.usable ? KeyedRuns(store, layout, next, chunkMost,
-                                                               chunks, lookups, pass, limit, full)
-                                                   : PackedRuns(store, layout, next, chunkMost,
-                                                                chunks, pass, limit, full);
-                if (!goOn)
-                    return pass;
-            }
+            if (HasCrew(store) &&
+                !ShardedRuns(store, layout, next, chunks, lookups, pass, limit, full))
+                return pass;
             continue;
         }
         if (!chunked && pending < kInFlight && next < store.Count()) {
