@@ -489,6 +489,7 @@ struct Pass {
 struct Batch {
     std::uint32_t from = 0;
     Solver::Store::Successor* successors = nullptr;  // room for the state's every move
+    std::uint32_t first = 0;                         // in a run: the place of the first successor
     std::size_t count = 0;
     std::size_t played = 0;
     std::size_t unplayable = 0;
@@ -589,7 +590,7 @@ bool LookUp(Solver::Store& store, Batch& batch, Pass& pass, std::size_t limit, b
 }
 
 // A successor to look up in one shard of the table: its key (without keys, its hash) and its
-// place in the run (state by state, a state's most moves each).
+// place in the run (see Chunk).
 struct Keyed {
     std::uint64_t key;
     std::uint32_t place;
@@ -612,18 +613,29 @@ struct RunNext {
     Seen seen;
 };
 
-// Room for a run of states expanded at once: per place, the successors (and without keys,
-// room for each one's packed words); per part of the run (as expanded, in queue order) and
-// shard, the successors to look up in that shard.
+// Room for a run of states expanded at once, part by part as the threads expand them: per
+// place, the successors (and without keys, each one's packed words); per shard, the
+// successors to look up in that shard. A place is its part and its place in the part, so
+// that places follow the queue's order.
 struct Chunk {
+    static constexpr int kPartShift = 24;
+    static constexpr std::uint32_t kInPart = (std::uint32_t{1} << kPartShift) - 1;
+    struct Part {
+        std::vector<RunNext> next;
+        std::vector<std::uint64_t> words;
+        std::array<std::vector<Keyed>, Solver::Store::kShards> keyed;
+    };
     std::vector<Batch> batches;
-    std::vector<RunNext> next;
-    std::vector<std::uint64_t> words;
+    std::vector<Part> parts;
     std::size_t stride = 0;  // words a place has
-    std::vector<std::vector<Keyed>> keyed;
 
-    const std::uint64_t* WordsAt(std::size_t place) const { return &words[place * stride]; }
-    std::uint64_t* WordsAt(std::size_t place) { return &words[place * stride]; }
+    RunNext& Next(std::uint32_t place) { return parts[place >> kPartShift].next[place & kInPart]; }
+    const RunNext& Next(std::uint32_t place) const {
+        return parts[place >> kPartShift].next[place & kInPart];
+    }
+    const std::uint64_t* WordsAt(std::uint32_t place) const {
+        return &parts[place >> kPartShift].words[(place & kInPart) * stride];
+    }
 };
 
 // States in the queue from which a run is expanded on several threads, and the most in one.
@@ -638,28 +650,29 @@ std::size_t PlaceSize(const Solver::Store& store) {
 
 // Gets a chunk ready for `count` states expanded in `parts` parts.
 void PrepareChunk(const Solver::Store& store, Chunk& chunk, std::size_t count, std::size_t parts) {
-    const std::size_t places = count * store.movesBound;
     chunk.batches.resize(count);
-    if (chunk.next.size() < places)
-        chunk.next.resize(places);
+    chunk.parts.resize(std::max(chunk.parts.size(), parts));
     chunk.stride = store.key.usable ? 0 : store.MostPackedLength();
-    if (chunk.words.size() < places * chunk.stride)
-        chunk.words.resize(places * chunk.stride);
-    chunk.keyed.resize(std::max(chunk.keyed.size(), parts * Solver::Store::kShards));
-    for (std::vector<Keyed>& list : chunk.keyed)
-        list.clear();
+    for (Chunk::Part& part : chunk.parts) {
+        part.next.clear();
+        part.words.clear();
+        for (std::vector<Keyed>& list : part.keyed)
+            list.clear();
+    }
 }
 
-// Plays every legal move on state `from` into the batch's counts and the chunk's places from
-// `place` on, each sorted into its shard's list for `part`.
+// Plays every legal move on state `from` into the batch's counts and the next places of
+// part `part`, each sorted into its shard's list.
 void ExpandInto(const Solver::Store& store, const Layout& layout, std::uint32_t from, Batch& batch,
-                Chunk& chunk, std::size_t place, std::size_t part, Board& board, Board& next,
-                MoveList& moves) {
+                Chunk& chunk, std::size_t part, Board& board, Board& next, MoveList& moves) {
     using Store = Solver::Store;
     store.Unpack(from, board);
     const bool keys = store.key.usable;
     const std::uint64_t fromKey = keys ? store.words[from] : 0;
+    Chunk::Part& room = chunk.parts[part];
+    const auto partPlace = static_cast<std::uint32_t>(part << Chunk::kPartShift);
     batch.from = from;
+    batch.first = partPlace | static_cast<std::uint32_t>(room.next.size());
     batch.count = 0;
     batch.played = 0;
     batch.unplayable = 0;
@@ -676,8 +689,9 @@ void ExpandInto(const Solver::Store& store, const Layout& layout, std::uint32_t 
             continue;
         }
         ++batch.played;
-        const std::size_t at = place + batch.count++;
-        RunNext& out = chunk.next[at];
+        ++batch.count;
+        const auto at = partPlace | static_cast<std::uint32_t>(room.next.size());
+        RunNext& out = room.next.emplace_back();
         out.move = moves[static_cast<std::size_t>(m)];
         // A flick that went nowhere leads back here (with keys, equal keys say so).
         bool stayed = false;
@@ -686,9 +700,11 @@ void ExpandInto(const Solver::Store& store, const Layout& layout, std::uint32_t 
             stayed = out.key == fromKey;
         } else {
             stayed = !outcome.moved && SamePosition(next, board);
+            // Every place has its words, so that a place finds them by its number.
+            room.words.resize(room.words.size() + chunk.stride);
             if (!stayed) {
                 out.key = PositionHash(next);
-                store.PackTo(next, chunk.WordsAt(at));
+                store.PackTo(next, &room.words[room.words.size() - chunk.stride]);
             }
         }
         if (stayed) {
@@ -696,8 +712,7 @@ void ExpandInto(const Solver::Store& store, const Layout& layout, std::uint32_t 
             continue;
         }
         const std::uint64_t hash = keys ? Store::KeyHash(out.key) : out.key;
-        chunk.keyed[part * Store::kShards + Store::ShardOf(hash)].push_back(
-            {out.key, static_cast<std::uint32_t>(at)});
+        room.keyed[Store::ShardOf(hash)].push_back({out.key, at});
     }
 }
 
@@ -711,7 +726,7 @@ void ExpandPart(const Solver::Store& store, const Layout& layout, std::size_t fi
     const std::size_t to = count * (part + 1) / parts;
     for (std::size_t i = from; i < to; ++i) {
         ExpandInto(store, layout, static_cast<std::uint32_t>(first + i), chunk.batches[i], chunk,
-                   i * store.movesBound, part, board, next, moves);
+                   part, board, next, moves);
     }
 }
 
@@ -737,7 +752,11 @@ void OnAll(Solver::Store& store, const Work& work) {
 // place in that run, and per place, the index it was kept at.
 struct RunLookups {
     std::array<std::vector<Keyed>, Solver::Store::kShards> fresh;  // per shard
-    std::vector<std::uint32_t> kept;
+    std::vector<std::vector<std::uint32_t>> kept;                  // per part and place in it
+
+    std::uint32_t& Kept(std::uint32_t place) {
+        return kept[place >> Chunk::kPartShift][place & Chunk::kInPart];
+    }
 };
 constexpr std::uint64_t kPending = std::uint64_t{1} << 63;  // a key's index is a place in the run
 
@@ -756,16 +775,16 @@ void LookUpKeyShard(Solver::Store& store, Chunk& chunk, std::size_t parts, std::
     };
     std::vector<Keyed>& fresh = lookups.fresh[s];
     for (const Keyed& f : fresh)
-        shard.slots[slotOf(f.key)].index = lookups.kept[f.place];
+        shard.slots[slotOf(f.key)].index = lookups.Kept(f.place);
     fresh.clear();
     constexpr std::size_t kAhead = 12;  // lookups the memory is asked for ahead
     for (std::size_t part = 0; part < parts; ++part) {
-        const std::vector<Keyed>& list = chunk.keyed[part * Store::kShards + s];
+        const std::vector<Keyed>& list = chunk.parts[part].keyed[s];
         for (std::size_t k = 0; k < list.size(); ++k) {
             if (k + kAhead < list.size())
                 __builtin_prefetch(&shard.slots[Store::KeyHash(list[k + kAhead].key) & shard.mask]);
             const Keyed& next = list[k];
-            RunNext& out = chunk.next[next.place];
+            RunNext& out = chunk.Next(next.place);
             Store::KeySlot& slot = shard.slots[slotOf(next.key)];
             if (slot.key == next.key) {
                 const bool pending = (slot.index & kPending) != 0;
@@ -796,7 +815,7 @@ void LookUpPackedShard(Solver::Store& store, Chunk& chunk, std::size_t parts, st
         std::size_t at = f.key & shard.mask;
         while (shard.slots[at] != pendingSlot(f))
             at = (at + 1) & shard.mask;
-        const std::uint64_t start = store.offset[lookups.kept[f.place]];
+        const std::uint64_t start = store.offset[lookups.Kept(f.place)];
         shard.slots[at] = (start + 1) << 32 | static_cast<std::uint32_t>(f.key);
     }
     fresh.clear();
@@ -809,7 +828,7 @@ void LookUpPackedShard(Solver::Store& store, Chunk& chunk, std::size_t parts, st
         }
     };
     for (std::size_t part = 0; part < parts; ++part) {
-        const std::vector<Keyed>& list = chunk.keyed[part * Store::kShards + s];
+        const std::vector<Keyed>& list = chunk.parts[part].keyed[s];
         for (std::size_t k = 0; k < list.size(); ++k) {
             if (k + kAhead < list.size())
                 __builtin_prefetch(&shard.slots[list[k + kAhead].key & shard.mask]);
@@ -818,7 +837,7 @@ void LookUpPackedShard(Solver::Store& store, Chunk& chunk, std::size_t parts, st
             const Keyed& next = list[k];
             const std::uint64_t h = next.key;
             const std::uint64_t* mine = chunk.WordsAt(next.place);
-            RunNext& out = chunk.next[next.place];
+            RunNext& out = chunk.Next(next.place);
             std::size_t at = h & shard.mask;
             bool met = false;
             for (; shard.slots[at] != 0; at = (at + 1) & shard.mask) {
@@ -863,16 +882,17 @@ void LookUpShard(Solver::Store& store, Chunk& chunk, std::size_t parts, std::siz
 // Keeps a looked-up run's new positions in queue order. Gives false when the pass is over.
 bool KeepRun(Solver::Store& store, const Chunk& chunk, std::size_t count, RunLookups& lookups,
              Pass& pass, std::size_t limit, bool full) {
-    const std::size_t bound = store.movesBound;
     const bool keys = store.key.usable;
     for (std::size_t i = 0; i < count; ++i) {
         const Batch& batch = chunk.batches[i];
         const std::uint32_t at = batch.from;
         Begin(store, batch, pass);
         const bool firstMoves = at == 0 && full;
+        // A state's successors are side by side in their part.
+        const RunNext* nexts = batch.count > 0 ? &chunk.Next(batch.first) : nullptr;
         for (std::size_t j = 0; j < batch.count; ++j) {
-            const std::size_t place = i * bound + j;
-            const RunNext& next = chunk.next[place];
+            const auto place = static_cast<std::uint32_t>(batch.first + j);
+            const RunNext& next = nexts[j];
             std::uint32_t index = at;
             switch (next.seen) {
                 case Seen::Stayed:
@@ -881,7 +901,7 @@ bool KeepRun(Solver::Store& store, const Chunk& chunk, std::size_t count, RunLoo
                     index = next.found;
                     break;
                 case Seen::Again:
-                    index = lookups.kept[next.found];
+                    index = lookups.Kept(next.found);
                     break;
                 case Seen::New: {
                     bool complete = false;
@@ -903,7 +923,7 @@ bool KeepRun(Solver::Store& store, const Chunk& chunk, std::size_t count, RunLoo
                         index = store.Keep(words, length, at, next.move);
                         complete = ((words[2] >> 8) & Board::Complete) != 0;
                     }
-                    lookups.kept[place] = index;
+                    lookups.Kept(place) = index;
                     if (complete && pass.goal == Solver::Store::kNone) {
                         pass.goal = index;
                         if (!full)
@@ -959,8 +979,9 @@ bool ShardedRuns(Solver::Store& store, const Layout& layout, std::size_t& next,
             if (aheadCount > 0)
                 ExpandPart(store, layout, after, aheadCount, *ahead, worker, workers);
         });
-        if (lookups.kept.size() < count * store.movesBound)
-            lookups.kept.resize(count * store.movesBound);
+        lookups.kept.resize(current->parts.size());
+        for (std::size_t part = 0; part < current->parts.size(); ++part)
+            lookups.kept[part].resize(current->parts[part].next.size());
         if (!KeepRun(store, *current, count, lookups, pass, limit, full))
             return false;
         next = after;
