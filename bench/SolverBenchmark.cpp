@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include <string>
+#include <string_view>
 
 #include "content/BoardModelBuilder.h"
 #include "content/Catalogue.h"
@@ -41,11 +42,24 @@ constexpr const char* kOpenBoard =
     "c = { block = \"draggable\" }\nd = { block = \"draggable\" }\n"
     "s = { pad = \"stop\" }\nr = { pad = \"rotate\", rotate = 90 }\n";
 
+// The same board with a painter for block a: its trails make every position a packed one,
+// as on boards with zappers, cloners, bots or mergeable blocks.
+std::string PaintedBoard() {
+    std::string text = kOpenBoard;
+    const auto replace = [&text](std::string_view from, std::string_view to) {
+        text.replace(text.find(from), from.size(), to);
+    };
+    replace("\"FloorRotateNonStopping\"]", "\"FloorRotateNonStopping\", \"BlockPainter\"]");
+    replace("a = { block = \"draggable\" }", "a = { block = \"draggable\", painter = true }");
+    return text;
+}
+
 // Breadth-first over a million positions; the solver keeps its memory between searches,
 // as hints would.
-void BM_SolverOpenBoard(benchmark::State& state, const GameAssets& assets) {
+void BM_SolverOpenBoard(benchmark::State& state, const GameAssets& assets,
+                        const std::string& text) {
     const BoardModel model = BuildBoardModel(ParseLevel(
-        kOpenBoard, "bench.toml", static_cast<int>(assets.colorSchemeManager->colorSchemes.size()),
+        text, "bench.toml", static_cast<int>(assets.colorSchemeManager->colorSchemes.size()),
         LevelUse::RuleBoard));
     model::Solver solver;
     std::size_t states = 0;
@@ -102,7 +116,12 @@ int main(int argc, char** argv) {
             LoadLevelFile(assets.contentFolder / "levels" / (level.levelName + ".toml"), schemes)));
     }
     // The search runs on several threads: its rates are by the clock on the wall.
-    benchmark::RegisterBenchmark("BM_SolverOpenBoard", BM_SolverOpenBoard, assets)
+    const std::string painted = PaintedBoard();
+    const std::string open = kOpenBoard;
+    benchmark::RegisterBenchmark("BM_SolverOpenBoard", BM_SolverOpenBoard, assets, open)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("BM_SolverOpenBoardPainted", BM_SolverOpenBoard, assets, painted)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
     for (std::size_t i = 0; i < models.size(); ++i) {
