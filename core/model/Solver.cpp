@@ -496,6 +496,23 @@ struct Batch {
     bool candidatesAsked = false;
 };
 
+// Plays a legal move on `next`, a copy of the board it is legal on, and counts it into the
+// batch. A legal move is already one the player may make, along a direction the block
+// allows: played direct, the rules need not ask again. False for a move with no position to
+// look up (refused, or one the model cannot finish).
+bool PlayLegal(const Layout& layout, Board& next, Move move, Batch& batch, MoveOutcome& outcome) {
+    move.direct = true;
+    outcome = Apply(layout, next, move);
+    if (outcome.result == MoveResult::Refused)
+        return false;
+    if (!outcome.Played()) {
+        ++batch.unplayable;
+        return false;
+    }
+    ++batch.played;
+    return true;
+}
+
 // Plays every legal move on state `from` into `batch`, and, when `askSlots`, asks the memory
 // for the slot each successor's lookup will start at. Reads the store and writes only the
 // batch, so that batches of different states can be expanded at once on several threads.
@@ -512,18 +529,9 @@ void Expand(const Solver::Store& store, const Layout& layout, std::uint32_t from
         Solver::Store::Successor& next = batch.successors[batch.count];
         next.board = board;
         next.move = moves[static_cast<std::size_t>(m)];
-        // A legal move is already one the player may make, along a direction the block
-        // allows: played direct, the rules need not ask again.
-        Move played = next.move;
-        played.direct = true;
-        const MoveOutcome outcome = Apply(layout, next.board, played);
-        if (outcome.result == MoveResult::Refused)
+        MoveOutcome outcome;
+        if (!PlayLegal(layout, next.board, next.move, batch, outcome))
             continue;
-        if (!outcome.Played()) {
-            ++batch.unplayable;
-            continue;
-        }
-        ++batch.played;
         // A flick that went nowhere leads back here: no need to look it up.
         next.stayed = !outcome.moved && SamePosition(next.board, board);
         if (!next.stayed) {
@@ -679,16 +687,9 @@ void ExpandInto(const Solver::Store& store, const Layout& layout, std::uint32_t 
     const int n = LegalMoves(board, moves);
     for (int m = 0; m < n; ++m) {
         next = board;
-        Move played = moves[static_cast<std::size_t>(m)];
-        played.direct = true;  // as in Expand
-        const MoveOutcome outcome = Apply(layout, next, played);
-        if (outcome.result == MoveResult::Refused)
+        MoveOutcome outcome;
+        if (!PlayLegal(layout, next, moves[static_cast<std::size_t>(m)], batch, outcome))
             continue;
-        if (!outcome.Played()) {
-            ++batch.unplayable;
-            continue;
-        }
-        ++batch.played;
         ++batch.count;
         const auto at = partPlace | static_cast<std::uint32_t>(room.next.size());
         RunNext& out = room.next.emplace_back();
@@ -760,6 +761,16 @@ struct RunLookups {
 };
 constexpr std::uint64_t kPending = std::uint64_t{1} << 63;  // a key's index is a place in the run
 
+// Notes a successor met for the first time in the run, its slot just marked pending, and
+// grows the shard once it is half full.
+template <typename Shard>
+void MetFirst(Shard& shard, RunNext& out, std::vector<Keyed>& fresh, const Keyed& next) {
+    out.seen = Seen::New;
+    fresh.push_back(next);
+    if (++shard.used * 2 > shard.mask + 1)
+        Solver::Store::Grow(shard);
+}
+
 // Looks a run's successors up in key shard `s`, in queue order, adding the positions met
 // for the first time as pending (their place in the run for an index); first gives the
 // pending ones of the run before their indices.
@@ -793,10 +804,7 @@ void LookUpKeyShard(Solver::Store& store, Chunk& chunk, std::size_t parts, std::
                 continue;
             }
             slot = {next.key, kPending | next.place};
-            out.seen = Seen::New;
-            fresh.push_back(next);
-            if (++shard.used * 2 > shard.mask + 1)
-                Store::Grow(shard);
+            MetFirst(shard, out, fresh, next);
         }
     }
 }
@@ -863,10 +871,7 @@ void LookUpPackedShard(Solver::Store& store, Chunk& chunk, std::size_t parts, st
             if (met)
                 continue;
             shard.slots[at] = pendingSlot(next);
-            out.seen = Seen::New;
-            fresh.push_back(next);
-            if (++shard.used * 2 > shard.mask + 1)
-                Store::Grow(shard);
+            MetFirst(shard, out, fresh, next);
         }
     }
 }
