@@ -260,6 +260,11 @@ const std::vector<RuleCase>& Cases() {
          "",
          {{1, 1, 1, 1}},
          "1,1 dirs up-right/up-left/down-left/down-right; 2,2; moves 1"},
+        {"nor does one that bumps into a block pulsing on a target beside it",
+         "#####\n#.z.#\n#..X#\n#D..#\n#####\n",
+         "",
+         {{1, 3, 1, -1}},
+         "2,2 dirs up-right/up-left/down-left/down-right; 3,2; lit 3,2; moves 1; complete"},
         // Rotation pads.
         {"a rotation pad turns a block that comes to rest on it, arrows and all",
          "#####\n#..t#\n#...#\n#..u#\n#####\n",
