@@ -23,6 +23,10 @@ class GridHelper {
     // Whether a block moving in its current world direction runs through the centre of
     // the pad's square. Asked when the block first touches the pad, heading in.
     static bool WillPassThroughCentre(const Block& block, const engine::Entity& pad);
+    // Whether a block moving diagonally onto the pad's square would first have to squeeze
+    // past a corner: a wall or a block on either square beside that step. Such a block
+    // bumps and comes back to rest before the pad, though its edge has reached in.
+    static bool BlockedByCorner(const Block& block, const engine::Entity& pad);
 
     // The first T on an active entity standing on the square of `position`, in scene order.
     // Blocks that lie flat on the floor (trails) hold no square and are never found.

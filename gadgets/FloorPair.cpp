@@ -21,7 +21,9 @@ void FloorPair::OnTriggerEnter(engine::Collider& other) {
     if (Occupied())
         return;
     auto* block = other.GetEntity().GetComponent<Block>();
-    if (!block || !GridHelper::WillPassThroughCentre(*block, GetEntity()))
+    // A diagonal block that bumps at the corner before this pad never comes onto it.
+    if (!block || !GridHelper::WillPassThroughCentre(*block, GetEntity()) ||
+        GridHelper::BlockedByCorner(*block, GetEntity()))
         return;
     const FloorPair* paired = PairedObject.Get();
     if (!paired || !paired->SwitchedOn() || paired->Occupied())

@@ -65,6 +65,10 @@ void FloorRotate::OnTriggerEnter(engine::Collider& other) {
     auto* block = other.GetEntity().GetComponent<Block>();
     if (!block || !GridHelper::WillPassThroughCentre(*block, GetEntity()))
         return;
+    // Nor does a diagonal block that bumps at the corner before this square: the pad it
+    // rests on (a vortex, a switch) keeps its move's end.
+    if (GridHelper::BlockedByCorner(*block, GetEntity()))
+        return;
     // The block keeps one such handler: the last pad whose centre it crosses finishes it.
     block->ClaimMoveEnd(
         *this, [this](Block& b) { MovementFinished(b); }, true);

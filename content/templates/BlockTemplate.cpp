@@ -209,9 +209,12 @@ engine::Template BlockTemplate(const GameAssets& assets, const ColorScheme& sche
         body.SetLinearDamping(0);
         body.SetFreezeRotation(true);
         // Both boxes stay upright when a rotation pad turns the block by an eighth: a box
-        // turned with it would reach into the squares around it.
-        root.AddComponent<engine::BoxCollider>(engine::Vec2{kBlockSize, kBlockSize})
-            .SetUpright(true);
+        // turned with it would reach into the squares around it. The solid box also keeps
+        // its size while the block pulses on a target or shrinks on a rotation pad: a block
+        // flicked into it must stop at the same place whatever frame of the pulse it meets.
+        auto& solid = root.AddComponent<engine::BoxCollider>(engine::Vec2{kBlockSize, kBlockSize});
+        solid.SetUpright(true);
+        solid.SetKeepsSize(true);
 
         engine::Entity& glow = scene.CreateEntity("Glow", &root);
         glow.SetLocalPosition({0.1f, -0.1f, 0});

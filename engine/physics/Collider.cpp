@@ -41,7 +41,7 @@ BoxCollider::BoxCollider(Vec2 size, bool trigger) : size_(size) {
 
 Bounds BoxCollider::GetBounds() const {
     const Entity& e = GetEntity();
-    const Vec2 scale = e.LossyScale();
+    const Vec2 scale = keepsSize_ ? Vec2{1, 1} : e.LossyScale();
     const Vec2 center = e.TransformPoint(offset_);
     const Vec2 half{std::fabs(size_.x * scale.x) * 0.5f, std::fabs(size_.y * scale.y) * 0.5f};
     const float r = upright_ ? 0.0f : e.Rotation() * kDegToRad;

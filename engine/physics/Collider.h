@@ -50,6 +50,10 @@ class BoxCollider : public ComponentBase<BoxCollider, Collider> {
     // piece shown turned still covers just its own square.
     bool Upright() const { return upright_; }
     void SetUpright(bool upright) { upright_ = upright; }
+    // A box that keeps its size covers the same area however its entity is scaled: a
+    // piece that pulses or shrinks on screen still stops others at the edge of its square.
+    bool KeepsSize() const { return keepsSize_; }
+    void SetKeepsSize(bool keeps) { keepsSize_ = keeps; }
 
     Bounds GetBounds() const override;
 
@@ -57,6 +61,7 @@ class BoxCollider : public ComponentBase<BoxCollider, Collider> {
     Vec2 size_{1, 1};
     Vec2 offset_{};
     bool upright_ = false;
+    bool keepsSize_ = false;
 };
 
 // One side of a contact between two solid colliders, as seen from `collider`.

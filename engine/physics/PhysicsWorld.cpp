@@ -167,6 +167,7 @@ struct ColliderRecord {
         Vec2 size{};
         Vec2 offset{};
         bool upright = false;
+        bool keepsSize = false;
         bool operator==(const Made&) const = default;
     };
     std::optional<Made> made;
@@ -321,7 +322,8 @@ struct PhysicsWorld::Impl : b2ContactListener {
                                         carrierBody ? carrierBody->GetEntity().PlacementStamp() : 0,
                                         box->Size(),
                                         box->Offset(),
-                                        box->Upright()};
+                                        box->Upright(),
+                                        box->KeepsSize()};
         if (record.fixture && (!carrier || carrierBody) && record.made == made &&
             record.fixture->IsSensor() == collider->IsTrigger())
             return;
@@ -367,7 +369,7 @@ struct PhysicsWorld::Impl : b2ContactListener {
                 ApplyMass(*left);
         }
 
-        const Vec2 scale = e.LossyScale();
+        const Vec2 scale = box->KeepsSize() ? Vec2{1, 1} : e.LossyScale();
         const Vec2 worldCenter = e.TransformPoint(box->Offset());
         const Vec2 center = Rotate(worldCenter - bodyPosition, -bodyRotation);
         ShapeState shape;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/physics/Collider.h"
 #include "flow/SceneManager.h"
 #include "tests/support/LevelHarness.h"
 
@@ -36,6 +37,23 @@ TEST_F(OverTarget, ThePulseRunsBetweenFullSizeAndEightyPercent) {
     EXPECT_FLOAT_EQ(Scale(), 0.8f);
     level.RunFrames(15);
     EXPECT_FLOAT_EQ(Scale(), 1.0f);
+}
+
+// The pulse is for the eye: a block flicked into a pulsing one stops at the same place
+// whatever frame of the pulse it meets.
+TEST_F(OverTarget, ThePulseLeavesTheSolidBoxItsFullSize) {
+    block.ChangeOverTargetCount(1);
+    level.RunFrames(16);
+    ASSERT_FLOAT_EQ(Scale(), 0.8f);
+    const engine::Collider* solid = nullptr;
+    for (const engine::Collider* c : block.GetEntity().GetComponents<engine::Collider>()) {
+        if (!c->IsTrigger())
+            solid = c;
+    }
+    ASSERT_NE(solid, nullptr);
+    const engine::Bounds bounds = solid->GetBounds();
+    EXPECT_FLOAT_EQ(bounds.max.x - bounds.min.x, 0.9f);
+    EXPECT_FLOAT_EQ(bounds.max.y - bounds.min.y, 0.9f);
 }
 
 TEST_F(OverTarget, FallingFromTwoToOneRestartsThePulseAndFadesAgain) {

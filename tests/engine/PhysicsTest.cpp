@@ -226,4 +226,29 @@ TEST_F(PhysicsTest, ColliderBoundsFollowPlacementAndScale) {
     EXPECT_FLOAT_EQ(b.max.y, 2.0f);
 }
 
+// A box that keeps its size stops others at its full edge whatever scale its entity shows,
+// and says so in its bounds; a plain box shrinks with its entity.
+TEST_F(PhysicsTest, ABoxThatKeepsItsSizeStopsAMoverAtItsFullEdgeWhenScaledDown) {
+    for (const bool keeps : {true, false}) {
+        Engine engine;
+        Scene& scene = engine.CurrentScene();
+        Entity& wall = scene.CreateEntity("wall");
+        wall.SetLocalPosition({3, 0});
+        wall.SetLocalScale({0.8f, 0.8f, 0});
+        auto& collider = wall.AddComponent<BoxCollider>(Vec2{0.9f, 0.9f});
+        collider.SetKeepsSize(keeps);
+        Entity& box = scene.CreateEntity("box");
+        auto& body = box.AddComponent<Rigidbody>();
+        body.SetType(BodyType::Dynamic);
+        body.SetMass(0.1f);
+        body.SetContinuous(true);
+        box.AddComponent<BoxCollider>(Vec2{0.9f, 0.9f});
+        box.AddComponent<Pusher>(Vec2{5, 0});
+        engine.RunFrames(90);
+        const float face = 3 - (keeps ? 0.45f : 0.36f);
+        EXPECT_NEAR(collider.GetBounds().min.x, face, 1e-5f) << "keeps size: " << keeps;
+        EXPECT_NEAR(box.Position().x, face - 0.45f, 0.02f) << "keeps size: " << keeps;
+    }
+}
+
 }  // namespace
