@@ -105,6 +105,19 @@ TEST_F(PhysicsTest, ABoxTurningStaticInsideATriggerReportsTheEndOfTheOverlap) {
     EXPECT_EQ(padLog.events.size(), 2u);
 }
 
+// A light box a little smaller than a square, pushed along x at `speed`, with continuous
+// collision on.
+Entity& PushedBox(Scene& scene, float speed) {
+    Entity& box = scene.CreateEntity("box");
+    auto& body = box.AddComponent<Rigidbody>();
+    body.SetType(BodyType::Dynamic);
+    body.SetMass(0.1f);
+    body.SetContinuous(true);
+    box.AddComponent<BoxCollider>(Vec2{0.9f, 0.9f});
+    box.AddComponent<Pusher>(Vec2{speed, 0});
+    return box;
+}
+
 class FastBox : public ::testing::TestWithParam<float> {};
 
 TEST_P(FastBox, DoesNotPassThroughAWallOneUnitThick) {
@@ -113,13 +126,7 @@ TEST_P(FastBox, DoesNotPassThroughAWallOneUnitThick) {
     Entity& wall = scene.CreateEntity("wall");
     wall.SetLocalPosition({5, 0});
     wall.AddComponent<BoxCollider>(Vec2{1, 1});
-    Entity& box = scene.CreateEntity("box");
-    auto& body = box.AddComponent<Rigidbody>();
-    body.SetType(BodyType::Dynamic);
-    body.SetMass(0.1f);
-    body.SetContinuous(true);
-    box.AddComponent<BoxCollider>(Vec2{0.9f, 0.9f});
-    box.AddComponent<Pusher>(Vec2{GetParam(), 0});
+    Entity& box = PushedBox(scene, GetParam());
     engine.RunFrames(120);
     EXPECT_LT(box.Position().x, 4.5f);
     EXPECT_GT(box.Position().x, 4.0f);
@@ -237,13 +244,7 @@ TEST_F(PhysicsTest, ABoxThatKeepsItsSizeStopsAMoverAtItsFullEdgeWhenScaledDown) 
         wall.SetLocalScale({0.8f, 0.8f, 0});
         auto& collider = wall.AddComponent<BoxCollider>(Vec2{0.9f, 0.9f});
         collider.SetKeepsSize(keeps);
-        Entity& box = scene.CreateEntity("box");
-        auto& body = box.AddComponent<Rigidbody>();
-        body.SetType(BodyType::Dynamic);
-        body.SetMass(0.1f);
-        body.SetContinuous(true);
-        box.AddComponent<BoxCollider>(Vec2{0.9f, 0.9f});
-        box.AddComponent<Pusher>(Vec2{5, 0});
+        Entity& box = PushedBox(scene, 5);
         engine.RunFrames(90);
         const float face = 3 - (keeps ? 0.45f : 0.36f);
         EXPECT_NEAR(collider.GetBounds().min.x, face, 1e-5f) << "keeps size: " << keeps;
