@@ -110,6 +110,21 @@ async function waitForGame(page) {
   }
 }
 
+// A fresh context on `device` with the game's page open and drawing.
+async function openGame(browser, device) {
+  const context = await browser.newContext(device);
+  const page = await newPage(context);
+  await page.goto(server.url);
+  await waitForGame(page);
+  return { context, page };
+}
+
+// Waits until the store has written the game's saves to IndexedDB.
+async function waitForSaved(page) {
+  await page.waitForFunction(() => Module.glissadeStore.idle() && Module.glissadeStore.saves > 0,
+    null, { timeout: 10000 });
+}
+
 async function state(page) {
   const text = await page.evaluate(() => Module.glissadeQuery("state"));
   return JSON.parse(text);
@@ -285,10 +300,7 @@ function percentile(values, p) {
 }
 
 async function caseHome(browser) {
-  const context = await browser.newContext(PHONE);
-  const page = await newPage(context);
-  await page.goto(server.url);
-  await waitForGame(page);
+  const { context, page } = await openGame(browser, PHONE);
   const firstFrame = await page.evaluate(() => Module.glissadePage.firstFrameMs);
   measure(`page load to first frame: ${Math.round(firstFrame)} ms (phone, 390x844 at 3x)`);
   measure(`frames a second on the home screen: ${(await frameRate(page)).toFixed(1)} (phone)`);
@@ -325,10 +337,7 @@ async function caseHome(browser) {
 }
 
 async function caseFirstLevel(browser) {
-  const context = await browser.newContext(PHONE);
-  const page = await newPage(context);
-  await page.goto(server.url);
-  await waitForGame(page);
+  const { context, page } = await openGame(browser, PHONE);
   await page.waitForTimeout(300);
   let s = await openFirstLevel(page);
   check(s.stars === 0, "a fresh game has no completed level");
@@ -362,8 +371,7 @@ async function caseFirstLevel(browser) {
   const second = s.level;
 
   // Everything saved is in IndexedDB once the store is idle; a reload reads it back.
-  await page.waitForFunction(() => Module.glissadeStore.idle() && Module.glissadeStore.saves > 0,
-    null, { timeout: 10000 });
+  await waitForSaved(page);
   await page.reload();
   await waitForGame(page);
   s = await state(page);
@@ -377,16 +385,12 @@ async function caseFirstLevel(browser) {
 }
 
 async function caseDamagedStore(browser) {
-  const context = await browser.newContext(PHONE);
-  const page = await newPage(context);
-  await page.goto(server.url);
-  await waitForGame(page);
+  const { context, page } = await openGame(browser, PHONE);
   await page.waitForTimeout(300);
   await openFirstLevel(page);
   await solveWithHints(page);
   await waitForState(page, (t) => t.stars === 1, "the completion to be saved");
-  await page.waitForFunction(() => Module.glissadeStore.idle() && Module.glissadeStore.saves > 0,
-    null, { timeout: 10000 });
+  await waitForSaved(page);
   // The save game cut in half in the store, the settings overwritten with text.
   const kept = await page.evaluate(() => {
     const FS = Module.FS;
@@ -409,10 +413,7 @@ async function caseDamagedStore(browser) {
 }
 
 async function caseBack(browser) {
-  const context = await browser.newContext(PHONE);
-  const page = await newPage(context);
-  await page.goto(server.url);
-  await waitForGame(page);
+  const { context, page } = await openGame(browser, PHONE);
   await page.waitForTimeout(300);
   await openFirstLevel(page);
   await page.goBack();
@@ -428,20 +429,14 @@ async function caseBack(browser) {
 
 async function caseScreenshots(browser) {
   fs.mkdirSync(args.out, { recursive: true });
-  const phone = await browser.newContext(PHONE);
-  let page = await newPage(phone);
-  await page.goto(server.url);
-  await waitForGame(page);
-  await page.waitForTimeout(300);
-  await openFirstLevel(page);
-  await page.waitForTimeout(1500);  // the level's entrance
-  await page.screenshot({ path: path.join(args.out, "web-phone.png") });
-  await closePage(phone, page);
+  const phone = await openGame(browser, PHONE);
+  await phone.page.waitForTimeout(300);
+  await openFirstLevel(phone.page);
+  await phone.page.waitForTimeout(1500);  // the level's entrance
+  await phone.page.screenshot({ path: path.join(args.out, "web-phone.png") });
+  await closePage(phone.context, phone.page);
 
-  const desktop = await browser.newContext(DESKTOP);
-  page = await newPage(desktop);
-  await page.goto(server.url);
-  await waitForGame(page);
+  const { context: desktop, page } = await openGame(browser, DESKTOP);
   const firstFrame = await page.evaluate(() => Module.glissadePage.firstFrameMs);
   measure(`page load to first frame: ${Math.round(firstFrame)} ms (desktop, 1280x800)`);
   await page.waitForTimeout(1500);
