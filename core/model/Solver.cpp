@@ -111,7 +111,7 @@ struct Solver::Store {
         std::uint64_t key = kEmptyKey;
         std::uint64_t index = 0;
     };
-    // Shards, as of the packed table, by the keys' hashes.
+    // The key table, cut in shards by the keys' hashes as the packed one is by positions'.
     struct KeyShard {
         std::vector<KeySlot> slots;
         std::size_t mask = 0;
@@ -271,11 +271,14 @@ struct Solver::Store {
         packed.resize(PackedLength(board));
         PackTo(board, packed.data());
     }
+    // The length of packed words, read from their block count.
+    std::size_t PackedLength(const std::uint64_t* p) const {
+        return kHeader + (p[2] & 0xffu) + trailWords;
+    }
     // Whether two packed positions are the same position. The block count sits in the
     // third word, so equal third words mean equal lengths.
     bool SamePacked(const std::uint64_t* a, const std::uint64_t* b) const {
-        const std::size_t length = kHeader + (a[2] & 0xffu) + trailWords;
-        return a[2] == b[2] && std::memcmp(a + 3, b + 3, (length - 3) * sizeof *a) == 0;
+        return a[2] == b[2] && std::memcmp(a + 3, b + 3, (PackedLength(a) - 3) * sizeof *a) == 0;
     }
 
     void Unpack(std::size_t index, Board& board) const {
@@ -315,6 +318,13 @@ struct Solver::Store {
         return static_cast<std::uint32_t>(slot) == static_cast<std::uint32_t>(h);
     }
 
+    // Fills the empty slot `at` of a shard, and grows the shard once it is half full.
+    template <typename Shard, typename Slot>
+    static void Put(Shard& shard, std::size_t at, Slot slot) {
+        shard.slots[at] = slot;
+        if (++shard.used * 2 > shard.mask + 1)
+            Grow(shard);
+    }
     static void Grow(KeyShard& shard) {
         std::vector<KeySlot> bigger(shard.slots.size() * 2);
         const std::size_t biggerMask = bigger.size() - 1;
@@ -378,17 +388,10 @@ struct Solver::Store {
     std::uint32_t Add(std::uint64_t h, std::size_t at, std::uint32_t from, Move move) {
         const std::uint64_t start = words.size();
         const std::uint32_t index = Keep(h, from, move);
-        if (key.usable) {
-            KeyShard& shard = keyShards[ShardOf(KeyHash(h))];
-            shard.slots[at] = {h, index};
-            if (++shard.used * 2 > shard.mask + 1)
-                Grow(shard);
-        } else {
-            PackedShard& shard = packedShards[ShardOf(h)];
-            shard.slots[at] = (start + 1) << 32 | static_cast<std::uint32_t>(h);
-            if (++shard.used * 2 > shard.mask + 1)
-                Grow(shard);
-        }
+        if (key.usable)
+            Put(keyShards[ShardOf(KeyHash(h))], at, KeySlot{h, index});
+        else
+            Put(packedShards[ShardOf(h)], at, (start + 1) << 32 | static_cast<std::uint32_t>(h));
         return index;
     }
     // Keeps the position looked up by `h` (without keys, the packed one), met first from
@@ -513,11 +516,10 @@ bool PlayLegal(const Layout& layout, Board& next, Move move, Batch& batch, MoveO
     return true;
 }
 
-// Plays every legal move on state `from` into `batch`, and, when `askSlots`, asks the memory
-// for the slot each successor's lookup will start at. Reads the store and writes only the
-// batch, so that batches of different states can be expanded at once on several threads.
+// Plays every legal move on state `from` into `batch`, and asks the memory for the slot each
+// successor's lookup will start at.
 void Expand(const Solver::Store& store, const Layout& layout, std::uint32_t from, Batch& batch,
-            Board& board, MoveList& moves, bool askSlots) {
+            Board& board, MoveList& moves) {
     store.Unpack(from, board);
     batch.from = from;
     batch.count = 0;
@@ -536,8 +538,7 @@ void Expand(const Solver::Store& store, const Layout& layout, std::uint32_t from
         next.stayed = !outcome.moved && SamePosition(next.board, board);
         if (!next.stayed) {
             next.hash = store.LookupWord(next.board);
-            if (askSlots)
-                store.PrefetchSlot(next.hash);
+            store.PrefetchSlot(next.hash);
         }
         ++batch.count;
     }
@@ -558,6 +559,22 @@ void Begin(Solver::Store& store, const Batch& batch, Pass& pass) {
     pass.unplayable += batch.unplayable;
     if (store.keepEdges)
         store.edgeStart.push_back(store.edges.size());
+}
+
+// Notes where a move from state `at` led (`index`, `added` when the position is new): the
+// edge an analysis keeps, a first move, the goal. Gives false when the pass stops there.
+bool Record(Solver::Store& store, Pass& pass, std::uint32_t at, Move move, std::uint32_t index,
+            bool added, bool complete, bool full) {
+    if (store.keepEdges)
+        store.edges.push_back(index);
+    if (at == 0 && full)
+        pass.firstMoves.emplace_back(move, index);
+    if (added && complete && pass.goal == Solver::Store::kNone) {
+        pass.goal = index;
+        if (!full)
+            return false;
+    }
+    return true;
 }
 
 // Looks a batch's successors up in the order they were played, adding the new ones. Gives
@@ -584,15 +601,8 @@ bool LookUp(Solver::Store& store, Batch& batch, Pass& pass, std::size_t limit, b
                 index = store.Add(next.hash, slot, at, next.move);
             }
         }
-        if (store.keepEdges)
-            store.edges.push_back(index);
-        if (at == 0 && full)
-            pass.firstMoves.emplace_back(next.move, index);
-        if (added && next.board.IsComplete() && pass.goal == Solver::Store::kNone) {
-            pass.goal = index;
-            if (!full)
-                return false;
-        }
+        if (!Record(store, pass, at, next.move, index, added, next.board.IsComplete(), full))
+            return false;
     }
     return true;
 }
@@ -761,16 +771,6 @@ struct RunLookups {
 };
 constexpr std::uint64_t kPending = std::uint64_t{1} << 63;  // a key's index is a place in the run
 
-// Notes a successor met for the first time in the run, its slot just marked pending, and
-// grows the shard once it is half full.
-template <typename Shard>
-void MetFirst(Shard& shard, RunNext& out, std::vector<Keyed>& fresh, const Keyed& next) {
-    out.seen = Seen::New;
-    fresh.push_back(next);
-    if (++shard.used * 2 > shard.mask + 1)
-        Solver::Store::Grow(shard);
-}
-
 // Looks a run's successors up in key shard `s`, in queue order, adding the positions met
 // for the first time as pending (their place in the run for an index); first gives the
 // pending ones of the run before their indices.
@@ -796,15 +796,17 @@ void LookUpKeyShard(Solver::Store& store, Chunk& chunk, std::size_t parts, std::
                 __builtin_prefetch(&shard.slots[Store::KeyHash(list[k + kAhead].key) & shard.mask]);
             const Keyed& next = list[k];
             RunNext& out = chunk.Next(next.place);
-            Store::KeySlot& slot = shard.slots[slotOf(next.key)];
+            const std::size_t at = slotOf(next.key);
+            const Store::KeySlot& slot = shard.slots[at];
             if (slot.key == next.key) {
                 const bool pending = (slot.index & kPending) != 0;
                 out.seen = pending ? Seen::Again : Seen::Before;
                 out.found = static_cast<std::uint32_t>(slot.index);
                 continue;
             }
-            slot = {next.key, kPending | next.place};
-            MetFirst(shard, out, fresh, next);
+            out.seen = Seen::New;
+            fresh.push_back(next);
+            Store::Put(shard, at, Store::KeySlot{next.key, kPending | next.place});
         }
     }
 }
@@ -870,8 +872,9 @@ void LookUpPackedShard(Solver::Store& store, Chunk& chunk, std::size_t parts, st
             }
             if (met)
                 continue;
-            shard.slots[at] = pendingSlot(next);
-            MetFirst(shard, out, fresh, next);
+            out.seen = Seen::New;
+            fresh.push_back(next);
+            Store::Put(shard, at, pendingSlot(next));
         }
     }
 }
@@ -892,13 +895,13 @@ bool KeepRun(Solver::Store& store, const Chunk& chunk, std::size_t count, RunLoo
         const Batch& batch = chunk.batches[i];
         const std::uint32_t at = batch.from;
         Begin(store, batch, pass);
-        const bool firstMoves = at == 0 && full;
         // A state's successors are side by side in their part.
         const RunNext* nexts = batch.count > 0 ? &chunk.Next(batch.first) : nullptr;
         for (std::size_t j = 0; j < batch.count; ++j) {
             const auto place = static_cast<std::uint32_t>(batch.first + j);
             const RunNext& next = nexts[j];
             std::uint32_t index = at;
+            bool complete = false;
             switch (next.seen) {
                 case Seen::Stayed:
                     break;
@@ -909,38 +912,25 @@ bool KeepRun(Solver::Store& store, const Chunk& chunk, std::size_t count, RunLoo
                     index = lookups.Kept(next.found);
                     break;
                 case Seen::New: {
-                    bool complete = false;
+                    const std::uint64_t* words = keys ? nullptr : chunk.WordsAt(place);
+                    const std::size_t length = keys ? 1 : store.PackedLength(words);
+                    if (store.Count() >= limit || !store.HasRoom(length)) {
+                        pass.exhausted = true;
+                        return false;
+                    }
                     if (keys) {
-                        if (store.Count() >= limit) {
-                            pass.exhausted = true;
-                            return false;
-                        }
                         index = store.Keep(next.key, at, next.move);
                         complete = (next.key & Board::Complete) != 0;
                     } else {
-                        const std::uint64_t* words = chunk.WordsAt(place);
-                        const std::size_t length =
-                            store.kHeader + (words[2] & 0xffu) + store.trailWords;
-                        if (store.Count() >= limit || !store.HasRoom(length)) {
-                            pass.exhausted = true;
-                            return false;
-                        }
                         index = store.Keep(words, length, at, next.move);
                         complete = ((words[2] >> 8) & Board::Complete) != 0;
                     }
                     lookups.Kept(place) = index;
-                    if (complete && pass.goal == Solver::Store::kNone) {
-                        pass.goal = index;
-                        if (!full)
-                            return false;
-                    }
                     break;
                 }
             }
-            if (store.keepEdges)
-                store.edges.push_back(index);
-            if (firstMoves)
-                pass.firstMoves.emplace_back(next.move, index);
+            if (!Record(store, pass, at, next.move, index, next.seen == Seen::New, complete, full))
+                return false;
         }
     }
     return true;
@@ -1050,7 +1040,7 @@ Pass Explore(Solver::Store& store, const Layout& layout, const Board& start, std
         }
         if (!chunked && pending < kInFlight && next < store.Count()) {
             Expand(store, layout, static_cast<std::uint32_t>(next),
-                   batches[(oldest + pending) % kInFlight], board, moves, true);
+                   batches[(oldest + pending) % kInFlight], board, moves);
             ++next;
             ++pending;
             if (pending < kInFlight)
