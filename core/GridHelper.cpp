@@ -31,15 +31,17 @@ bool GridHelper::WillPassThroughCentre(const Block& block, const engine::Entity&
            uy > kCentreTolerance;  // on a diagonal, moving diagonally
 }
 
-bool GridHelper::BlockedByCorner(const Block& block, const engine::Entity& pad) {
+bool GridHelper::WillComeOnto(const Block& block, const engine::Entity& pad) {
+    if (!WillPassThroughCentre(block, pad))
+        return false;
     const engine::Vec3 u = block.MovementDirectionUntransformed();
     if (std::fabs(u.x) <= kCentreTolerance || std::fabs(u.y) <= kCentreTolerance)
-        return false;  // a straight move passes no corner
+        return true;  // a straight move passes no corner
     const engine::Vec3 p = pad.Position();
     const float stepX = u.x > 0 ? 1.0f : -1.0f;
     const float stepY = u.y > 0 ? 1.0f : -1.0f;
     const engine::Scene& scene = block.GetScene();
-    return Occupied(scene, {p.x - stepX, p.y, 0}) || Occupied(scene, {p.x, p.y - stepY, 0});
+    return !Occupied(scene, {p.x - stepX, p.y, 0}) && !Occupied(scene, {p.x, p.y - stepY, 0});
 }
 
 bool GridHelper::OccupiedByWall(const engine::Scene& scene, engine::Vec3 position) {

@@ -23,10 +23,11 @@ class GridHelper {
     // Whether a block moving in its current world direction runs through the centre of
     // the pad's square. Asked when the block first touches the pad, heading in.
     static bool WillPassThroughCentre(const Block& block, const engine::Entity& pad);
-    // Whether a block moving diagonally onto the pad's square would first have to squeeze
-    // past a corner: a wall or a block on either square beside that step. Such a block
-    // bumps and comes back to rest before the pad, though its edge has reached in.
-    static bool BlockedByCorner(const Block& block, const engine::Entity& pad);
+    // Whether the block comes onto the pad's square to finish its move there: it runs
+    // through the centre, and, moving diagonally, is not stopped at a corner first (a wall
+    // or a block on either square beside the step); a block that bumps at the corner comes
+    // back to rest before the pad, though its edge has reached in.
+    static bool WillComeOnto(const Block& block, const engine::Entity& pad);
 
     // The first T on an active entity standing on the square of `position`, in scene order.
     // Blocks that lie flat on the floor (trails) hold no square and are never found.

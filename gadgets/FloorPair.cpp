@@ -22,8 +22,7 @@ void FloorPair::OnTriggerEnter(engine::Collider& other) {
         return;
     auto* block = other.GetEntity().GetComponent<Block>();
     // A diagonal block that bumps at the corner before this pad never comes onto it.
-    if (!block || !GridHelper::WillPassThroughCentre(*block, GetEntity()) ||
-        GridHelper::BlockedByCorner(*block, GetEntity()))
+    if (!block || !GridHelper::WillComeOnto(*block, GetEntity()))
         return;
     const FloorPair* paired = PairedObject.Get();
     if (!paired || !paired->SwitchedOn() || paired->Occupied())

@@ -63,11 +63,9 @@ void FloorRotate::OnTriggerEnter(engine::Collider& other) {
     if (GridHelper::OccupiedBy<Block>(GetScene(), GetEntity().Position()))
         return;
     auto* block = other.GetEntity().GetComponent<Block>();
-    if (!block || !GridHelper::WillPassThroughCentre(*block, GetEntity()))
-        return;
     // Nor does a diagonal block that bumps at the corner before this square: the pad it
     // rests on (a vortex, a switch) keeps its move's end.
-    if (GridHelper::BlockedByCorner(*block, GetEntity()))
+    if (!block || !GridHelper::WillComeOnto(*block, GetEntity()))
         return;
     // The block keeps one such handler: the last pad whose centre it crosses finishes it.
     block->ClaimMoveEnd(

@@ -123,8 +123,7 @@ void FloorSwitch::OnTriggerEnter(engine::Collider& other) {
     if (GridHelper::OccupiedBy<Block>(GetScene(), GetEntity().Position()))
         return;
     auto* block = other.GetEntity().GetComponent<Block>();
-    if (!block || !GridHelper::WillPassThroughCentre(*block, GetEntity()) ||
-        GridHelper::BlockedByCorner(*block, GetEntity()))
+    if (!block || !GridHelper::WillComeOnto(*block, GetEntity()))
         return;
     block->ClaimMoveEnd(
         *this, [this](Block& b) { MovementFinished(b); }, true);
