@@ -414,6 +414,9 @@ async function caseDamagedStore(browser) {
 
 async function caseBack(browser) {
   const { context, page } = await openGame(browser, PHONE);
+  // A reload keeps the page's history entries as they were: back still leaves as below.
+  await page.reload();
+  await waitForGame(page);
   await page.waitForTimeout(300);
   await openFirstLevel(page);
   await page.goBack();
