@@ -10,6 +10,7 @@
 
 #include "core/GameSounds.h"
 #include "core/ItemMoveManager.h"
+#include "core/model/WorkCrew.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Scene.h"
@@ -133,18 +134,25 @@ void LevelHints::Launch(Request request) {
             done.set_exception(std::current_exception());
         }
     };
-    try {
-        std::thread([search, cap = limits, done = std::move(promise)]() mutable {
-            search(cap, done);
-        }).detach();
-    } catch (const std::system_error&) {
-        // No thread to be had (a browser page has only its own): the search runs here,
-        // within what a frame can spare, and its answer is taken up in the next update.
+    // No thread to be had (a browser page has only its own): the search runs here, within
+    // what a frame can spare, and its answer is taken up in the next update.
+    const auto searchHere = [&] {
         std::promise<model::Solution> here;
         answer = here.get_future();
         model::SolveLimits cap = limits;
         cap.maxStates = std::min(cap.maxStates, kMostStatesInFrame);
         search(cap, here);
+    };
+    if (!model::kThreadsCanStart) {
+        searchHere();
+    } else {
+        try {
+            std::thread([search, cap = limits, done = std::move(promise)]() mutable {
+                search(cap, done);
+            }).detach();
+        } catch (const std::system_error&) {
+            searchHere();
+        }
     }
     search_ = Search{std::move(request), std::move(answer)};
 }

@@ -126,11 +126,9 @@ struct Solver::Store {
     int threads = ThreadsToUse();
     std::unique_ptr<WorkCrew> crew;
     static int ThreadsToUse() {
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-        return 1;  // a page built without threads: not even worth trying
-#else
+        if (!kThreadsCanStart)
+            return 1;
         return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
-#endif
     }
     // The most moves one position can have: eight a block, and blocks only come from
     // cloners.
@@ -236,9 +234,7 @@ struct Solver::Store {
         return k ^ (k >> 31);
     }
 
-    std::size_t Count() const {
-        return parent.size();
-    }
+    std::size_t Count() const { return parent.size(); }
     bool CompleteAt(std::size_t index) const {
         if (key.usable)
             return (words[index] & Board::Complete) != 0;
@@ -249,9 +245,7 @@ struct Solver::Store {
     std::size_t PackedLength(const Board& board) const {
         return kHeader + board.blockCount + trailWords;
     }
-    std::size_t MostPackedLength() const {
-        return kHeader + movesBound / kDirections + trailWords;
-    }
+    std::size_t MostPackedLength() const { return kHeader + movesBound / kDirections + trailWords; }
     // Writes the board's packed words at `out`, its index left 0 until it is kept.
     void PackTo(const Board& board, std::uint64_t* out) const {
         *out++ = static_cast<std::uint64_t>(board.roundIndex) |
@@ -308,9 +302,7 @@ struct Solver::Store {
         return SamePacked(&words[start], packed.data());
     }
 
-    static std::uint64_t StartIn(std::uint64_t slot) {
-        return (slot >> 32) - 1;
-    }
+    static std::uint64_t StartIn(std::uint64_t slot) { return (slot >> 32) - 1; }
     std::uint32_t IndexAt(std::uint64_t start) const {
         return static_cast<std::uint32_t>(words[start + 1]);
     }

@@ -13,6 +13,14 @@
 
 namespace glissade::model {
 
+// Whether this build can start threads at all: a browser page built without them cannot,
+// and trying there costs a failed call and an exception each time.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+inline constexpr bool kThreadsCanStart = false;
+#else
+inline constexpr bool kThreadsCanStart = true;
+#endif
+
 class WorkCrew {
   public:
     // Starts up to `helpers` threads; fewer where the system gives fewer (none on a page
