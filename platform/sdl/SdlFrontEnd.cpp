@@ -1,8 +1,10 @@
 #include "platform/sdl/SdlFrontEnd.h"
 
 #include <SDL.h>
+#include <array>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -175,6 +177,11 @@ class SdlFrontEnd::Impl {
     std::optional<double> fixedFrameSeconds_;
     engine::ScreenInsets safeArea_;
     std::optional<float> screenDpi_;
+#ifdef __EMSCRIPTEN__
+    std::array<int, 4> pageMeasuredAt_{};  // drawable and window sizes the page was measured at
+    float pageDpi_ = 0;
+    engine::ScreenInsets pageSafeArea_;
+#endif
     Uint64 lastFrameStart_ = 0;
     bool closed_ = false;
 #ifdef __EMSCRIPTEN__
@@ -204,25 +211,33 @@ void SdlFrontEnd::Impl::PollEvents() {
     engine::InputState& input = engine_.Input();
     input_.BeginFrame(input, drawable.x, drawable.y, windowWidth, windowHeight);
     input.safeArea = safeArea_;
-    float dpi = 0;
-    if (screenDpi_) {
+    if (screenDpi_)
         input.screenDpi = *screenDpi_;
-    } else if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_.get()), &dpi, nullptr,
-                                 nullptr) == 0 &&
-               dpi > 0) {
-        input.screenDpi = dpi;
-    }
 
 #ifdef __EMSCRIPTEN__
     // The page's density and safe area change with the phone's orientation and the page's
-    // zoom; the browser's back is the phone's back key.
+    // zoom, and both resize the canvas: they are asked of the page again only then (asking
+    // makes the browser work out the page's style). The browser's back is the phone's back
+    // key.
+    const std::array<int, 4> size{drawable.x, drawable.y, windowWidth, windowHeight};
+    if (size != pageMeasuredAt_) {
+        pageMeasuredAt_ = size;
+        pageDpi_ = web::ScreenDpi();
+        pageSafeArea_ = web::SafeArea();
+    }
     if (!screenDpi_)
-        input.screenDpi = web::ScreenDpi();
+        input.screenDpi = pageDpi_;
     if (safeArea_ == engine::ScreenInsets{})
-        input.safeArea = web::SafeArea();
+        input.safeArea = pageSafeArea_;
     browserBack_ = web::TakeBackPress();
     if (browserBack_)
         input.keysDown.push_back(engine::Key::Back);
+#else
+    float dpi = 0;
+    if (!screenDpi_ &&
+        SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_.get()), &dpi, nullptr, nullptr) == 0 &&
+        dpi > 0)
+        input.screenDpi = dpi;
 #endif
 
     SDL_Event event;
