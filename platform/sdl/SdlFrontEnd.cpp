@@ -1,7 +1,6 @@
 #include "platform/sdl/SdlFrontEnd.h"
 
 #include <SDL.h>
-#include <array>
 
 #include <algorithm>
 #include <array>
