@@ -5,12 +5,15 @@ that prints (or appends to a file) the statistics the game posts."""
 import argparse
 import functools
 import http.server
+import re
 import subprocess
 import sys
 import threading
 import webbrowser
 
 MAX_POST_BYTES = 1 << 20
+CONTROL = re.compile(r"[\x00-\x08\x0b-\x1f\x7f]")
+WRITING = threading.Lock()
 
 
 class Handler(http.server.SimpleHTTPRequestHandler):
@@ -34,6 +37,12 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         if self.path != "/Log":
             self.send_error(404, "only /Log takes posts")
             return
+        # Only the game's own page posts here: any other site open in the browser could post
+        # too, as the browser asks no leave for such a post.
+        origin = self.headers.get("Origin")
+        if origin is not None and origin != "http://" + self.headers.get("Host", ""):
+            self.send_error(403, "posts come from the game's page only")
+            return
         try:
             length = int(self.headers.get("Content-Length", "0"))
         except ValueError:
@@ -42,11 +51,14 @@ class Handler(http.server.SimpleHTTPRequestHandler):
             self.send_error(413, "a statistics post is at most 1 MiB")
             return
         body = self.rfile.read(length).decode("utf-8", errors="replace")
-        if self.log_file:
-            with open(self.log_file, "a", encoding="utf-8") as out:
-                out.write(body.rstrip("\n") + "\n\n")
-        else:
-            print("statistics posted to /Log:\n" + body, flush=True)
+        # Control characters (a terminal's escapes among them) are shown, not sent on.
+        body = CONTROL.sub(lambda m: f"\\x{ord(m.group()):02x}", body)
+        with WRITING:  # posts come in on several threads; one is written at a time
+            if self.log_file:
+                with open(self.log_file, "a", encoding="utf-8") as out:
+                    out.write(body.rstrip("\n") + "\n\n")
+            else:
+                print("statistics posted to /Log:\n" + body, flush=True)
         self.send_response(204)
         self.end_headers()
 
