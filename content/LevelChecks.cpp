@@ -145,12 +145,14 @@ std::optional<VortexLoop> FindVortexLoop(const LevelData& level) {
                      [](const LevelPadEntry& pad) { return pad.kind == PadKind::Vortex; })) {
         return std::nullopt;
     }
-    BoardModel model;
     try {
-        model = BuildBoardModel(level);
+        return FindVortexLoop(level, BuildBoardModel(level));
     } catch (const ContentError&) {
         return std::nullopt;  // beyond the model: the load reports what it cannot hold
     }
+}
+
+std::optional<VortexLoop> FindVortexLoop(const LevelData& level, const BoardModel& model) {
     constexpr const char* kWay[model::kDirections] = {
         "right", "up and right",  "up",   "up and left",
         "left",  "down and left", "down", "down and right"};

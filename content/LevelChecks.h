@@ -14,6 +14,8 @@
 
 namespace glissade {
 
+struct BoardModel;
+
 // Where the map puts each legend key, in map order.
 using Placements = std::map<char, std::vector<Square>>;
 
@@ -55,6 +57,8 @@ struct VortexLoop {
     std::string way;  // the way it slides in, such as "left" or "up and right"
 };
 std::optional<VortexLoop> FindVortexLoop(const LevelData& level);
+// The same for a level whose board model is already built.
+std::optional<VortexLoop> FindVortexLoop(const LevelData& level, const BoardModel& model);
 
 // Warns of a vortex loop at the vortex's square in the map: the game stops such a block
 // nowhere, so a shipped level must not have one, but a board made to test rules may.

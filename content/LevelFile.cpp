@@ -109,7 +109,7 @@ SceneReference ReadReference(const std::filesystem::path& file, const toml::tabl
     ref.guid = RequireString(file, root, "guid");
     if (ref.guid.empty())
         Fail(file, *root.get("guid"), "'guid' must not be empty");
-    if (use == LevelUse::Play && !ValidGuid(ref.guid)) {
+    if (use != LevelUse::RuleBoard && !ValidGuid(ref.guid)) {
         Fail(file, *root.get("guid"),
              "'guid' must be a GUID such as \"0b6f1c1e-2d7a-4f0e-9a44-6a1d5c3e7b21\" (make a "
              "new one for a new level, for example with uuidgen)");
@@ -315,8 +315,9 @@ LevelData ParseLevel(std::string_view text, const std::filesystem::path& file, i
              "the map has no floor: draw the squares blocks slide on with '.' (or legend keys) "
              "inside the walls");
     }
-    if (use == LevelUse::Play) {
+    if (use != LevelUse::RuleBoard)
         CheckPlayable(file, *root.get("map"), map, legend, level);
+    if (use == LevelUse::Play) {
         WarnVortexLoops(file, map, level);
         if (level.hasCircuit)
             WarnUnswitchedCircuit(file, *root.get("circuit"), level);

@@ -103,8 +103,10 @@ struct LevelData {
 // What a level text is for. A level the player plays must be winnable at all: it needs a
 // target (or the final level's quintor) and a block the player can flick. A board for trying
 // the rules on (tests, benchmarks) is a piece of a level and may lack either, and its guid
-// need not be a GUID; every other check holds for it as well.
-enum class LevelUse { Play, RuleBoard };
+// need not be a GUID; every other check holds for it as well. A level the generator makes is
+// checked as one to play but keeps quiet: what warns a designer (a vortex loop) is the
+// generator's to act on, for every board it tries.
+enum class LevelUse { Play, Generated, RuleBoard };
 
 // Reads a level file. `schemeCount` is the number of colour schemes a level may name.
 // Throws ContentError with the file, line and fault.

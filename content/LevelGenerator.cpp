@@ -629,11 +629,12 @@ std::string LevelText(const Board& board, const FileHeader& header) {
 std::optional<BoardModel> ModelOf(const Board& board, int schemeCount) {
     try {
         const LevelData level =
-            ParseLevel(LevelText(board, {}), "generated.toml", schemeCount, LevelUse::Play);
+            ParseLevel(LevelText(board, {}), "generated.toml", schemeCount, LevelUse::Generated);
+        BoardModel model = BuildBoardModel(level);
         // A board whose vortices can send a block round for ever is no level to ship.
-        if (FindVortexLoop(level))
+        if (FindVortexLoop(level, model))
             return std::nullopt;
-        return BuildBoardModel(level);
+        return model;
     } catch (const ContentError&) {
         return std::nullopt;
     }
