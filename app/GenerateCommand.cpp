@@ -99,14 +99,22 @@ int RunGenerate(const CommonOptions& common, const GenerateOptions& options) {
 
     std::error_code error;
     std::filesystem::create_directories(options.out, error);
+    std::size_t written = 0;
     for (const GeneratedLevel& level : result.levels) {
         const std::filesystem::path file = options.out / (level.name + ".toml");
+        // The same seed makes the same names: a file already there may be one a designer is
+        // finishing by hand, and is left as it is.
+        if (std::filesystem::exists(file, error)) {
+            fmt::print("{}  left as it is: {} is there already\n", level.name, file.string());
+            continue;
+        }
         try {
             engine::WriteFileAtomic(file, level.text);
         } catch (const std::exception& e) {
             fmt::print(stderr, "glissade: cannot write {}: {}\n", file.string(), e.what());
             return 1;
         }
+        ++written;
         fmt::print(
             "{}  par {:>2}  positions {:>6}  dead ends {:>3.0f}%  first moves {}  score {:.2f}  "
             "(board {})  {}\n",
@@ -117,7 +125,7 @@ int RunGenerate(const CommonOptions& common, const GenerateOptions& options) {
         "{} boards in {:.2f} s ({:.0f} a second): {} solvable, {} too big to search, {} "
         "interesting, {} written\n",
         result.tried, seconds, seconds > 0 ? result.tried / seconds : 0.0, result.solvable,
-        result.tooBig, result.interesting, result.levels.size());
+        result.tooBig, result.interesting, written);
     if (result.levels.empty()) {
         fmt::print(stderr,
                    "glissade: no board passed; try more --tries, a lower --min-par, or another "

@@ -10,6 +10,7 @@
 
 #include "content/Catalogue.h"
 #include "content/LevelFile.h"
+#include "engine/io/Files.h"
 #include "tests/support/LevelHarness.h"
 #include "tests/support/RunGlissade.h"
 #include "tests/support/TempFolder.h"
@@ -51,6 +52,18 @@ TEST(GenerateCommand, WritesLevelFilesThatLoadAndPrintsALineForEach) {
     }
     EXPECT_EQ(written, 2) << run.out;
     EXPECT_NE(run.out.find("100 boards in"), std::string::npos) << run.out;
+
+    // The same run again names the same files, and leaves them as they are: one of them may
+    // be a designer's work by now.
+    const std::filesystem::path finished = std::filesystem::path(out) / "gen-5-1.toml";
+    engine::WriteFileAtomic(finished, "# finished by hand\n");
+    const CommandResult again = RunGlissade(
+        "generate --seed 5 --gadgets FloorStop --size 7x9 --blocks 2 --tries 100 --count 2 "
+        "--out " +
+        out);
+    ASSERT_EQ(again.status, 0) << again.out;
+    EXPECT_NE(again.out.find("gen-5-1  left as it is"), std::string::npos) << again.out;
+    EXPECT_EQ(engine::ReadFile(finished).value_or(""), "# finished by hand\n");
 }
 
 TEST(GenerateCommand, RefusesWhatNoBoardCanMeet) {
