@@ -284,9 +284,21 @@ int main(int argc, char** argv) {
         "Exits with 0 when solved, 3 when there is no solution, 4 when the search\n"
         "stopped at --max-states, 1 for a level that cannot be loaded.");
 
+    // The command line, noted in the files generate writes so that a board can be made
+    // again: an argument with spaces or a shell's special characters is quoted, and one
+    // with a line break (which would end the note's comment) has it shown as \n.
     GenerateOptions generate;
-    for (int i = 0; i < argc; ++i)
-        generate.commandLine += (i == 0 ? std::string("glissade") : " " + std::string(argv[i]));
+    generate.commandLine = "glissade";
+    for (int i = 1; i < argc; ++i) {
+        std::string arg;
+        for (const char c : std::string_view(argv[i]))
+            arg += c == '\n'   ? std::string("\\n")
+                   : c == '\'' ? std::string("'\\''")
+                               : std::string(1, c);
+        const bool plain =
+            !arg.empty() && arg.find_first_of(" \t\"'\\$`!*?;&|<>()[]{}#~") == std::string::npos;
+        generate.commandLine += plain ? " " + arg : " '" + arg + "'";
+    }
     CLI::App* generateCommand =
         app.add_subcommand("generate", "Make random levels, keep the interesting ones");
     generateCommand
