@@ -7,8 +7,10 @@
 #include "content/BoardModelBuilder.h"
 #include "content/Catalogue.h"
 #include "content/LevelFile.h"
+#include "content/pictures/BadgePictures.h"
 #include "core/model/Solver.h"
 #include "progress/LevelManager.h"
+#include "progress/PuzzleGadget.h"
 
 namespace glissade {
 
@@ -60,6 +62,18 @@ std::string Percent(std::size_t part, std::size_t whole) {
 
 }  // namespace
 
+std::string GadgetList(const SceneReference& level) {
+    if (level.puzzleGadgets.empty())
+        return "-";
+    std::string text;
+    for (const PuzzleGadget gadget : level.puzzleGadgets) {
+        if (!text.empty())
+            text += ", ";
+        text += NameOf(gadget);
+    }
+    return text;
+}
+
 std::vector<LevelDocRow> MeasureCatalogue(const GameAssets& assets) {
     const int schemes = static_cast<int>(assets.colorSchemeManager->colorSchemes.size());
     const LevelManager catalogue = LoadCatalogue(assets.contentFolder, schemes);
@@ -74,13 +88,8 @@ std::vector<LevelDocRow> MeasureCatalogue(const GameAssets& assets) {
         row.stage = static_cast<int>(i / LevelManager::levelsPerStage) + 1;
         row.name = reference.levelName;
         row.title = reference.levelTitle;
-        for (const PuzzleGadget g : reference.puzzleGadgets)
-            row.gadgets += (row.gadgets.empty() ? "" : ", ") + std::string(NameOf(g));
-        if (row.gadgets.empty())
-            row.gadgets = "-";
-        constexpr std::string_view kBadgePrefix = "badge-";
-        if (reference.menuBadge.starts_with(kBadgePrefix))
-            row.badge = reference.menuBadge.substr(kBadgePrefix.size());
+        row.gadgets = GadgetList(reference);
+        row.badge = BadgeOfPicture(reference.menuBadge);
         row.width = level.width;
         row.height = level.height;
         const BoardModel model = BuildBoardModel(level);
@@ -116,9 +125,8 @@ std::string LevelsMarkdown(const std::vector<LevelDocRow>& rows, const std::stri
     for (const LevelDocRow& r : rows) {
         const std::string par = r.solved ? std::to_string(r.par) : "?";
         text += fmt::format("| {} | {} | {} | {} | {} | {} | {}x{} | {} | {} | {} ({}) | {} |\n",
-                            r.place, r.stage, Cell(r.name), Cell(r.title), Cell(r.gadgets),
-                            r.badge.empty() ? "" : r.badge, r.width, r.height, par,
-                            r.reachableStates, r.deadEndStates,
+                            r.place, r.stage, Cell(r.name), Cell(r.title), Cell(r.gadgets), r.badge,
+                            r.width, r.height, par, r.reachableStates, r.deadEndStates,
                             Percent(r.deadEndStates, r.reachableStates), r.optimalFirstMoves);
     }
     return text;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "content/GameAssets.h"
+#include "progress/SceneReference.h"
 
 namespace glissade {
 
@@ -30,6 +31,9 @@ struct LevelDocRow {
 
 // Loads and measures every level of the catalogue. Throws ContentError.
 std::vector<LevelDocRow> MeasureCatalogue(const GameAssets& assets);
+
+// A level's gadgets by name, comma-separated; "-" for none.
+std::string GadgetList(const SceneReference& level);
 
 // The Markdown page; `chartLink` is the chart's address relative to the page, or empty.
 std::string LevelsMarkdown(const std::vector<LevelDocRow>& rows, const std::string& chartLink,

@@ -21,18 +21,6 @@ namespace {
 
 using Row = std::array<std::string, 4>;
 
-std::string GadgetList(const SceneReference& level) {
-    if (level.puzzleGadgets.empty())
-        return "-";
-    std::string text;
-    for (const PuzzleGadget gadget : level.puzzleGadgets) {
-        if (!text.empty())
-            text += ", ";
-        text += NameOf(gadget);
-    }
-    return text;
-}
-
 // Columns line up by characters, not bytes, so that a title outside ASCII does not push
 // the rest of its row along.
 std::size_t Width(const std::string& text) {

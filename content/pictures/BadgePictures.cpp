@@ -67,8 +67,15 @@ float Bolt(Vec2 p) {
 
 }  // namespace
 
+constexpr std::string_view kBadgePrefix = "badge-";
+
 std::string MenuBadgePicture(std::string_view badge) {
-    return "badge-" + std::string(badge);
+    return std::string(kBadgePrefix) + std::string(badge);
+}
+
+std::string_view BadgeOfPicture(std::string_view picture) {
+    return picture.starts_with(kBadgePrefix) ? picture.substr(kBadgePrefix.size())
+                                             : std::string_view{};
 }
 
 void AddBadgePictures(engine::PictureRegistry& registry) {

@@ -14,8 +14,10 @@ namespace glissade {
 // reads on every colour scheme.
 inline constexpr std::array<std::string_view, 2> kMenuBadgeNames = {"new", "challenge"};
 
-// "badge-new" and so on: the picture's name.
+// "badge-new" and so on: the picture's name; and back, the badge a picture shows ("" for
+// a picture that is no badge).
 std::string MenuBadgePicture(std::string_view badge);
+std::string_view BadgeOfPicture(std::string_view picture);
 
 // Paints every badge into `registry` under those names.
 void AddBadgePictures(engine::PictureRegistry& registry);
