@@ -1,8 +1,8 @@
 #include "content/pictures/BadgePictures.h"
 
+#include <array>
 #include <cmath>
 #include <numbers>
-#include <vector>
 
 #include "content/pictures/PictureCanvas.h"
 #include "content/pictures/Sdf.h"
@@ -23,45 +23,47 @@ float Seal(Vec2 p) {
     return p.Length() - (0.42f + 0.035f * std::cos(12 * angle));
 }
 
-Color Mix(Color a, Color b, float t) {
-    return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
-            a.a + (b.a - a.a) * t};
-}
-
 // A badge: the seal in `fill`, the sign (a signed distance, negative inside) in white.
 template <class Sign>
 std::shared_ptr<const engine::Image> Badge(Color fill, Sign sign) {
     PictureCanvas canvas(1, 1, 256);
     const float pixel = canvas.PixelSize();
-    const Color rim = Mix(fill, Color{0, 0, 0, 1}, 0.45f);
+    const Color rim = engine::Lerp(fill, Color{0, 0, 0, 1}, 0.45f);
     canvas.Paint([&](Vec2 p) {
         const float seal = Seal(p);
         const float light = 0.12f * sdf::Clamp01(0.5f + (p.y - p.x) * 0.8f);
-        const Color lit = Mix(fill, Color::White(), light);
-        Color c = Mix(rim, lit, sdf::Coverage(seal + 0.045f, pixel));
-        c = Mix(c, Color::White(), sdf::Coverage(sign(p), pixel));
+        const Color lit = engine::Lerp(fill, Color::White(), light);
+        Color c = engine::Lerp(rim, lit, sdf::Coverage(seal + 0.045f, pixel));
+        c = engine::Lerp(c, Color::White(), sdf::Coverage(sign(p), pixel));
         c.a = sdf::Coverage(seal, pixel);
         return c;
     });
     return canvas.Finish();
 }
 
-// A four-pointed sparkle: something new.
+// A four-pointed sparkle: something new. Its points are worked out once, not per pixel.
 float Sparkle(Vec2 p) {
-    std::vector<Vec2> points;
-    for (int i = 0; i < 8; ++i) {
-        const float radius = i % 2 == 0 ? 0.27f : 0.075f;
-        const float angle = kPi / 2 + static_cast<float>(i) * kPi / 4;
-        points.push_back(Vec2{std::cos(angle), std::sin(angle)} * radius);
-    }
+    static const std::array<Vec2, 8> points = [] {
+        std::array<Vec2, 8> star{};
+        for (std::size_t i = 0; i < star.size(); ++i) {
+            const float radius = i % 2 == 0 ? 0.27f : 0.075f;
+            const float angle = kPi / 2 + static_cast<float>(i) * kPi / 4;
+            star[i] = Vec2{std::cos(angle), std::sin(angle)} * radius;
+        }
+        return star;
+    }();
     return sdf::Polygon(p, points) - 0.012f;
 }
 
 // A lightning bolt: a hard one.
 float Bolt(Vec2 p) {
-    const std::vector<Vec2> points = {{0.06f, 0.29f},   {-0.15f, -0.02f}, {-0.01f, -0.02f},
-                                      {-0.07f, -0.29f}, {0.15f, 0.05f},   {0.01f, 0.05f},
-                                      {0.09f, 0.29f}};
+    static constexpr std::array<Vec2, 7> points = {{{0.06f, 0.29f},
+                                                    {-0.15f, -0.02f},
+                                                    {-0.01f, -0.02f},
+                                                    {-0.07f, -0.29f},
+                                                    {0.15f, 0.05f},
+                                                    {0.01f, 0.05f},
+                                                    {0.09f, 0.29f}}};
     return sdf::Polygon(p, points) - 0.01f;
 }
 
