@@ -63,13 +63,15 @@ GamePlay::~GamePlay() {
 }
 
 bool GamePlay::Frame() {
+    if (finished_)
+        return false;
     if (previews_ && !previews_->DrawSome(*frontEnd_, kPreviewMsPerFrame)) {
         const std::chrono::duration<double, std::milli> took =
             std::chrono::steady_clock::now() - previewsStart_;
         engine::log::Info("level previews drawn in the first {:.0f} ms", took.count());
         previews_.reset();
     }
-    if (finished_ || !frontEnd_->RunFrame())
+    if (!frontEnd_->RunFrame())
         return false;
     // Escape is the back key: the screen's back button takes it (the home screen's
     // sends the game to the background); closing the window quits.

@@ -51,8 +51,9 @@ std::string PageState(engine::Engine& engine, GameSession& session) {
     state["stars"] = session.SaveGame().LevelsCompleted();
     state["screen"] = {input.screenWidth, input.screenHeight};
 
+    const auto* camera = scene.FindObjectOfType<engine::Camera>();
     nlohmann::ordered_json blocks = nlohmann::ordered_json::array();
-    if (const auto* camera = scene.FindObjectOfType<engine::Camera>()) {
+    if (camera) {
         for (const DraggableBlock* block : scene.FindObjectsOfType<DraggableBlock>()) {
             const engine::Vec3 at = block->GetEntity().Position();
             const engine::Vec2 p = camera->WorldToScreen({at.x, at.y}, screen);
@@ -60,7 +61,6 @@ std::string PageState(engine::Engine& engine, GameSession& session) {
         }
     }
     state["blocks"] = std::move(blocks);
-    const auto* camera = scene.FindObjectOfType<engine::Camera>();
     const float unitsPerPixel = camera ? camera->UnitsPerPixel(screen) : 0;
     state["pixelsPerSquare"] = unitsPerPixel > 0 ? 1 / unitsPerPixel : 0;
     const auto* hints = scene.FindObjectOfType<LevelHints>();
