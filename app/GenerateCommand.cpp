@@ -1,8 +1,8 @@
 #include "app/GenerateCommand.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
-#include <charconv>
 #include <chrono>
 #include <optional>
 #include <random>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/LevelLoading.h"
+#include "app/Options.h"
 #include "content/LevelGenerator.h"
 #include "engine/io/Files.h"
 
@@ -30,29 +31,13 @@ std::optional<std::vector<PuzzleGadget>> ParseGadgets(std::string_view text) {
             continue;
         const std::optional<PuzzleGadget> gadget = PuzzleGadgetNamed(name);
         if (!gadget) {
-            std::string known;
-            for (std::string_view n : kPuzzleGadgetNames)
-                known += fmt::format("{}{}", known.empty() ? "" : ", ", n);
-            fmt::print(stderr, "glissade: unknown gadget '{}' (known: {})\n", name, known);
+            fmt::print(stderr, "glissade: unknown gadget '{}' (known: {})\n", name,
+                       fmt::join(kPuzzleGadgetNames, ", "));
             return std::nullopt;
         }
         gadgets.push_back(*gadget);
     }
     return gadgets;
-}
-
-// "WxH" in squares.
-bool ParseBoardSize(std::string_view text, int& width, int& height) {
-    const std::size_t x = text.find_first_of("xX");
-    if (x == std::string_view::npos)
-        return false;
-    const std::string_view w = text.substr(0, x);
-    const std::string_view h = text.substr(x + 1);
-    const auto whole = [](std::string_view part, int& value) {
-        const auto [end, error] = std::from_chars(part.data(), part.data() + part.size(), value);
-        return !part.empty() && error == std::errc() && end == part.data() + part.size();
-    };
-    return whole(w, width) && whole(h, height);
 }
 
 }  // namespace
@@ -63,7 +48,7 @@ int RunGenerate(const CommonOptions& common, const GenerateOptions& options) {
     if (!gadgets)
         return kUsageError;
     generator.gadgets = *gadgets;
-    if (!ParseBoardSize(options.size, generator.width, generator.height)) {
+    if (!ParseWidthByHeight(options.size, generator.width, generator.height)) {
         fmt::print(stderr, "glissade: --size takes columns x rows, such as 7x9, not '{}'\n",
                    options.size);
         return kUsageError;

@@ -30,11 +30,15 @@ bool ParseSide(const std::string& text, int& value) {
 
 }  // namespace
 
-bool ParseSize(const std::string& text, int& width, int& height) {
+bool ParseWidthByHeight(const std::string& text, int& width, int& height) {
     const std::string lower = Lowercase(text);
     const std::size_t x = lower.find('x');
-    if (x == std::string::npos || !ParseSide(lower.substr(0, x), width) ||
-        !ParseSide(lower.substr(x + 1), height))
+    return x != std::string::npos && ParseSide(lower.substr(0, x), width) &&
+           ParseSide(lower.substr(x + 1), height);
+}
+
+bool ParseSize(const std::string& text, int& width, int& height) {
+    if (!ParseWidthByHeight(text, width, height))
         return false;
     return width >= kMinimumSize && height >= kMinimumSize && width <= kMaximumSize &&
            height <= kMaximumSize;

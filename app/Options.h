@@ -20,7 +20,9 @@ struct CommonOptions {
 inline constexpr int kMinimumSize = 16;
 inline constexpr int kMaximumSize = 8192;
 
-// "WIDTHxHEIGHT" in pixels (the x in either case), each within the limits above.
+// "WIDTHxHEIGHT" (the x in either case), two whole numbers of up to five digits.
+bool ParseWidthByHeight(const std::string& text, int& width, int& height);
+// The same in pixels, each within the limits above.
 bool ParseSize(const std::string& text, int& width, int& height);
 // What is wrong with a size, for the command line; empty when it is good.
 std::string SizeProblem(const std::string& text);
