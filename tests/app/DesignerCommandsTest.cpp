@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "content/Catalogue.h"
@@ -17,13 +15,6 @@
 
 namespace glissade::testing {
 namespace {
-
-std::string Read(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 int SchemeCount() {
     return static_cast<int>(ShippedAssets().colorSchemeManager->colorSchemes.size());
@@ -90,8 +81,8 @@ TEST(LevelsCommand, WritesARowForEveryLevelAndAChartOfTheirPar) {
     const CommandResult run =
         RunGlissade("levels --markdown " + page.string() + " --chart " + chart.string());
     ASSERT_EQ(run.status, 0) << run.out;
-    const std::string markdown = Read(page);
-    const std::string svg = Read(chart);
+    const std::string markdown = engine::ReadFile(page).value_or("");
+    const std::string svg = engine::ReadFile(chart).value_or("");
     EXPECT_NE(markdown.find("](levels-par.svg)"), std::string::npos) << "links the chart";
 
     const LevelManager catalogue = LoadCatalogue(ShippedAssets().contentFolder, SchemeCount());
