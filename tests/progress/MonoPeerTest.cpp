@@ -20,8 +20,7 @@
 namespace glissade::testing {
 namespace {
 
-const std::filesystem::path kPeerSource =
-    std::filesystem::path(__FILE__).parent_path() / "peer" / "SavePeer.cs";
+const std::filesystem::path kPeerSource = GLISSADE_MONO_PEER_SOURCE;
 
 // The save game as the peer describes one: a tab-separated line per field or entry.
 std::string Describe(const SaveGameFile& save) {
