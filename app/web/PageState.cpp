@@ -14,6 +14,7 @@
 #include "progress/GameSession.h"
 #include "progress/SaveGameFile.h"
 #include "progress/SceneReference.h"
+#include "theme/ScreenCover.h"
 
 namespace glissade {
 
@@ -49,6 +50,8 @@ std::string PageState(engine::Engine& engine, GameSession& session) {
     state["moves"] = moves ? moves->MoveCount() : 0;
     state["busy"] = moves ? moves->Busy() : false;
     state["stars"] = session.SaveGame().LevelsCompleted();
+    // A scene change's cover takes every press until it has faded: a touch then is no drag.
+    state["covered"] = scene.FindObjectOfType<ScreenCover>() != nullptr;
     state["screen"] = {input.screenWidth, input.screenHeight};
 
     const auto* camera = scene.FindObjectOfType<engine::Camera>();

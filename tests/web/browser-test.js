@@ -161,19 +161,26 @@ async function tapCanvas(page, s, at) {
 }
 
 // A finger put down, moved over several frames and lifted: what a flick on a phone is.
+// Waits until the page has run a frame since the last touch event, so that every event of a
+// drag reaches the game in a frame of its own however busy the machine is, as a finger's do.
+async function nextFrame(page) {
+  const seen = await page.evaluate(() => Module.glissadePage.frames);
+  await page.waitForFunction((n) => Module.glissadePage.frames > n, seen, { timeout: 10000 });
+}
+
 async function touchDrag(page, from, to, steps = 8) {
   const cdp = await page.context().newCDPSession(page);
   const point = (p) => [{ x: p.x, y: p.y, id: 1, radiusX: 4, radiusY: 4, force: 1 }];
   await cdp.send("Input.dispatchTouchEvent", { type: "touchStart", touchPoints: point(from) });
   for (let i = 1; i <= steps; i++) {
-    await page.waitForTimeout(16);
+    await nextFrame(page);
     const t = i / steps;
     await cdp.send("Input.dispatchTouchEvent", {
       type: "touchMove",
       touchPoints: point({ x: from.x + (to.x - from.x) * t, y: from.y + (to.y - from.y) * t }),
     });
   }
-  await page.waitForTimeout(16);
+  await nextFrame(page);
   await cdp.send("Input.dispatchTouchEvent", { type: "touchEnd", touchPoints: [] });
   await cdp.detach();
 }
@@ -246,7 +253,7 @@ async function openFirstLevel(page) {
   const tile = levelTile(home, first);
   check(tile, `the home screen shows the first level's tile: ${JSON.stringify(home.buttons)}`);
   await tapCanvas(page, home, centre(tile));
-  return waitForState(page, (s) => s.level === first && s.blocks.length > 0 && !s.busy,
+  return waitForState(page, (s) => s.level === first && s.blocks.length > 0 && !s.busy && !s.covered,
     `the first level (${first}) after a tap on the first tile`);
 }
 
@@ -259,7 +266,7 @@ async function solveWithHints(page) {
     if (s.complete) return slideWork;
     const asked = await page.evaluate(() => Module.glissadePage.frames);
     await page.keyboard.press("h");
-    s = await waitForState(page, (t) => t.hint || t.complete, "a hint");
+    s = await waitForState(page, (t) => (t.hint && !t.covered) || t.complete, "a hint");
     if (s.complete) return slideWork;
     // The page has no worker thread for the search: it runs in a frame of its own.
     const searchFrame = await page.evaluate((from) => {
