@@ -14,7 +14,7 @@ namespace glissade {
 
 std::optional<Flick> ParseFlick(const std::string& text) {
     Flick flick;
-    flick.text = text;
+    flick.text = engine::Printable(text);  // as messages quote it
     std::istringstream in(text);
     char c1 = 0, c2 = 0, c3 = 0;
     if (!(in >> flick.square.column >> c1 >> flick.square.row >> c2 >> flick.dx >> c3 >>

@@ -16,7 +16,7 @@ struct Flick {
     Square square;
     int dx = 0;
     int dy = 0;
-    std::string text;
+    std::string text;  // as given, shown printably
 };
 
 // Nothing when the text is not four whole numbers naming one of the eight directions: DX
