@@ -2,20 +2,19 @@
 
 #include <fmt/format.h>
 
-#include <cstdint>
-#include <numeric>
 #include <sstream>
 
 #include "core/Block.h"
 #include "core/GridHelper.h"
 #include "core/ItemMoveManager.h"
 #include "engine/core/Entity.h"
+#include "engine/core/Printable.h"
 
 namespace glissade {
 
 std::optional<Flick> ParseFlick(const std::string& text) {
     Flick flick;
-    flick.text = text;
+    flick.text = engine::Printable(text);  // as messages quote it
     std::istringstream in(text);
     char c1 = 0, c2 = 0, c3 = 0;
     if (!(in >> flick.square.column >> c1 >> flick.square.row >> c2 >> flick.dx >> c3 >>
@@ -25,15 +24,10 @@ std::optional<Flick> ParseFlick(const std::string& text) {
     std::string rest;
     if (c1 != ',' || c2 != ',' || c3 != ',' || (in >> rest))
         return std::nullopt;
-    // 2,-2 names the same direction as 1,-1. Worked in 64 bits: the magnitude of the most
-    // negative int does not fit in an int.
-    const std::int64_t dx = flick.dx;
-    const std::int64_t dy = flick.dy;
-    const std::int64_t steps = std::gcd(dx, dy);
-    if (steps == 0 || dx / steps < -1 || dx / steps > 1 || dy / steps < -1 || dy / steps > 1)
+    // One of the eight directions as written: 2,-2 is a slip, not a longer flick.
+    const auto step = [](int d) { return d >= -1 && d <= 1; };
+    if (!step(flick.dx) || !step(flick.dy) || (flick.dx == 0 && flick.dy == 0))
         return std::nullopt;
-    flick.dx = static_cast<int>(dx / steps);
-    flick.dy = static_cast<int>(dy / steps);
     return flick;
 }
 
@@ -46,7 +40,7 @@ std::optional<std::vector<Flick>> ParseFlickOptions(const std::vector<std::strin
                        "glissade: bad flick '{}': write X,Y,DX,DY with whole numbers, for example "
                        "1,1,1,0, where DX and DY are each -1, 0 or 1 (one of the eight "
                        "directions), not both 0\n",
-                       text);
+                       engine::Printable(text));
             return std::nullopt;
         }
         flicks.push_back(*flick);

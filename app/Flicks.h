@@ -16,11 +16,11 @@ struct Flick {
     Square square;
     int dx = 0;
     int dy = 0;
-    std::string text;
+    std::string text;  // as given, shown printably
 };
 
 // Nothing when the text is not four whole numbers naming one of the eight directions: DX
-// and DY each -1, 0 or 1 and not both 0, or a multiple of such a pair (2,-2 reads as 1,-1).
+// and DY each -1, 0 or 1 and not both 0.
 std::optional<Flick> ParseFlick(const std::string& text);
 // Every --flick of a command; on a bad one prints what is wrong and gives nothing.
 std::optional<std::vector<Flick>> ParseFlickOptions(const std::vector<std::string>& texts);

@@ -11,6 +11,7 @@
 #include "content/Catalogue.h"
 #include "content/ContentError.h"
 #include "content/GameAssets.h"
+#include "engine/core/Printable.h"
 #include "engine/io/Files.h"
 #include "progress/LevelManager.h"
 #include "progress/PuzzleGadget.h"
@@ -21,6 +22,8 @@ namespace {
 
 using Row = std::array<std::string, 4>;
 
+constexpr int kUsageError = 2;
+
 // Columns line up by characters, not bytes, so that a title outside ASCII does not push
 // the rest of its row along.
 std::size_t Width(const std::string& text) {
@@ -29,7 +32,27 @@ std::size_t Width(const std::string& text) {
     }));
 }
 
+// Whether two paths name one file: the same path however written (through links, "..",
+// a relative path), or two names of one file.
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code error;
+    const std::filesystem::path realA = std::filesystem::weakly_canonical(a, error);
+    if (error)
+        return false;
+    const std::filesystem::path realB = std::filesystem::weakly_canonical(b, error);
+    if (error)
+        return false;
+    return realA == realB || std::filesystem::equivalent(realA, realB, error);
+}
+
 int WriteDocs(const LevelsOptions& options) {
+    if (options.markdown && options.chart && SameFile(*options.markdown, *options.chart)) {
+        fmt::print(stderr,
+                   "glissade: --markdown and --chart both name {}: the list and the chart need "
+                   "a file each\n",
+                   engine::Printable(options.chart->string()));
+        return kUsageError;
+    }
     std::vector<LevelDocRow> rows;
     try {
         rows = MeasureCatalogue(LoadGameAssets(DefaultContentFolder()));
@@ -90,8 +113,8 @@ int RunLevels(const LevelsOptions& options) {
     for (std::size_t i = 0; i < catalogue.levels.size(); ++i) {
         const SceneReference& level = catalogue.levels[i];
         const std::size_t stage = i / LevelManager::levelsPerStage + 1;
-        rows.push_back(
-            {level.levelName, level.levelTitle, std::to_string(stage), GadgetList(level)});
+        rows.push_back({level.levelName, engine::Printable(level.levelTitle), std::to_string(stage),
+                        GadgetList(level)});
     }
     std::array<std::size_t, 3> widths{};
     for (const Row& row : rows) {

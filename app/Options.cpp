@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cctype>
 #include <sstream>
+#include <stdexcept>
 
+#include "engine/core/Printable.h"
 #include "engine/io/Files.h"
 #include "progress/GameSession.h"
 
@@ -70,8 +72,42 @@ std::optional<bool> ParseOnOff(const std::string& text) {
     return std::nullopt;
 }
 
+namespace {
+
+// Why the data folder could not be made: the nearest part of its path that is there but is
+// no folder, or the system's reason.
+std::string DataFolderProblem(const std::filesystem::path& folder, const std::error_code& code) {
+    for (std::filesystem::path part = folder; !part.empty(); part = part.parent_path()) {
+        std::error_code error;
+        const std::filesystem::file_status status = std::filesystem::status(part, error);
+        if (std::filesystem::exists(status)) {
+            if (std::filesystem::is_directory(status))
+                break;
+            return part == folder
+                       ? fmt::format("{} is not a folder", engine::Printable(part.string()))
+                       : fmt::format("{} is not a folder, so {} cannot be made",
+                                     engine::Printable(part.string()),
+                                     engine::Printable(folder.string()));
+        }
+        if (part == part.parent_path())
+            break;
+    }
+    return fmt::format("cannot make the folder {}: {}", engine::Printable(folder.string()),
+                       code.message());
+}
+
+}  // namespace
+
 std::shared_ptr<GameSession> OpenSession(const CommonOptions& options) {
-    return std::make_shared<GameSession>(engine::ResolveDataFolder(options.dataDir), options.seed);
+    std::filesystem::path folder;
+    try {
+        folder = engine::ResolveDataFolder(options.dataDir);
+    } catch (const std::filesystem::filesystem_error& e) {
+        const std::string problem = DataFolderProblem(e.path1(), e.code());
+        throw std::runtime_error(options.dataDir ? "--data-dir: " + problem
+                                                 : "the data folder: " + problem);
+    }
+    return std::make_shared<GameSession>(folder, options.seed);
 }
 
 }  // namespace glissade

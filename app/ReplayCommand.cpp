@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Printable.h"
+
 #include "app/HeadlessTestRun.h"
 #include "testing/LevelPlayer.h"
 #include "testing/LevelPlayerRecorded.h"
@@ -41,7 +43,7 @@ int RunReplay(const CommonOptions& common, const std::vector<std::string>& files
         const LevelRecording kept = recording;
         if (!run->RunTest(run->Recorded().TestRecording(*run, std::move(recording)), most)) {
             run->LogProblem(LevelPlayerRecorded::ProblemText(
-                kept, -1, fmt::format("The replay of {} did not finish", file)));
+                kept, -1, fmt::format("The replay of {} did not finish", engine::Printable(file))));
         }
     }
     const int status = PrintProblems(run->Problems());

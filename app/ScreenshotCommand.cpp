@@ -2,8 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 
 #include "app/Flicks.h"
 #include "app/GameScenes.h"
@@ -15,6 +19,7 @@
 #include "content/sounds/SoundFactory.h"
 #include "core/ItemMoveManager.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Printable.h"
 #include "flow/LevelHints.h"
 #include "flow/SceneManager.h"
 #include "platform/sdl/SdlFrontEnd.h"
@@ -28,6 +33,25 @@ bool IsPngFile(const std::filesystem::path& file) {
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return extension == ".png";
 }
+
+namespace {
+
+// What keeps a file from being made in `file`'s folder, or nothing.
+std::string OutputFolderProblem(const std::filesystem::path& file) {
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(folder, error);
+    const std::string shown = engine::Printable(folder.string());
+    if (!std::filesystem::exists(status))
+        return fmt::format("the folder {} does not exist", shown);
+    if (!std::filesystem::is_directory(status))
+        return fmt::format("{} is not a folder", shown);
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return fmt::format("the folder {} cannot be written in: {}", shown, std::strerror(errno));
+    return {};
+}
+
+}  // namespace
 
 std::string LevelOfScene(const std::string& scene) {
     constexpr std::string_view kLevelPrefix = "level:";
@@ -50,6 +74,13 @@ int RunScreenshot(const CommonOptions& common, const ScreenshotOptions& options)
     if (!parsed)
         return 2;
     const std::vector<Flick>& flicks = *parsed;
+    // The picture is written once the scene has played: a folder it cannot go in is told
+    // before anything is drawn.
+    if (const std::string problem = OutputFolderProblem(options.out); !problem.empty()) {
+        fmt::print(stderr, "glissade: cannot write {}: {}\n",
+                   engine::Printable(options.out.string()), problem);
+        return 1;
+    }
     const auto session = OpenSession(common);
     engine::Engine engine;
     engine.SetDataFolder(session->DataFolder());

@@ -20,6 +20,7 @@
 #include "app/ScreenshotCommand.h"
 #include "app/SimulateCommand.h"
 #include "app/SolveCommand.h"
+#include "content/LevelGenerator.h"
 
 namespace {
 
@@ -310,9 +311,12 @@ int main(int argc, char** argv) {
                      "The map's columns x rows, the walled frame included,\n4 to 24 a side "
                      "(default 7x9)")
         ->type_name("WxH");
-    generateCommand->add_option("--blocks", generate.blocks, "Blocks the player flicks (default 2)")
+    generateCommand
+        ->add_option(
+            "--blocks", generate.blocks,
+            fmt::format("Blocks the player flicks, 1 to {} (default 2)", kMaxGeneratedBlocks))
         ->type_name("N")
-        ->check(WholeNumber(0, 100));
+        ->check(WholeNumber(1, kMaxGeneratedBlocks));
     generateCommand
         ->add_option("--min-par", generate.minPar, "Keep levels with at least this par (default 2)")
         ->type_name("P")

@@ -699,8 +699,8 @@ std::string GeneratorProblem(const GeneratorOptions& o) {
     }
     if (o.blocks < 1)
         return "a board needs at least 1 block for the player (--blocks)";
-    if (o.blocks > kMaxLevelBlocks - 1)
-        return fmt::format("a board holds at most {} blocks", kMaxLevelBlocks - 1);
+    if (o.blocks > kMaxGeneratedBlocks)
+        return fmt::format("a board holds at most {} blocks", kMaxGeneratedBlocks);
     if (has(PuzzleGadget::BlockMergeable) && o.blocks < 2)
         return "BlockMergeable needs two blocks to merge: --blocks 2 or more";
     if (has(PuzzleGadget::Quintor)) {

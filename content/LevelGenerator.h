@@ -10,9 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "content/LevelLimits.h"
 #include "progress/PuzzleGadget.h"
 
 namespace glissade {
+
+// The most blocks a board is made with for the player: one of the board model's places is
+// kept for the bot that BlockBot adds.
+inline constexpr int kMaxGeneratedBlocks = kMaxLevelBlocks - 1;
 
 struct GeneratorOptions {
     std::vector<PuzzleGadget> gadgets;  // the gadgets every board has, and needs

@@ -8,6 +8,7 @@
 
 #include "core/ItemMoveManager.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Printable.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/ParticleSystem.h"
@@ -42,7 +43,8 @@ std::string LevelPlayer::VectorText(engine::Vec3 v) {
 }
 
 std::string LevelPlayer::ComponentText(const engine::Component& component) {
-    return fmt::format("{} ({})", component.GetEntity().Name(), engine::ShortTypeName(component));
+    return fmt::format("{} ({})", engine::Printable(component.GetEntity().Name()),
+                       engine::ShortTypeName(component));
 }
 
 bool LevelPlayer::IsBehaviour(const engine::Component& c) {

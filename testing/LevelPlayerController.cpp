@@ -4,9 +4,10 @@
 
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
+#include "engine/core/Printable.h"
 #include "engine/io/Device.h"
-#include "progress/LevelManager.h"
 #include "progress/IReportSender.h"
+#include "progress/LevelManager.h"
 #include "testing/LevelPlayerFuzz.h"
 #include "testing/LevelPlayerRecorded.h"
 
@@ -73,7 +74,8 @@ void LevelPlayerController::CheckRecordingCounts() {
     std::vector<LevelRecording> complete = LoadRecordings(CompleteRecordings);
     std::erase_if(complete, [](const LevelRecording& r) { return !r.levelComplete; });
     for (const SceneReference& level : LevelsMissingFrom(complete))
-        LogProblem("No complete recording of level " + level.levelName + " " + level.guid);
+        LogProblem(fmt::format("No complete recording of level {} {}",
+                               engine::Printable(level.levelName), engine::Printable(level.guid)));
 }
 
 engine::Sequence LevelPlayerController::TestAll() {
@@ -100,7 +102,7 @@ engine::Sequence LevelPlayerController::TestAll() {
 
 engine::Sequence LevelPlayerController::TestRecordings(std::vector<RecordingText> recordings) {
     for (const RecordingText& text : recordings) {
-        engine::log::Info("Loading file {}", text.name);
+        engine::log::Info("Loading file {}", engine::Printable(text.name));
         LevelRecording recording;
         try {
             recording = RecordingFromJson(text.text, text.name);
@@ -111,7 +113,7 @@ engine::Sequence LevelPlayerController::TestRecordings(std::vector<RecordingText
             testCompleted = false;
             continue;
         }
-        engine::log::Info("Playing level {}", recording.levelName);
+        engine::log::Info("Playing level {}", engine::Printable(recording.levelName));
         auto* tester = LevelPlayerRecorded.Get();
         if (!tester) {
             LogProblem("No recorded replay tester in the test scene");
@@ -126,7 +128,7 @@ engine::Sequence LevelPlayerController::TestRecordings(std::vector<RecordingText
 engine::Sequence LevelPlayerController::TestAllLevelsFuzz(std::vector<SceneReference> levels,
                                                           bool followRules, bool isCanaryTest) {
     for (const SceneReference& level : levels) {
-        engine::log::Info("Testing level {} - {} rules: {}", level.levelName,
+        engine::log::Info("Testing level {} - {} rules: {}", engine::Printable(level.levelName),
                           level.levelSceneBuildIndex, followRules ? "True" : "False");
         auto* tester = LevelPlayerFuzz.Get();
         if (!tester) {

@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Log.h"
+#include "engine/core/Printable.h"
 #include "gadgets/FloorVortex.h"
 #include "input/DraggableBlock.h"
 #include "input/DraggableBlockLimitedCount.h"
@@ -50,7 +51,8 @@ bool Parallel(engine::Vec3 a, engine::Vec3 b) {
 std::string LevelPlayerFuzz::ProblemText(const SceneReference& sceneReference, bool followRules,
                                          const std::string& description) {
     return fmt::format("Fuzz: problem with level '{}' followRules: {} description: {}",
-                       sceneReference.levelName, BoolText(followRules), description);
+                       engine::Printable(sceneReference.levelName), BoolText(followRules),
+                       description);
 }
 
 void LevelPlayerFuzz::LogProblem(ITestController& controller, const SceneReference& sceneReference,
@@ -153,7 +155,8 @@ engine::Sequence LevelPlayerFuzz::TestLevel(ITestController& controller,
             co_await LoadLevel(sceneReference);
             blocks = playable();
             if (blocks.empty()) {
-                engine::log::Info("Level '{}' offers no move to play", sceneReference.levelName);
+                engine::log::Info("Level '{}' offers no move to play",
+                                  engine::Printable(sceneReference.levelName));
                 controller.TestCompleted();
                 co_return;
             }

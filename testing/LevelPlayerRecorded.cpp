@@ -9,6 +9,7 @@
 #include "core/ItemMoveManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Printable.h"
 #include "gadgets/Bot.h"
 #include "input/DraggableBlock.h"
 #include "input/DraggableBlockLimitedCount.h"
@@ -54,9 +55,9 @@ Bot* LevelPlayerRecorded::FindBotInPosition(std::span<Bot* const> bots, const Bl
 
 std::string LevelPlayerRecorded::ProblemText(const LevelRecording& recording, int moveIndex,
                                              const std::string& description) {
-    std::string text =
-        fmt::format("Problem with level '{}' recorded at {} moveIndex: {}: {}\n",
-                    recording.levelName, recording.recordingTime, moveIndex, description);
+    std::string text = fmt::format("Problem with level '{}' recorded at {} moveIndex: {}: {}\n",
+                                   engine::Printable(recording.levelName), recording.recordingTime,
+                                   moveIndex, description);
     if (moveIndex >= 0 && static_cast<std::size_t>(moveIndex) < recording.moves.size())
         text += MoveToJson(recording.moves[static_cast<std::size_t>(moveIndex)]);
     return text;
@@ -97,13 +98,13 @@ engine::Sequence LevelPlayerRecorded::TestRecording(ITestController& controller,
     }
     if (!level) {
         fail(fmt::format("Failed at start. No level with guid '{}' in the catalogue",
-                         recording.levelGuid));
+                         engine::Printable(recording.levelGuid)));
         co_return;
     }
     engine::Engine& engine = GetEngine();
     if (!engine.HasScene(level->levelSceneBuildIndex)) {
         fail(fmt::format("Failed at start. No scene {} for level '{}'", level->levelSceneBuildIndex,
-                         level->levelName));
+                         engine::Printable(level->levelName)));
         co_return;
     }
     engine.LoadScene(level->levelSceneBuildIndex);

@@ -51,12 +51,20 @@ std::size_t Sequence(std::string_view text, std::size_t at, char32_t& code) {
     return length;
 }
 
+// Characters a terminal acts on instead of showing, and those that turn the order in which
+// the rest of a line is shown.
 bool Shown(char32_t code) {
     if (code < 0x20 || code == 0x7F)
         return false;
     if (code >= 0x80 && code <= 0x9F)  // C1 controls, among them a one-byte terminal CSI
         return false;
-    return code != 0x2028 && code != 0x2029;  // line and paragraph separators
+    if (code == 0x2028 || code == 0x2029)  // line and paragraph separators
+        return false;
+    if (code == 0x061C || code == 0x200E || code == 0x200F)  // direction marks
+        return false;
+    if ((code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069))
+        return false;  // direction embeddings, overrides and isolates
+    return true;
 }
 
 }  // namespace
@@ -74,10 +82,16 @@ std::string Printable(std::string_view text) {
         }
         if (Shown(code))
             out.append(text.substr(at, length));
+        else if (code == '\n')
+            out += "\\n";
+        else if (code == '\t')
+            out += "\\t";
+        else if (code == '\r')
+            out += "\\r";
         else if (code < 0x80)
             out += fmt::format("\\x{:02X}", static_cast<unsigned>(code));
         else
-            out += fmt::format("U+{:04X}", static_cast<unsigned>(code));
+            out += fmt::format("\\u{{{:04X}}}", static_cast<unsigned>(code));
         at += length;
     }
     return out;

@@ -112,6 +112,8 @@ TEST(CommandLine, EveryMistakeIsAUsageErrorThatSaysWhatIsWrong) {
         {"--data-dir '" + data.Path().string() + "' settings --sound loud", "on or off"},
         {"screenshot first-flick --out '" + (data.Path() / "shot.jpg").string() + "'", "PNG only"},
         {"screenshot first-flick --out '" + (data.Path() / "shot").string() + "'", "PNG only"},
+        // a flick's direction is one of the eight, as written, for a screenshot too
+        {"screenshot first-flick --flick 1,1,0,3 " + png, "bad flick '1,1,0,3'"},
     };
     for (const Case& c : cases) {
         const auto r = RunGlissade(c.arguments);
@@ -120,6 +122,120 @@ TEST(CommandLine, EveryMistakeIsAUsageErrorThatSaysWhatIsWrong) {
     }
     for (const char* name : {"shot.png", "shot.jpg", "shot"})
         EXPECT_FALSE(std::filesystem::exists(data.Path() / name)) << name;
+}
+
+// A flick takes what its message says, DX and DY each -1, 0 or 1: every one of the eight
+// directions, and none of their multiples.
+TEST(CommandLine, AFlickIsOneOfTheEightDirections) {
+    for (const auto& [dx, dy] : std::vector<std::pair<int, int>>{
+             {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}}) {
+        const std::string flick = "1,1," + std::to_string(dx) + "," + std::to_string(dy);
+        EXPECT_EQ(RunGlissade("simulate first-flick --direct --flick " + flick).status, 0) << flick;
+        const std::string twice = "1,1," + std::to_string(2 * dx) + "," + std::to_string(2 * dy);
+        const auto r = RunGlissade("simulate first-flick --flick " + twice);
+        EXPECT_EQ(r.status, 2) << twice << "\n" << r.out;
+        EXPECT_TRUE(Contains(r.out, "bad flick '" + twice + "'")) << r.out;
+        EXPECT_TRUE(Contains(r.out, "DX and DY are each -1, 0 or 1")) << r.out;
+    }
+}
+
+// Two documents in one file would be one lost: the same file, however it is named, is
+// refused before the catalogue is measured.
+TEST(CommandLine, LevelsRefusesOneFileForTheListAndTheChart) {
+    glissade::testing::TempFolder folder;
+    const auto page = folder.Path() / "levels.md";
+    std::filesystem::create_directory(folder.Path() / "docs");
+    std::filesystem::create_directory_symlink(folder.Path(), folder.Path() / "here");
+    std::ofstream(page) << "kept";
+    std::filesystem::create_hard_link(page, folder.Path() / "hard.md");
+    const std::string same[] = {
+        page.string(),
+        (folder.Path() / "docs" / ".." / "levels.md").string(),
+        (folder.Path() / "here" / "levels.md").string(),
+        (folder.Path() / "hard.md").string(),
+    };
+    for (const std::string& chart : same) {
+        const auto r =
+            RunGlissade("levels --markdown '" + page.string() + "' --chart '" + chart + "'");
+        EXPECT_EQ(r.status, 2) << chart << "\n" << r.out;
+        EXPECT_TRUE(Contains(r.out, "--markdown and --chart both name " + chart +
+                                        ": the list and the chart need a file each"))
+            << r.out;
+        EXPECT_FALSE(Contains(r.out, "wrote")) << r.out;
+    }
+    // a file not there yet, named two ways
+    const auto fresh = folder.Path() / "new.md";
+    const auto r = RunGlissade("levels --markdown '" + fresh.string() + "' --chart '" +
+                               (folder.Path() / "here" / "new.md").string() + "'");
+    EXPECT_EQ(r.status, 2) << r.out;
+    EXPECT_FALSE(std::filesystem::exists(fresh));
+    std::ifstream in(page);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "kept");
+}
+
+// What cannot work is told before any work, in words, naming what the user gave.
+TEST(CommandLine, AFolderThatCannotBeUsedIsToldPlainly) {
+    glissade::testing::TempFolder folder;
+    const std::string plain = (folder.Path() / "plain.txt").string();
+    std::ofstream(plain) << "text";
+    const std::string missing = (folder.Path() / "missing" / "shot.png").string();
+    const std::string inFile = plain + "/shot.png";
+    const std::string data = " --data-dir '" + (folder.Path() / "data").string() + "'";
+    const struct {
+        std::string arguments;
+        std::string message;
+    } cases[] = {
+        {"screenshot first-flick --flick 1,1,1,0 --out '" + missing + "'" + data,
+         "glissade: cannot write " + missing + ": the folder " +
+             (folder.Path() / "missing").string() + " does not exist\n"},
+        {"screenshot first-flick --out '" + inFile + "'" + data,
+         "glissade: cannot write " + inFile + ": " + plain + " is not a folder\n"},
+        {"--data-dir /dev/null progress", "glissade: --data-dir: /dev/null is not a folder\n"},
+        {"--data-dir '" + plain + "' settings",
+         "glissade: --data-dir: " + plain + " is not a folder\n"},
+        {"--data-dir '" + plain + "/deeper' simulate first-flick",
+         "glissade: --data-dir: " + plain + " is not a folder, so " + plain +
+             "/deeper cannot be made\n"},
+    };
+    for (const auto& c : cases) {
+        const auto r = RunGlissade(c.arguments);
+        EXPECT_EQ(r.status, 1) << c.arguments << "\n" << r.out;
+        EXPECT_EQ(r.out, c.message) << c.arguments;
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.Path() / "missing"));
+}
+
+// A recording that cannot be one is told so as it is read: a whole number out of range is
+// no fraction, and a file of nothing but empty moves is refused unread.
+TEST(CommandLine, ReplayTellsWhatIsWrongWithARecording) {
+    glissade::testing::TempFolder folder;
+    const auto write = [&](const std::string& name, const std::string& text) {
+        const auto file = folder.Path() / name;
+        std::ofstream(file) << text;
+        return file.string();
+    };
+    std::string empties = "{\"moves\":[{}";
+    while (empties.size() < (15u << 20))
+        empties += ",{}";
+    empties += "]}";
+    const struct {
+        std::string file;
+        std::string message;
+    } cases[] = {
+        {write("time.json", R"({"recordingTime":18446744073709551616})"),
+         "time.json: the recording.recordingTime is out of range: it must be a whole number from "
+         "-9223372036854775808 to 9223372036854775807\n"},
+        {write("fraction.json", R"({"recordingTime":1.5})"),
+         "fraction.json: the recording.recordingTime must be a whole number\n"},
+        {write("empties.json", empties),
+         "empties.json: holds more than 20000 moves, more than any recording\n"},
+    };
+    for (const auto& c : cases) {
+        const auto r =
+            RunGlissade("--data-dir '" + folder.Path().string() + "' replay '" + c.file + "'");
+        EXPECT_EQ(r.status, 1) << r.out;
+        EXPECT_EQ(r.out, "glissade: " + folder.Path().string() + "/" + c.message);
+    }
 }
 
 TEST(CommandLine, LevelsListsTheCatalogueAsATable) {

@@ -63,7 +63,8 @@ TEST(GenerateCommand, RefusesWhatNoBoardCanMeet) {
         const char* expected;
     };
     for (const Case& c : {
-             Case{"--blocks 0", "at least 1 block"},
+             Case{"--blocks 0", "--blocks: takes a whole number from 1 to 23, not '0'"},
+             Case{"--blocks 24", "--blocks: takes a whole number from 1 to 23, not '24'"},
              Case{"--size 2x2", "a board of 2x2 cannot be made"},
              Case{"--size seven", "--size takes columns x rows"},
              Case{"--gadgets FloorStop,Laser", "unknown gadget 'Laser'"},

@@ -171,14 +171,16 @@ TEST(Simulate, BadInputExitsWithAClearMessage) {
 
 // A flick's direction is read as the one of the eight it points along: a longer step is
 // the same move, even the most negative whole number (which has no positive twin).
-TEST(Simulate, AFlickDirectionOfAnyLengthIsItsDirection) {
+// A direction is written as one step each way; a longer one is a slip, refused by name
+// rather than read as the step it is a multiple of.
+TEST(Simulate, AFlickDirectionIsOneStepEachWay) {
     const auto up = RunGlissade("simulate quarter-turn --flick 5,3,0,-1", false);
     ASSERT_EQ(up.status, 0) << up.out;
     EXPECT_EQ(Json(up.out)["blocks"][1]["y"], 1) << up.out;
-    for (const char* flick : {"5,3,0,-2147483648", "5,3,0,-7"}) {
-        const auto r = RunGlissade(std::string("simulate quarter-turn --flick ") + flick, false);
-        ASSERT_EQ(r.status, 0) << flick << "\n" << r.out;
-        EXPECT_EQ(Json(r.out)["blocks"], Json(up.out)["blocks"]) << flick;
+    for (const char* flick : {"5,3,0,-2147483648", "5,3,0,-7", "5,3,2,-2", "5,3,2147483647,0"}) {
+        const auto r = RunGlissade(std::string("simulate quarter-turn --flick ") + flick);
+        EXPECT_EQ(r.status, 2) << flick << "\n" << r.out;
+        EXPECT_NE(r.out.find(std::string("bad flick '") + flick + "'"), std::string::npos) << r.out;
     }
 }
 

@@ -9,7 +9,7 @@ namespace {
 
 using namespace std::string_literals;
 
-TEST(Printable, ShowsWhatATerminalWouldActOnAndKeepsTheRest) {
+TEST(Printable, EscapesWhatATerminalWouldActOnOrReorderAndKeepsTheRest) {
     struct Case {
         std::string text;
         std::string shown;
@@ -22,14 +22,23 @@ TEST(Printable, ShowsWhatATerminalWouldActOnAndKeepsTheRest) {
         {"Niveau \u00e9t\u00e9 \u2605 \u6f22\u5b57 \U0001F600",
          "Niveau \u00e9t\u00e9 \u2605 \u6f22\u5b57 \U0001F600"},
         // line breaks and other controls
-        {"a\nb\rc\td", "a\\x0Ab\\x0Dc\\x09d"},
+        {"a\nb\rc\td", "a\\nb\\rc\\td"},
         {"nul\0here"s, "nul\\x00here"},
+        {"bell\x07 vt\x0b ff\x0c us\x1f", "bell\\x07 vt\\x0B ff\\x0C us\\x1F"},
         {"del\x7f", "del\\x7F"},
         // terminal escapes: ESC sequences, a title change ended by BEL, the one-byte CSI
         {"\x1b[2J\x1b[31mred", "\\x1B[2J\\x1B[31mred"},
         {"\x1b]0;owned\x07", "\\x1B]0;owned\\x07"},
-        {"\u009b31m", "U+009B31m"},
-        {"next\u0085line\u2028sep\u2029par", "nextU+0085lineU+2028sepU+2029par"},
+        {"\u009b31m", "\\u{009B}31m"},
+        {"c1 \u0080 to \u009f", "c1 \\u{0080} to \\u{009F}"},
+        {"next\u0085line\u2028sep\u2029par", "next\\u{0085}line\\u{2028}sep\\u{2029}par"},
+        // bidirectional controls, which would show the rest of a line reordered
+        {"level\u202egpj.exe", "level\\u{202E}gpj.exe"},
+        {"\u202a\u202b\u202c\u202d", "\\u{202A}\\u{202B}\\u{202C}\\u{202D}"},
+        {"\u2066\u2067\u2068\u2069", "\\u{2066}\\u{2067}\\u{2068}\\u{2069}"},
+        {"\u200e\u200f\u061c", "\\u{200E}\\u{200F}\\u{061C}"},
+        // their neighbours are ordinary text: a zero-width joiner, Arabic letters
+        {"zw\u200dj \u0627\u0644", "zw\u200dj \u0627\u0644"},
         // bytes that are not UTF-8: stray, cut short, overlong, surrogate, past U+10FFFF
         {"\xff\xfe", "\\xFF\\xFE"},
         {"\x80x", "\\x80x"},

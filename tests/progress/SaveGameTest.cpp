@@ -221,7 +221,7 @@ TEST_F(SaveGameTest, NamesFromADamagedSaveReachTheLogPrintably) {
     const auto lines = Logged([&] { EXPECT_EQ(session->SaveGame().LevelsCompleted(), 0); });
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(engine::Printable(lines[0]), lines[0]);
-    EXPECT_NE(lines[0].find("Save\\x1B[2J\\x1B]0;owned\\x07\\x0D\\x0AGame\\xC3"), std::string::npos)
+    EXPECT_NE(lines[0].find("Save\\x1B[2J\\x1B]0;owned\\x07\\r\\nGame\\xC3"), std::string::npos)
         << lines[0];
 }
 

@@ -458,7 +458,7 @@ TEST(NrbfReader, NamesFromTheStreamAreQuotedPrintably) {
     for (const auto& [name, what] : cases) {
         SCOPED_TRACE(name);
         EXPECT_EQ(engine::Printable(what), what);
-        EXPECT_NE(what.find("Evil\\x1B[2J\\x1B]0;owned\\x07\\x0AName\\xFF"), std::string::npos)
+        EXPECT_NE(what.find("Evil\\x1B[2J\\x1B]0;owned\\x07\\nName\\xFF"), std::string::npos)
             << what;
     }
 }

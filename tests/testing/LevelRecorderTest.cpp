@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -202,12 +203,15 @@ TEST(LevelRecording, ReadsBackWhatItWritesAndToleratesWhatIsMissing) {
     m.BlockCount = 4;
     m.MoveComplete = true;
     m.StartBots = {BlockState::At(1, 1, 90)};
-    r.moves = {m, LevelMove{}};
+    LevelMove bare;
+    bare.MoveDirection = {0, 1};
+    r.moves = {m, bare};
     EXPECT_EQ(RecordingFromJson(RecordingToJson(r)), r);
     EXPECT_EQ(RecordingFromJson(RecordingToJson(r)).recordingTime, 9'223'372'036'854'775'807);
 
     const LevelRecording sparse =
-        RecordingFromJson(R"({"levelName":"x","extra":[1,2],"moves":[{"BlockCount":2}]})");
+        RecordingFromJson(R"({"levelName":"x","extra":[1,2],"moves":[{"BlockCount":2,)"
+                          R"("MoveDirection":{"x":1,"y":0}}]})");
     EXPECT_EQ(sparse.levelName, "x");
     EXPECT_EQ(sparse.levelGuid, "");
     EXPECT_EQ(sparse.recordingTime, 0);
@@ -224,11 +228,20 @@ TEST(LevelRecording, DamagedTextsAreErrorsThatSayWhere) {
         {"[1,2]", "must be a JSON object"},
         {R"({"levelComplete":1})", "levelComplete must be true or false"},
         {R"({"recordingTime":1.5})", "recordingTime must be a whole number"},
-        {R"({"recordingTime":99999999999999999999})", "recordingTime must be a whole number"},
+        // Whole numbers beyond the range, even beyond 64 bits, are told as such.
+        {R"({"recordingTime":18446744073709551616})",
+         "recordingTime is out of range: it must be a whole number from -9223372036854775808 to "
+         "9223372036854775807"},
+        {R"({"recordingTime":-99999999999999999999})", "recordingTime is out of range"},
+        {R"({"recordingTime":18446744073709551615})", "recordingTime is out of range"},
+        {R"({"recordingTime":1e30})", "recordingTime is out of range"},
         {R"({"moves":{}})", "moves must be a list"},
         {R"({"moves":[{"StartState":{"x":"1"}}]})", "moves[0].StartState.x must be a whole"},
-        {R"({"moves":[{"BlockCount":3000000000}]})", "moves[0].BlockCount is out of range"},
-        {R"({"moves":[{"EndBots":[true]}]})", "moves[0].EndBots[0] must be an object"},
+        {R"({"moves":[{"MoveDirection":{"x":1,"y":0},"BlockCount":3000000000}]})",
+         "moves[0].BlockCount is out of range: it must be a whole number from -2147483648 to "
+         "2147483647"},
+        {R"({"moves":[{"MoveDirection":{"x":1,"y":0},"EndBots":[true]}]})",
+         "moves[0].EndBots[0] must be an object"},
     };
     for (const auto& [text, expected] : cases) {
         try {
@@ -242,6 +255,109 @@ TEST(LevelRecording, DamagedTextsAreErrorsThatSayWhere) {
     }
     TempFolder folder;
     EXPECT_THROW(ReadRecordingFile(folder.Path() / "none.json"), RecordingError);
+}
+
+// A move is replayed in its recorded direction, so only the eight a block is flicked in
+// are read; the message names the move and quotes what it holds.
+TEST(LevelRecording, AMoveMustHaveOneOfTheEightDirections) {
+    const auto moves = [](const std::string& direction) {
+        return R"({"levelName":"L","moves":[{"MoveDirection":{"x":1,"y":0}},{"BlockCount":2)" +
+               direction + "}]}";
+    };
+    const std::pair<std::string, std::string> refused[] = {
+        {R"(,"MoveDirection":{"x":1000000,"y":0})",
+         R"(moves[1].MoveDirection {"x":1000000,"y":0} is no direction a block is flicked in: )"
+         R"(x and y are each -1, 0 or 1, and not both 0)"},
+        {R"(,"MoveDirection":{"x":1,"y":99})", R"(moves[1].MoveDirection {"x":1,"y":99} is no)"},
+        {R"(,"MoveDirection":{"x":0,"y":0})", R"(moves[1].MoveDirection {"x":0,"y":0} is no)"},
+        {R"(,"MoveDirection":{"x":-2,"y":-2})", R"({"x":-2,"y":-2} is no direction)"},
+        {R"(,"MoveDirection":{"x":18446744073709551615,"y":0})", "is no direction"},
+        {R"(,"MoveDirection":{"x":-9223372036854775808,"y":1})", "is no direction"},
+        {R"(,"MoveDirection":{"x":0.5,"y":1})", R"({"x":0.5,"y":1} is no direction)"},
+        {R"(,"MoveDirection":{"x":"1","y":0})", R"({"x":"1","y":0} is no direction)"},
+        {R"(,"MoveDirection":{"x":1})", R"(moves[1].MoveDirection {"x":1} is no direction)"},
+        {R"(,"MoveDirection":{})", R"(moves[1].MoveDirection {} is no direction)"},
+        {R"(,"MoveDirection":[1,0])", "moves[1].MoveDirection must be an object"},
+        {"", "moves[1] has no MoveDirection"},
+        // a long one is cut short, and what it holds is shown printably
+        {R"(,"MoveDirection":{"x":2,"y":0,"note":")" + std::string(200, 'n') + R"("})",
+         R"({"x":2,"y":0,"note":"nnnn)"},
+        {",\"MoveDirection\":{\"x\":2,\"y\":0,\"n\":\"\u009b\u202e\"}",
+         R"({"x":2,"y":0,"n":"\u{009B}\u{202E}"} is no direction)"},
+    };
+    for (const auto& [direction, expected] : refused) {
+        try {
+            RecordingFromJson(moves(direction), "r.json");
+            ADD_FAILURE() << "accepted: " << direction;
+        } catch (const RecordingError& e) {
+            const std::string what = e.what();
+            EXPECT_EQ(what.rfind("r.json: ", 0), 0u) << what;
+            EXPECT_NE(what.find(expected), std::string::npos) << direction << " -> " << what;
+            EXPECT_LE(what.size(), 250u) << what;
+        }
+    }
+    // All eight are read as written.
+    for (const int x : {-1, 0, 1}) {
+        for (const int y : {-1, 0, 1}) {
+            if (x == 0 && y == 0)
+                continue;
+            const LevelRecording read = RecordingFromJson(
+                moves(fmt::format(R"(,"MoveDirection":{{"x":{},"y":{}}})", x, y)));
+            ASSERT_EQ(read.moves.size(), 2u);
+            EXPECT_EQ(read.moves[1].MoveDirection, (MoveDirection{x, y}));
+        }
+    }
+}
+
+// What cannot be a recording is refused before it is taken in: sixteen mebibytes of empty
+// objects would cost over a gigabyte of memory read whole.
+TEST(LevelRecording, ATextBeyondAnyRecordingIsRefusedBeforeItIsRead) {
+    const auto repeated = [](const std::string& item, std::size_t count) {
+        std::string text;
+        text.reserve((item.size() + 1) * count);
+        for (std::size_t i = 0; i < count; ++i)
+            text += (i == 0 ? "" : ",") + item;
+        return text;
+    };
+    const std::string move = R"({"MoveDirection":{"x":1,"y":0}})";
+    const struct {
+        std::string text;
+        std::string expected;  // empty when it is read
+    } cases[] = {
+        {R"({"moves":[)" + repeated(move, kMostRecordedMoves) + "]}", ""},
+        {R"({"moves":[)" + repeated(move, kMostRecordedMoves + 1) + "]}",
+         fmt::format("r.json: holds more than {} moves, more than any recording",
+                     kMostRecordedMoves)},
+        {R"({"moves":[)" + repeated("{}", kMostRecordedMoves + 1) + "]}", "more than 20000 moves"},
+        // values anywhere count, in a key the reader skips too
+        {R"({"moves":[],"extra":[)" + repeated("{}", kMostRecordingValues) + "]}",
+         fmt::format("r.json: holds more than {} values, more than any recording",
+                     kMostRecordingValues)},
+        {R"({"extra":[)" + repeated("0", kMostRecordingValues - 2) + "]}", ""},
+        {std::string(kMostRecordingDepth, '[') + std::string(kMostRecordingDepth, ']'),
+         "must be a JSON object"},
+        {std::string(kMostRecordingDepth + 1, '[') + std::string(kMostRecordingDepth + 1, ']'),
+         "r.json: nests values more than 16 deep, deeper than any recording"},
+        {std::string(1'000'000, '['), "r.json: nests values more than 16 deep"},
+        // a syntax error at the end is found without taking in what comes before
+        {R"({"moves":[)" + repeated("{}", 100) + "]", "r.json: not JSON"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 60));
+        try {
+            RecordingFromJson(c.text, "r.json");
+            EXPECT_EQ(c.expected, "");
+        } catch (const RecordingError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+            EXPECT_NE(c.expected, "") << e.what();
+        }
+    }
+    // The moves of a recording are counted, not the lists within them.
+    const std::string bots = "[" + repeated(R"({"x":1,"y":1})", 10) + "]";
+    const LevelRecording many = RecordingFromJson(
+        R"({"moves":[)" +
+        repeated(R"({"MoveDirection":{"x":1,"y":0},"StartBots":)" + bots + "}", 1000) + "]}");
+    EXPECT_EQ(many.moves.size(), 1000u);
 }
 
 // Recordings sit in the data folder beside whatever else lands there.

@@ -67,6 +67,59 @@ TEST(ReplayCommand, DifferencesAndBadFilesExitWithOne) {
     EXPECT_EQ(none.status, 2) << none.out;
 }
 
+// A recording's name is the file's to choose: terminal escapes, a line break that would
+// forge a problem line of its own, and characters that turn the rest of a line around are
+// all shown as escapes, in the one problem the replay finds.
+TEST(ReplayCommand, AHostileLevelNameIsShownPrintablyInItsProblem) {
+    TempFolder folder;
+    LevelRecording hostile = FirstFlick();
+    hostile.levelName =
+        "\x1b]0;owned\x07\x1b[2J\nProblem with level 'forged' recorded at 0 moveIndex: 0: "
+        "fake\r\t\u009b31m\u202egpj.exe\u2066\u200f";
+    hostile.moves[0].EndState.x -= 1;
+    const CommandResult r =
+        RunGlissade(fmt::format("--data-dir '{}' replay {}", folder.Path().string(),
+                                Write(folder, "hostile.json", RecordingToJson(hostile))),
+                    false);
+    EXPECT_EQ(r.status, 1);
+    const std::vector<std::string> lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 2u) << r.out;  // the problem, and the move as JSON
+    EXPECT_EQ(lines[0],
+              fmt::format("Problem with level '\\x1B]0;owned\\x07\\x1B[2J\\nProblem with level "
+                          "'forged' recorded at 0 moveIndex: 0: fake\\r\\t\\u{{009B}}31m"
+                          "\\u{{202E}}gpj.exe\\u{{2066}}\\u{{200F}}' recorded at {} moveIndex: 0: "
+                          "Block did not end at {}, {}",
+                          hostile.recordingTime, hostile.moves[0].EndState.x,
+                          hostile.moves[0].EndState.y));
+    for (const char* raw : {"\x1b", "\x07", "\r", "\t", "\u009b", "\u202e", "\u2066", "\u200f"})
+        EXPECT_EQ(r.out.find(raw), std::string::npos) << r.out;
+}
+
+// Only the eight directions a block is flicked in replay; any other is refused as the file
+// is read, naming the move, instead of a turn that never ends.
+TEST(ReplayCommand, AMoveWithNoDirectionIsRefusedNamingIt) {
+    TempFolder folder;
+    const struct {
+        MoveDirection direction;
+        std::string says;
+    } cases[] = {
+        {{1000000, 0}, R"(moves[0].MoveDirection {"x":1000000,"y":0} is no direction)"},
+        {{1, 99}, R"(moves[0].MoveDirection {"x":1,"y":99} is no direction)"},
+        {{0, 0}, R"(moves[0].MoveDirection {"x":0,"y":0} is no direction)"},
+    };
+    for (const auto& c : cases) {
+        LevelRecording bad = FirstFlick();
+        bad.moves[0].MoveDirection = c.direction;
+        const std::string file = Write(folder, "bad.json", RecordingToJson(bad));
+        const CommandResult r =
+            RunGlissade(fmt::format("--data-dir '{}' replay {}", folder.Path().string(), file));
+        EXPECT_EQ(r.status, 1) << r.out;
+        EXPECT_TRUE(Contains(r.out, c.says)) << r.out;
+        EXPECT_TRUE(Contains(r.out, "x and y are each -1, 0 or 1, and not both 0")) << r.out;
+        EXPECT_FALSE(Contains(r.out, "busy after timeout")) << r.out;
+    }
+}
+
 TEST(FuzzCommand, AShippedLevelPlaysCleanlyAndTheSameSeedPlaysTheSame) {
     TempFolder folder;
     const std::string arguments =
