@@ -72,16 +72,34 @@ void SceneManager::RecordVisit() {
 }
 
 void SceneManager::LevelCompleted(bool success) {
+    if (leaving_) {
+        // On the way out the visit is over and recorded: a second press of Back (or the back
+        // key) within the leave does nothing. A goal reached in that half second still wins
+        // its star.
+        if (success) {
+            try {
+                SaveSceneCompleted();
+            } catch (const std::exception& e) {
+                engine::log::Error("the completion of {} could not be saved: {}",
+                                   sceneReference ? sceneReference->levelName : "?", e.what());
+            }
+        }
+        return;
+    }
     const ItemMoveManager* moves = moves_.Get();
     const int count = moves ? moves->MoveCount() : 0;
     engine::log::Info("level {} {} after {} move{}",
                       sceneReference ? sceneReference->levelName : "?",
                       success ? "completed" : "left", count, count == 1 ? "" : "s");
-    RecordVisit();
     if (!success) {
+        // Leaving after the completion (the dialog's Levels, or Back while it is up): the
+        // completion has recorded this visit already.
+        if (!completed_)
+            RecordVisit();
         StartSequence(LeaveCoroutine(kLevelSelectBuildIndex));
         return;
     }
+    RecordVisit();
     completed_ = true;
     if (endOfLevelParticleSystem) {
         for (FloorTarget* target : GetScene().FindObjectsOfType<FloorTarget>()) {
@@ -152,14 +170,19 @@ engine::Sequence SceneManager::LeaveCoroutine(int buildIndex, bool waitForTransi
         StartSequence(SceneTransition::TransitionOutCoroutine(GetScene()));
         co_await engine::Seconds(kTransitionOutSeconds);
     }
-    if (GetEngine().HasScene(buildIndex))
+    if (GetEngine().HasScene(buildIndex)) {
+        // The scene goes at the end of the frame; until then this one stays on its way out.
         GetEngine().LoadScene(buildIndex);
-    else
+    } else {
         engine::log::Warning("no scene {} to go to", buildIndex);
-    leaving_ = false;
+        leaving_ = false;
+    }
 }
 
 void SceneManager::LevelRestart() {
+    if (leaving_)
+        return;  // one way out, and one record of the visit
+    // A restart after the completion records the visit a second time, from the same start.
     RecordVisit();
     if (sceneReference)
         StartSequence(LeaveCoroutine(sceneReference->levelSceneBuildIndex));
