@@ -95,12 +95,24 @@ void UnlockProgress::ShowValue(bool newStarAwarded) {
     if (!gadget.current)
         return;
     const int numerator = gadget.numerator - (newStarAwarded ? 1 : 0);
+    const auto& achievements = session->Catalogue().achievementManager;
+    everyGadgetHeld_ =
+        achievements && achievements->EveryAchievementUnlocked(
+                            session->SaveGame().LevelsCompleted() - (newStarAwarded ? 1 : 0));
     if (engine::UIImage* icon = AchievementUnlockGadget.Get()) {
         icon->picture = gadget.current->spriteOutlined;
         icon->color = highlight;
     }
     engine::UIText* text = AchievementUnlockProgressText.Get();
-    if (numerator == gadget.denominator) {
+    if (everyGadgetHeld_) {
+        // Nothing is left to unlock: the line is complete for good, whatever the star.
+        if (text) {
+            UseCompleteLook(*text, true);
+            text->text = "All Gadgets Unlocked";
+            text->color = highlight;
+        }
+        RemoveBar(AchievementUnlockProgressBar);
+    } else if (numerator == gadget.denominator) {
         if (text) {
             UseCompleteLook(*text, true);
             text->text = "Gadget Unlocked";
@@ -141,7 +153,7 @@ void UnlockProgress::AnimateToNewValue() {
     if (!session || !session->HasCatalogue())
         return;
     const GadgetProgress gadget = session->UnlockProgressCurrent();
-    if (!gadget.current)
+    if (!gadget.current || everyGadgetHeld_)
         return;
     engine::ProgressBar* bar = AchievementUnlockProgressBar.Get();
     if (gadget.numerator == gadget.denominator) {

@@ -19,7 +19,8 @@ class GameSession;
 // The completion dialog's two progress lines: how many of the twelve levels of this
 // level's stage are solved, and how far the player is towards the next gadget. Shown as
 // they were before a new star, then animated on; a full bar gives way to a "complete"
-// line that the row's state machine celebrates (its "Complete" trigger).
+// line that the row's state machine celebrates (its "Complete" trigger). Once every gadget
+// is unlocked the gadget line says so and stays still.
 class UnlockProgress : public engine::ComponentBase<UnlockProgress>, public IUnlockProgressDisplay {
   public:
     // The catalogue, the achievements and the player's save game.
@@ -59,6 +60,10 @@ class UnlockProgress : public engine::ComponentBase<UnlockProgress>, public IUnl
     void UseCompleteLook(engine::UIText& text, bool withMaterial) const;
     engine::Sequence StageComplete(int stage);
     engine::Sequence GadgetUnlocked();
+
+    // Every gadget was unlocked before this visit's star: the gadget line shows that,
+    // and no star after the last gadget's announces one.
+    bool everyGadgetHeld_ = false;
 };
 
 }  // namespace glissade
