@@ -16,8 +16,8 @@ namespace glissade {
 
 class GameSession;
 
-// The completion dialog's two progress lines: how many of the twelve levels of this
-// level's stage are solved, and how far the player is towards the next gadget. Shown as
+// The completion dialog's two progress lines: how many of the levels of this level's
+// stage are solved, and how far the player is towards the next gadget. Shown as
 // they were before a new star, then animated on; a full bar gives way to a "complete"
 // line that the row's state machine celebrates (its "Complete" trigger). Once every gadget
 // is unlocked the gadget line says so and stays still.
@@ -52,6 +52,7 @@ class UnlockProgress : public engine::ComponentBase<UnlockProgress>, public IUnl
     struct StageCount {
         int stage = 0;
         int complete = 0;
+        int levels = 0;  // the levels the stage holds
     };
     // This scene's level's stage and how many of its levels are solved; none in a scene
     // without a catalogued level.

@@ -17,8 +17,8 @@ namespace {
 // Three stages of twelve levels, gadgets at 3, 8 and 12 stars, and the dialog's two
 // progress lines in a level scene of `levelIndex`, after `solved` levels were solved.
 struct Progress {
-    Progress(int levelIndex, const std::vector<int>& solved) {
-        const auto catalogue = TestCatalogue(36, {3, 8, 12});
+    Progress(int levelIndex, const std::vector<int>& solved, int levels = 36) {
+        const auto catalogue = TestCatalogue(levels, {3, 8, 12});
         SolveInSession(*session, catalogue, solved);
 
         auto schemes = std::make_shared<ColorSchemeManager>();
@@ -169,6 +169,20 @@ TEST(UnlockProgress, OnlyTheStarThatReachesTheLastGadgetAnnouncesItAndNoStarAfte
             EXPECT_EQ(p.display->AchievementUnlockProgressText.Get()->color, p.scheme.UIHighlight);
         }
     }
+}
+
+TEST(UnlockProgress, AShortLastStageIsCompleteWithTheLevelsItHolds) {
+    // Three stages of twelve and a fourth of one level, its star just won.
+    Progress p(36, Range(0, 37), 37);
+    p.display->ShowValue(true);
+    EXPECT_EQ(p.StageText(), "Stage 4 - 0/1");
+    p.display->AnimateToNewValue();
+    p.Frames(20);
+    EXPECT_EQ(p.StageText(), "Stage 4 Complete!");
+    EXPECT_EQ(p.display->StageProgressRow.Get()->CurrentStateName(), "Complete");
+    Progress again(36, Range(0, 37), 37);
+    again.display->ShowValue(false);
+    EXPECT_EQ(again.StageText(), "Stage 4 Complete");
 }
 
 TEST(UnlockProgress, AScenelessOrUncataloguedLevelLeavesTheLinesAlone) {
