@@ -338,10 +338,11 @@ TEST(LevelCompletionDialog, ShowsOnCompletionWithTheMessageAndTakesTurnsWithItsE
         auto* progress = dynamic_cast<UnlockProgress*>(dialog.UnlockProgress.Get());
         ASSERT_NE(progress, nullptr);
         const engine::UIText& stage = *progress->StageProgressText.Get();
-        // Before the star, until the dialog is ready; then the star counts.
-        EXPECT_EQ(stage.text, firstTime ? "Stage 1 - 0/12" : "Stage 1 - 1/12");
+        // Before the star, until the dialog is ready; then the star counts, and completes
+        // the catalogue's one stage of one level.
+        EXPECT_EQ(stage.text, firstTime ? "Stage 1 - 0/1" : "Stage 1 Complete");
         v.RunSeconds(1.5);  // the entrance plays out; the star gets its trigger
-        EXPECT_EQ(stage.text, "Stage 1 - 1/12");
+        EXPECT_EQ(stage.text, firstTime ? "Stage 1 Complete!" : "Stage 1 Complete");
         auto* star = dialog.CongratulationsAnimator.Get();
         ASSERT_NE(star, nullptr);
         EXPECT_EQ(star->CurrentStateName(), firstTime ? "StarAward" : "StarAwardedAlready");
