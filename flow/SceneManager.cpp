@@ -66,6 +66,7 @@ void SceneManager::OnDestroy() {
 }
 
 void SceneManager::RecordVisit() {
+    visitRecorded_ = true;
     const ItemMoveManager* moves = moves_.Get();
     if (session && sceneReference && moves)
         session->SaveGame().LevelExited(*sceneReference, moves->SecondsSinceReset());
@@ -92,9 +93,9 @@ void SceneManager::LevelCompleted(bool success) {
                       sceneReference ? sceneReference->levelName : "?",
                       success ? "completed" : "left", count, count == 1 ? "" : "s");
     if (!success) {
-        // Leaving after the completion (the dialog's Levels, or Back while it is up): the
-        // completion has recorded this visit already.
-        if (!completed_)
+        // Leaving after the completion (the dialog's Levels, Back while it is up, or Back
+        // during the final level's cut scene): the completion has recorded this visit.
+        if (!visitRecorded_)
             RecordVisit();
         StartSequence(LeaveCoroutine(kLevelSelectBuildIndex));
         return;
@@ -124,6 +125,10 @@ bool SceneManager::SaveSceneCompleted() {
     StartSequence(SendDifficultyTrackingData());
     if (!session || !sceneReference)
         return false;
+    // The final level ends in its cut scene and the credits, never through this
+    // controller's ways out: its visit ends here, where it is solved.
+    if (!visitRecorded_)
+        RecordVisit();
     SaveGameFile& save = session->SaveGame();
     if (save.IsLevelCompleted(*sceneReference))
         return false;

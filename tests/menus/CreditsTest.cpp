@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -183,6 +184,13 @@ TEST(Ending, TheFinalLevelEndsInTheCreditsWithThePlayersGame) {
     // Every level solved at its par but the last, which is played from its solution.
     TempFolder folder;
     auto session = std::make_shared<GameSession>(folder.Path());
+    // The wall clock runs with the game's time, so that the visit's seconds are exact.
+    engine::Engine* clockOf = nullptr;
+    session->Clock().SetSource([&clockOf] {
+        return engine::Clock::TimePoint{} +
+               std::chrono::duration_cast<engine::Clock::TimePoint::duration>(
+                   std::chrono::duration<double>(clockOf ? clockOf->GetTime().now : 0.0));
+    });
     GameAssets assets = ShippedAssets();
     assets.session = session;
     auto catalogue = std::make_shared<LevelManager>(LoadCatalogue(
@@ -193,6 +201,7 @@ TEST(Ending, TheFinalLevelEndsInTheCreditsWithThePlayersGame) {
     const auto text = engine::ReadFile(assets.contentFolder / "levels" / "finale.toml");
     ASSERT_TRUE(text.has_value());
     LevelHarness level(*text, assets);
+    clockOf = &level.engine;
     level.engine.Input().screenWidth = 1080;
     level.engine.Input().screenHeight = 1920;
     level.engine.RegisterScene(MainMenu::kHomeBuildIndex, "home",
@@ -219,6 +228,13 @@ TEST(Ending, TheFinalLevelEndsInTheCreditsWithThePlayersGame) {
     EXPECT_EQ(lines[1], "121 of 121") << all;
     EXPECT_EQ(lines[3], "121") << all;  // at par, the finale's 8 moves too
     EXPECT_EQ(lines[4], "solved at par or better") << all;
+    // The visit is counted once, as it was when the level was solved: the cut scene and the
+    // curtain are the game's, not the player's.
+    const SaveGameFile& save = session->SaveGame();
+    const std::string& finale = catalogue->levels.back().guid;
+    EXPECT_GT(save.secondsToCompleteLevel.ValueOr(finale, 0), 1);
+    EXPECT_EQ(save.totalSecondsOnLevel.ValueOr(finale, -1),
+              save.secondsToCompleteLevel.ValueOr(finale, 0));
 }
 
 TEST(Credits, RollUpOnGameTime) {
