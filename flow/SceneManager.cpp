@@ -66,22 +66,41 @@ void SceneManager::OnDestroy() {
 }
 
 void SceneManager::RecordVisit() {
+    visitRecorded_ = true;
     const ItemMoveManager* moves = moves_.Get();
     if (session && sceneReference && moves)
         session->SaveGame().LevelExited(*sceneReference, moves->SecondsSinceReset());
 }
 
 void SceneManager::LevelCompleted(bool success) {
+    if (leaving_) {
+        // On the way out the visit is over and recorded: a second press of Back (or the back
+        // key) within the leave does nothing. A goal reached in that half second still wins
+        // its star.
+        if (success) {
+            try {
+                SaveSceneCompleted();
+            } catch (const std::exception& e) {
+                engine::log::Error("the completion of {} could not be saved: {}",
+                                   sceneReference ? sceneReference->levelName : "?", e.what());
+            }
+        }
+        return;
+    }
     const ItemMoveManager* moves = moves_.Get();
     const int count = moves ? moves->MoveCount() : 0;
     engine::log::Info("level {} {} after {} move{}",
                       sceneReference ? sceneReference->levelName : "?",
                       success ? "completed" : "left", count, count == 1 ? "" : "s");
-    RecordVisit();
     if (!success) {
+        // Leaving after the completion (the dialog's Levels, Back while it is up, or Back
+        // during the final level's cut scene): the completion has recorded this visit.
+        if (!visitRecorded_)
+            RecordVisit();
         StartSequence(LeaveCoroutine(kLevelSelectBuildIndex));
         return;
     }
+    RecordVisit();
     completed_ = true;
     if (endOfLevelParticleSystem) {
         for (FloorTarget* target : GetScene().FindObjectsOfType<FloorTarget>()) {
@@ -106,6 +125,10 @@ bool SceneManager::SaveSceneCompleted() {
     StartSequence(SendDifficultyTrackingData());
     if (!session || !sceneReference)
         return false;
+    // The final level ends in its cut scene and the credits, never through this
+    // controller's ways out: its visit ends here, where it is solved.
+    if (!visitRecorded_)
+        RecordVisit();
     SaveGameFile& save = session->SaveGame();
     if (save.IsLevelCompleted(*sceneReference))
         return false;
@@ -152,14 +175,19 @@ engine::Sequence SceneManager::LeaveCoroutine(int buildIndex, bool waitForTransi
         StartSequence(SceneTransition::TransitionOutCoroutine(GetScene()));
         co_await engine::Seconds(kTransitionOutSeconds);
     }
-    if (GetEngine().HasScene(buildIndex))
+    if (GetEngine().HasScene(buildIndex)) {
+        // The scene goes at the end of the frame; until then this one stays on its way out.
         GetEngine().LoadScene(buildIndex);
-    else
+    } else {
         engine::log::Warning("no scene {} to go to", buildIndex);
-    leaving_ = false;
+        leaving_ = false;
+    }
 }
 
 void SceneManager::LevelRestart() {
+    if (leaving_)
+        return;  // one way out, and one record of the visit
+    // A restart after the completion records the visit a second time, from the same start.
     RecordVisit();
     if (sceneReference)
         StartSequence(LeaveCoroutine(sceneReference->levelSceneBuildIndex));

@@ -69,8 +69,10 @@ class SceneManager : public engine::ComponentBase<SceneManager>,
     void LevelCompleted(bool success);
     void LevelRestart();
     void GoToNextUnlockedLevel();
-    // Records the first completion; gives whether it won a new star. A save game that
-    // cannot be written throws, and the rest of the completion does not happen.
+    // Records the first completion, and the visit's time unless it is recorded already (the
+    // final level, which ends in its cut scene, comes here alone); gives whether it won a
+    // new star. A save game that cannot be written throws, and the rest of the completion
+    // does not happen.
     bool SaveSceneCompleted() override;
     engine::Sequence LoadSceneCoroutine(SceneReference level);
     engine::Sequence SendDifficultyTrackingData();
@@ -101,6 +103,7 @@ class SceneManager : public engine::ComponentBase<SceneManager>,
     engine::Handle<ItemMoveManager> moves_;
     std::uint64_t completedToken_ = 0;
     bool completed_ = false;
+    bool visitRecorded_ = false;  // by a completion or a leave; a restart records again
     bool leaving_ = false;
     bool undoRequested_ = false;
 };

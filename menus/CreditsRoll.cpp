@@ -17,7 +17,12 @@ void CreditsRoll::OnCreate() {
 void CreditsRoll::OnFrameTick() {
     if (finished_ || !(speed > 0))
         return;
-    offset_ += speed * static_cast<float>(GetEngine().GetTime().deltaTime);
+    const double delta = GetEngine().GetTime().deltaTime;
+    if (held_ < holdSeconds) {
+        held_ += delta;
+        return;
+    }
+    offset_ += speed * static_cast<float>(delta);
     if (offset_ > contentHeight) {
         if (loop) {
             // In again from below the bottom edge, as far on as it went past the end.

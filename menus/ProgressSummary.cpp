@@ -16,8 +16,6 @@ namespace glissade {
 
 namespace {
 
-constexpr int kStageLevels = LevelManager::levelsPerStage;
-
 // Anchors `rect` at its parent's top-left corner and puts its own top-left corner at
 // `topLeft` (y up: negative is below the parent's top), `size` canvas units.
 void PlaceFromTopLeft(engine::RectTransform& rect, engine::Vec2 topLeft, engine::Vec2 size) {
@@ -115,22 +113,25 @@ void ProgressSummary::OnCreate() {
         titleRows_.push_back(engine::HandleTo(title));
     }
     float y = -inset - (inset + titleHeight);
-    for (int stage = 1; stage <= kStages; ++stage) {
+    // The ten stage rows, and one more for every stage the catalogue holds beyond them.
+    const int stages = std::max(kStages, catalogue.StageCount());
+    for (int stage = 1; stage <= stages; ++stage) {
         ProgressRow* row = MakeRow(ProgressRowPrefab, {0, y}, {rowWidth, rowHeight});
         y -= inset + rowHeight;
         if (!row)
             continue;
         SetProgressRowSizes(*row, inset, rowHeight, rowWidth, rowHeight);
         const int complete = catalogue.LevelsCompleteForStage(stage, session->SaveGame());
+        const int stageLevels = catalogue.LevelsInStage(stage);
         std::string text = fmt::format("{0}", stage);
-        if (complete == kStageLevels) {
+        if (complete > 0 && complete == stageLevels) {
             Paint(*row, CompleteColor);
             Show(*row, StageCompleteIcon,
-                 text + fmt::format(" - {0}/{1}", kStageLevels, kStageLevels));
+                 text + fmt::format(" - {0}/{1}", stageLevels, stageLevels));
         } else {
             Paint(*row, IncompleteColor);
             if (complete > 0)
-                text += fmt::format(" - {0}/{1}", complete, kStageLevels);
+                text += fmt::format(" - {0}/{1}", complete, stageLevels);
             Show(*row, StageIncompleteIcon, std::move(text));
         }
         stageRows_.push_back(engine::HandleTo(row));

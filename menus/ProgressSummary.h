@@ -51,6 +51,7 @@ class ProgressSummary : public engine::ComponentBase<ProgressSummary> {
     // so that a screen without scrolling shows all of them.
     bool shrinkToFitParent = false;
 
+    // Stage rows shown at least; a catalogue of more stages has a row for each.
     static constexpr int kStages = 10;
 
     // Lays out a row's icon (`iconSize` square, `margin` from the left) and its label

@@ -101,12 +101,13 @@ void SceneMenuFull::CreateGrid() {
                 titleHeight = rect->SizeDelta().y;
             }
             const int done = catalogue.LevelsCompleteForStage(stage, session->SaveGame());
+            const int stageLevels = catalogue.LevelsInStage(stage);
             if (done > 0) {
                 engine::Entity& label =
                     GetScene().Instantiate(StageProgressLabelPrefab, "Stage Progress", content);
                 engine::UIImage* mark = label.GetComponentInChildren<engine::UIImage>(true);
                 auto* text = label.GetComponent<engine::UIText>();
-                if (done == kStageLevels) {
+                if (done == stageLevels) {
                     if (mark)
                         mark->color = scheme.wall;
                 } else {
@@ -114,7 +115,7 @@ void SceneMenuFull::CreateGrid() {
                         mark->GetEntity().SetActive(false);
                     if (text) {
                         text->color = scheme.wall;
-                        text->text = fmt::format("{0}/{1}", done, kStageLevels);
+                        text->text = fmt::format("{0}/{1}", done, stageLevels);
                     }
                 }
                 if (auto* rect = label.GetComponent<engine::RectTransform>())

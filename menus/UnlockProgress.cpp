@@ -12,8 +12,6 @@ namespace glissade {
 
 namespace {
 
-constexpr int kStageLevels = LevelManager::levelsPerStage;
-
 void Paint(engine::UIImage* image, engine::UIText* text, engine::Color colour) {
     if (image)
         image->color = colour;
@@ -46,7 +44,8 @@ std::optional<UnlockProgress::StageCount> UnlockProgress::StageProgress() const 
     const LevelManager& catalogue = session->Catalogue();
     try {
         const int stage = catalogue.StageNumberFor(*controller->sceneReference);
-        return StageCount{stage, catalogue.LevelsCompleteForStage(stage, session->SaveGame())};
+        return StageCount{stage, catalogue.LevelsCompleteForStage(stage, session->SaveGame()),
+                          catalogue.LevelsInStage(stage)};
     } catch (const std::out_of_range&) {
         return std::nullopt;  // a level file the catalogue does not list
     }
@@ -72,13 +71,13 @@ void UnlockProgress::ShowValue(bool newStarAwarded) {
     if (const std::optional<StageCount> progress = StageProgress()) {
         const int complete = progress->complete - (newStarAwarded ? 1 : 0);
         engine::UIText* text = StageProgressText.Get();
-        if (complete != kStageLevels) {
+        if (complete != progress->levels) {
             Paint(StageCompleteIcon.Get(), text, ui);
             if (text)
                 text->text =
-                    fmt::format("Stage {0} - {1}/{2}", progress->stage, complete, kStageLevels);
+                    fmt::format("Stage {0} - {1}/{2}", progress->stage, complete, progress->levels);
             if (engine::ProgressBar* bar = StageProgressBar.Get())
-                bar->ShowValue(complete, kStageLevels);
+                bar->ShowValue(complete, progress->levels);
         } else {
             Paint(StageCompleteIcon.Get(), text, highlight);
             if (text) {
@@ -95,12 +94,24 @@ void UnlockProgress::ShowValue(bool newStarAwarded) {
     if (!gadget.current)
         return;
     const int numerator = gadget.numerator - (newStarAwarded ? 1 : 0);
+    const auto& achievements = session->Catalogue().achievementManager;
+    everyGadgetHeld_ =
+        achievements && achievements->EveryAchievementUnlocked(
+                            session->SaveGame().LevelsCompleted() - (newStarAwarded ? 1 : 0));
     if (engine::UIImage* icon = AchievementUnlockGadget.Get()) {
         icon->picture = gadget.current->spriteOutlined;
         icon->color = highlight;
     }
     engine::UIText* text = AchievementUnlockProgressText.Get();
-    if (numerator == gadget.denominator) {
+    if (everyGadgetHeld_) {
+        // Nothing is left to unlock: the line is complete for good, whatever the star.
+        if (text) {
+            UseCompleteLook(*text, true);
+            text->text = "All Gadgets Unlocked";
+            text->color = highlight;
+        }
+        RemoveBar(AchievementUnlockProgressBar);
+    } else if (numerator == gadget.denominator) {
         if (text) {
             UseCompleteLook(*text, true);
             text->text = "Gadget Unlocked";
@@ -121,10 +132,10 @@ void UnlockProgress::AnimateToNewValue() {
     const engine::Handle<UnlockProgress> self = engine::HandleTo(this);
     if (const std::optional<StageCount> progress = StageProgress()) {
         engine::ProgressBar* bar = StageProgressBar.Get();
-        if (progress->complete == kStageLevels) {
+        if (progress->complete == progress->levels) {
             const int stage = progress->stage;
             if (bar) {
-                bar->AnimateToNewValue(kStageLevels, kStageLevels, [self, stage] {
+                bar->AnimateToNewValue(progress->levels, progress->levels, [self, stage] {
                     UnlockProgress* live = self.Get();
                     return live ? live->StageComplete(stage) : engine::Sequence{};
                 });
@@ -132,16 +143,16 @@ void UnlockProgress::AnimateToNewValue() {
         } else {
             if (engine::UIText* text = StageProgressText.Get())
                 text->text = fmt::format("Stage {0} - {1}/{2}", progress->stage, progress->complete,
-                                         kStageLevels);
+                                         progress->levels);
             if (bar)
-                bar->AnimateToNewValue(progress->complete, kStageLevels);
+                bar->AnimateToNewValue(progress->complete, progress->levels);
         }
     }
 
     if (!session || !session->HasCatalogue())
         return;
     const GadgetProgress gadget = session->UnlockProgressCurrent();
-    if (!gadget.current)
+    if (!gadget.current || everyGadgetHeld_)
         return;
     engine::ProgressBar* bar = AchievementUnlockProgressBar.Get();
     if (gadget.numerator == gadget.denominator) {

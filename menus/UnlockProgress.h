@@ -16,10 +16,11 @@ namespace glissade {
 
 class GameSession;
 
-// The completion dialog's two progress lines: how many of the twelve levels of this
-// level's stage are solved, and how far the player is towards the next gadget. Shown as
+// The completion dialog's two progress lines: how many of the levels of this level's
+// stage are solved, and how far the player is towards the next gadget. Shown as
 // they were before a new star, then animated on; a full bar gives way to a "complete"
-// line that the row's state machine celebrates (its "Complete" trigger).
+// line that the row's state machine celebrates (its "Complete" trigger). Once every gadget
+// is unlocked the gadget line says so and stays still.
 class UnlockProgress : public engine::ComponentBase<UnlockProgress>, public IUnlockProgressDisplay {
   public:
     // The catalogue, the achievements and the player's save game.
@@ -51,6 +52,7 @@ class UnlockProgress : public engine::ComponentBase<UnlockProgress>, public IUnl
     struct StageCount {
         int stage = 0;
         int complete = 0;
+        int levels = 0;  // the levels the stage holds
     };
     // This scene's level's stage and how many of its levels are solved; none in a scene
     // without a catalogued level.
@@ -59,6 +61,10 @@ class UnlockProgress : public engine::ComponentBase<UnlockProgress>, public IUnl
     void UseCompleteLook(engine::UIText& text, bool withMaterial) const;
     engine::Sequence StageComplete(int stage);
     engine::Sequence GadgetUnlocked();
+
+    // Every gadget was unlocked before this visit's star: the gadget line shows that,
+    // and no star after the last gadget's announces one.
+    bool everyGadgetHeld_ = false;
 };
 
 }  // namespace glissade

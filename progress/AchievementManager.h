@@ -21,6 +21,10 @@ struct AchievementManager {
 
     // For a player holding `stars` (the session's save game knows how many).
     bool AchievementUnlocked(PuzzleGadget gadget, int stars) const;
+    // Whether `stars` hold every gadget (the last threshold is reached); false without any.
+    bool EveryAchievementUnlocked(int stars) const {
+        return !Achievements.empty() && Achievements.back().starsRequired <= stars;
+    }
     GadgetProgress UnlockProgressFor(int stars) const;
 };
 

@@ -1,5 +1,6 @@
 #include "progress/LevelManager.h"
 
+#include <algorithm>
 #include <sstream>
 #include <stdexcept>
 
@@ -78,6 +79,14 @@ const SceneReference& LevelManager::Level(const std::string& guid) const {
 
 int LevelManager::StageNumberFor(const SceneReference& level) const {
     return IndexOf(level) / levelsPerStage + 1;
+}
+
+int LevelManager::LevelsInStage(int stageNumber) const {
+    const int first = (stageNumber - 1) * levelsPerStage;
+    const int count = static_cast<int>(levels.size());
+    if (stageNumber < 1 || first >= count)
+        return 0;
+    return std::min(levelsPerStage, count - first);
 }
 
 int LevelManager::LevelsCompleteForStage(int stageNumber, const SaveGameFile& save) const {

@@ -39,6 +39,9 @@ class LevelManager {
                                                const SaveGameFile& save) const;
 
     int LevelsCompleteForStage(int stageNumber, const SaveGameFile& save) const;
+    // How many levels the stage really holds: twelve, fewer for the last stage, none for a
+    // stage past the end.
+    int LevelsInStage(int stageNumber) const;
     int StageCount() const {
         return (static_cast<int>(levels.size()) + levelsPerStage - 1) / levelsPerStage;
     }

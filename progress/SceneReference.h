@@ -17,6 +17,8 @@ struct SceneReference {
     std::vector<PuzzleGadget> puzzleGadgets;
     std::string levelName;
     int levelSceneBuildIndex = -1;
+    // Moves in a shortest solution, as the level's file gives it; 0 when it gives none.
+    int par = 0;
 };
 
 }  // namespace glissade

@@ -1,6 +1,7 @@
 #include "content/screens/CreditsScreen.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "content/templates/MenuScreenTemplate.h"
@@ -9,7 +10,9 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 #include "menus/CreditsRoll.h"
+#include "menus/GameSummary.h"
 #include "menus/MainMenu.h"
+#include "progress/GameSession.h"
 #include "theme/UIColorSetter.h"
 #include "theme/UIFloorColorSetter.h"
 #include "theme/UIHighlightColorSetter.h"
@@ -21,13 +24,35 @@ namespace {
 // Canvas units.
 constexpr float kColumnWidth = 960;
 constexpr float kRollSpeed = 70;  // a second
+// How long the player's figures stand still before the credits roll on.
+constexpr float kSummarySeconds = 7;
 
-enum class Style { Title, Heading, Name, Licence, Gap };
+enum class Style { Title, Heading, Figure, Name, Licence, Gap };
 
 struct Line {
     Style style;
-    const char* text;
+    std::string text;
 };
+
+// The player's game, once it is over: each figure over what it counts.
+std::vector<Line> Summary(const GameSummary& summary) {
+    std::vector<Line> lines = {
+        {Style::Heading, "Your game"},
+        {Style::Figure, summary.SolvedText()},
+        {Style::Licence, "levels solved"},
+    };
+    if (summary.withPar > 0) {
+        lines.push_back({Style::Figure, GameSummary::CountText(summary.atPar)});
+        lines.push_back({Style::Licence, "solved at par or better"});
+    }
+    lines.push_back({Style::Figure, GameSummary::CountText(summary.moves)});
+    lines.push_back({Style::Licence, "moves to solve them"});
+    lines.push_back({Style::Figure, GameSummary::TimeText(summary.seconds)});
+    lines.push_back({Style::Licence, "played"});
+    lines.push_back({Style::Gap, ""});
+    lines.push_back({Style::Gap, ""});
+    return lines;
+}
 
 // What the game is made of: ours, then every library and font the installed game uses,
 // with its licence.
@@ -38,6 +63,21 @@ const std::vector<Line>& Credits() {
         {Style::Gap, ""},
         {Style::Heading, "Made by"},
         {Style::Name, "The Glissade developers"},
+        {Style::Gap, ""},
+        {Style::Heading, "Design"},
+        {Style::Name, "The Glissade developers"},
+        {Style::Heading, "Code"},
+        {Style::Name, "The Glissade developers"},
+        {Style::Licence, "on an engine of our own"},
+        {Style::Heading, "Levels"},
+        {Style::Name, "The Glissade developers"},
+        {Style::Licence, "each one proven by the game's own solver"},
+        {Style::Heading, "Sounds"},
+        {Style::Name, "Made in code"},
+        {Style::Licence, "synthesised as the game starts"},
+        {Style::Heading, "Pictures"},
+        {Style::Name, "Made in code"},
+        {Style::Licence, "painted as the game starts"},
         {Style::Gap, ""},
         {Style::Heading, "Built with"},
         {Style::Name, "SDL2"},
@@ -80,6 +120,8 @@ float HeightOf(Style style) {
             return 170;
         case Style::Heading:
             return 110;
+        case Style::Figure:
+            return 120;
         case Style::Name:
             return 84;
         case Style::Licence:
@@ -124,8 +166,21 @@ void BuildCreditsScreen(engine::Scene& scene, const GameAssets& assets) {
     engine::Entity& column = scene.CreateEntity("Credits", &roll);
     auto& columnRect = column.AddComponent<engine::RectTransform>();
 
+    // Once the final level is solved the credits open with the player's game.
+    std::vector<Line> lines;
+    bool withSummary = false;
+    if (assets.session && assets.session->HasCatalogue()) {
+        const GameSummary summary =
+            GameSummary::Of(assets.session->Catalogue(), assets.session->SaveGame());
+        if (summary.finished) {
+            lines = Summary(summary);
+            withSummary = true;
+        }
+    }
+    lines.insert(lines.end(), Credits().begin(), Credits().end());
+
     float y = -60;  // a little air under the title band
-    for (const Line& line : Credits()) {
+    for (const Line& line : lines) {
         const float height = HeightOf(line.style);
         if (line.style != Style::Gap) {
             engine::Entity& e = scene.CreateEntity("Line", &column);
@@ -143,6 +198,11 @@ void BuildCreditsScreen(engine::Scene& scene, const GameAssets& assets) {
                 case Style::Heading:
                     text.bold = true;
                     e.AddComponent<UIHighlightColorSetter>();
+                    text.verticalAlignment = engine::VerticalAlignment::Bottom;
+                    break;
+                case Style::Figure:
+                    text.bold = true;
+                    e.AddComponent<UIColorSetter>();
                     text.verticalAlignment = engine::VerticalAlignment::Bottom;
                     break;
                 case Style::Name:
@@ -167,6 +227,7 @@ void BuildCreditsScreen(engine::Scene& scene, const GameAssets& assets) {
     credits.content = engine::HandleTo(&columnRect);
     credits.contentHeight = height;
     credits.speed = kRollSpeed;
+    credits.holdSeconds = withSummary ? kSummarySeconds : 0;
     credits.loop = true;
 }
 

@@ -52,17 +52,22 @@ PictureTextures::Slot* PictureTextures::Load(const std::string& name) {
     }
     Slot slot;
     slot.image = image;
-    slot.levels = UploadLevels(name, *image, SDL_BLENDMODE_BLEND);
+    // The registry keeps the picture for as long as the slot lives (Refresh drops it first).
+    slot.levels =
+        UploadLevels(name, std::shared_ptr<const engine::Image>(std::shared_ptr<void>(), image),
+                     SDL_BLENDMODE_BLEND);
     return &slots_.emplace(name, std::move(slot)).first->second;
 }
 
-SDL_Texture* PictureTextures::Pick(const Levels& levels, float minification) {
-    // The level nearest in size to the screen, so that no texture is shrunk to less than
-    // about two thirds or enlarged beyond one and a half times its size.
-    const float last = static_cast<float>(levels.size() - 1);
-    const float level =
-        minification > 1 ? std::min(last, std::round(std::log2(minification))) : 0.0f;
-    return levels[static_cast<std::size_t>(level)].get();
+SDL_Texture* PictureTextures::Pick(Levels& levels, float minification) {
+    const auto level = static_cast<std::size_t>(MipLevelFor(*levels.source, minification));
+    if (levels.made.size() <= level)
+        levels.made.resize(level + 1);
+    if (!levels.made[level]) {
+        levels.made[level] =
+            Upload(levels.name, MipLevel(*levels.source, static_cast<int>(level)), levels.mode);
+    }
+    return levels.made[level].get();
 }
 
 SDL_Texture* PictureTextures::Find(const std::string& name, float minification) {
@@ -75,7 +80,7 @@ SDL_Texture* PictureTextures::FindResampled(const std::string& name, int width, 
     if (!slot || width <= 0 || height <= 0)
         return nullptr;
     if (width == slot->image->width && height == slot->image->height)
-        return slot->levels.front().get();
+        return slot->levels.made.front().get();
     auto key = std::make_tuple(name, width, height);
     if (auto it = resampled_.find(key); it != resampled_.end()) {
         it->second.lastUsed = ++uses_;
@@ -106,7 +111,8 @@ SDL_Texture* PictureTextures::FindPatterned(const std::string& tile, const std::
         it = patterned_
                  .emplace(std::move(key),
                           UploadLevels(tile + " with " + pattern,
-                                       Compose(*tileSlot->image, *patternSlot->image, c, r),
+                                       std::make_shared<const engine::Image>(
+                                           Compose(*tileSlot->image, *patternSlot->image, c, r)),
                                        SDL_BLENDMODE_BLEND))
                  .first;
     }
@@ -121,27 +127,28 @@ PictureTextures::Dissolved PictureTextures::FindDissolved(const std::string& nam
     if (!slot)
         return {};
     const auto index = static_cast<std::size_t>(step);
-    if (slot->remaining[index].empty()) {
+    if (!slot->remaining[index].source) {
         if (!slot->pattern)
             slot->pattern = std::make_unique<DissolvePattern>(*slot->image);
         const float amount = static_cast<float>(step) / kDissolveSteps;
-        slot->remaining[index] =
-            UploadLevels(name, slot->pattern->Remaining(*slot->image, amount), SDL_BLENDMODE_BLEND);
-        slot->edges[index] =
-            UploadLevels(name, slot->pattern->Edge(*slot->image, amount), SDL_BLENDMODE_ADD);
+        slot->remaining[index] = UploadLevels(
+            name,
+            std::make_shared<const engine::Image>(slot->pattern->Remaining(*slot->image, amount)),
+            SDL_BLENDMODE_BLEND);
+        slot->edges[index] = UploadLevels(
+            name, std::make_shared<const engine::Image>(slot->pattern->Edge(*slot->image, amount)),
+            SDL_BLENDMODE_ADD);
     }
     return {Pick(slot->remaining[index], minification), Pick(slot->edges[index], minification)};
 }
 
 PictureTextures::Levels PictureTextures::UploadLevels(const std::string& name,
-                                                      const engine::Image& image,
+                                                      std::shared_ptr<const engine::Image> image,
                                                       SDL_BlendMode mode) {
-    // Checked before MipLevels reads the pixels.
-    Levels levels;
-    levels.push_back(Upload(name, image, mode));
-    std::vector<engine::Image> smaller = MipLevels(image);
-    for (std::size_t i = 1; i < smaller.size(); ++i)
-        levels.push_back(Upload(name, smaller[i], mode));
+    // The full size goes up at once, so that a broken picture is refused before a smaller
+    // size is made from it.
+    Levels levels{name, std::move(image), mode, {}};
+    levels.made.push_back(Upload(name, *levels.source, mode));
     return levels;
 }
 

@@ -17,8 +17,9 @@
 namespace platform {
 
 // The pictures of a registry as textures of one renderer, uploaded when first drawn and
-// again after the registry changed. Each picture comes in halving sizes, picked by how
-// small it is drawn; dissolving versions are made on demand per step.
+// again after the registry changed. Each picture comes in sizes a quarter of an octave
+// apart (platform/sdl/MipLevels), each made when first drawn, picked by how small it is
+// drawn; dissolving versions are made on demand per step.
 class PictureTextures {
   public:
     // Dissolves are shown in this many steps between whole and gone.
@@ -52,7 +53,13 @@ class PictureTextures {
     static constexpr std::size_t kResampledKept = 64;
 
   private:
-    using Levels = std::vector<TexturePtr>;  // the full size first, then halving
+    // A picture's sizes: the full size uploaded at once, the smaller ones when first drawn.
+    struct Levels {
+        std::string name;
+        std::shared_ptr<const engine::Image> source;
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        std::vector<TexturePtr> made;  // by level; null where not made yet
+    };
     struct Slot {
         const engine::Image* image = nullptr;
         Levels levels;
@@ -62,9 +69,10 @@ class PictureTextures {
     };
 
     Slot* Load(const std::string& name);
-    Levels UploadLevels(const std::string& name, const engine::Image& image, SDL_BlendMode mode);
+    Levels UploadLevels(const std::string& name, std::shared_ptr<const engine::Image> image,
+                        SDL_BlendMode mode);
     TexturePtr Upload(const std::string& name, const engine::Image& image, SDL_BlendMode mode);
-    static SDL_Texture* Pick(const Levels& levels, float minification);
+    SDL_Texture* Pick(Levels& levels, float minification);
 
     struct Resampled {
         TexturePtr texture;

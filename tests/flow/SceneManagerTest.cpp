@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GameSounds.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
 #include "flow/LevelCompletionDialog.h"
 #include "flow/LevelControls.h"
@@ -11,6 +12,7 @@
 #include "progress/GameSession.h"
 #include "progress/IReportSender.h"
 #include "tests/support/LevelHarness.h"
+#include "tests/support/Pointer.h"
 #include "tests/support/TempFolder.h"
 
 namespace glissade::testing {
@@ -41,8 +43,16 @@ struct Visit {
         auto catalogue = std::make_shared<LevelManager>();
         catalogue->levels.push_back(level.level.reference);
         session->SetCatalogue(catalogue);
+        clockOf = &level.engine;
     }
     const GameAssets& WithSession() {
+        // The wall clock runs with the game's time, so that a visit's seconds are exact.
+        session->Clock().SetSource([this] {
+            const double seconds = clockOf ? clockOf->GetTime().now : 0.0;
+            return engine::Clock::TimePoint{} +
+                   std::chrono::duration_cast<engine::Clock::TimePoint::duration>(
+                       std::chrono::duration<double>(seconds));
+        });
         assets = ShippedAssets();
         assets.session = session;
         assets.reportSender = posts;
@@ -66,7 +76,9 @@ struct Visit {
         return {star.value_or(false), onDisk};
     }
     void RunSeconds(double seconds) { level.RunFrames(static_cast<int>(seconds * 60) + 2); }
+    int SecondsRecorded() { return session->SaveGame().totalSecondsOnLevel.ValueOr("test", 0); }
 
+    engine::Engine* clockOf = nullptr;
     TempFolder folder;
     std::shared_ptr<GameSession> session = std::make_shared<GameSession>(folder.Path());
     std::shared_ptr<Posts> posts = std::make_shared<Posts>();
@@ -107,6 +119,83 @@ TEST(SceneManager, LeavingUnsolvedGoesHomeHalfASecondLaterAndSendsNothing) {
     EXPECT_TRUE(v.posts->bodies.empty());
     EXPECT_TRUE(v.session->SaveGame().totalSecondsOnLevel.Contains("test"));
     EXPECT_FALSE(v.session->SaveGame().IsLevelCompleted(v.level.level.reference));
+}
+
+// A tap in the middle of the named button on the named panel of the level's scene: the
+// completion dialog's ("Completion Dialog") or the level's own ("Bottom Band").
+void Tap(Visit& v, Pointer& pointer, const char* panel, const char* name) {
+    engine::Entity* parent = v.level.Scene().Find(panel);
+    ASSERT_NE(parent, nullptr) << panel;
+    engine::Entity* button = parent->FindChild(name);
+    ASSERT_NE(button, nullptr) << name;
+    const auto rect = button->GetComponent<engine::RectTransform>()->ScreenRect();
+    ASSERT_TRUE(rect.has_value()) << name;
+    pointer.PressOnScreen(rect->Center());
+    pointer.Release();
+}
+
+TEST(SceneManager, AVisitsSecondsAreRecordedOnceHoweverItIsLeftAndAgainOnlyByARestart) {
+    // Solved at about 2.6 s (3 s recorded) or not; left at about 3.9 s (4 s).
+    struct Way {
+        const char* name;
+        bool solve;
+        std::function<void(Visit&, Pointer&)> leave;
+        int seconds;
+        int buildIndexAfter;
+    };
+    const auto back = [](Visit&, Pointer& p) { p.Key(engine::Key::Back); };
+    const auto backTwice = [](Visit&, Pointer& p) {
+        p.Key(engine::Key::Back);
+        for (int i = 0; i < 10; ++i)
+            p.Frame();
+        p.Key(engine::Key::Back);  // within the half-second leave
+    };
+    constexpr int home = SceneManager::kLevelSelectBuildIndex;
+    const std::vector<Way> ways = {
+        {"the dialog's Levels", true,
+         [](Visit& v, Pointer& p) { Tap(v, p, "Completion Dialog", "Menu Button"); }, 3, home},
+        {"the back key over the dialog", true, back, 3, home},
+        {"the back key twice over the dialog", true, backTwice, 3, home},
+        {"Levels, then the back key", true,
+         [&](Visit& v, Pointer& p) {
+             Tap(v, p, "Completion Dialog", "Menu Button");
+             p.Key(engine::Key::Back);
+         },
+         3, home},
+        {"the back key twice, unsolved", false, backTwice, 4, home},
+        {"the level's Back twice, unsolved", false,
+         [](Visit& v, Pointer& p) {
+             Tap(v, p, "Bottom Band", "Back Button");
+             Tap(v, p, "Bottom Band", "Back Button");
+         },
+         4, home},
+        // A restart after the completion is the one second record, from the same start.
+        {"the dialog's Again", true,
+         [](Visit& v, Pointer& p) { Tap(v, p, "Completion Dialog", "Restart Button"); }, 3 + 4, 6},
+        {"Restart twice, unsolved", false,
+         [](Visit& v, Pointer& p) {
+             Tap(v, p, "Bottom Band", "Restart Button");
+             Tap(v, p, "Bottom Band", "Restart Button");
+         },
+         4, 6},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        Visit v;
+        v.level.engine.Input().screenWidth = 1080;
+        v.level.engine.Input().screenHeight = 1920;
+        Pointer pointer(v.level.engine);
+        v.RunSeconds(2.4);
+        if (way.solve) {
+            v.Solve();
+            EXPECT_EQ(v.SecondsRecorded(), 3);
+        }
+        v.RunSeconds(3.9 - v.level.engine.GetTime().now);  // the dialog is up and ready
+        way.leave(v, pointer);
+        v.RunSeconds(SceneManager::kTransitionOutSeconds);
+        EXPECT_EQ(v.level.Scene().BuildIndex(), way.buildIndexAfter);
+        EXPECT_EQ(v.SecondsRecorded(), way.seconds);
+    }
 }
 
 TEST(SceneManager, NextOnTheOnlyLevelPlaysItAgain) {
@@ -249,10 +338,11 @@ TEST(LevelCompletionDialog, ShowsOnCompletionWithTheMessageAndTakesTurnsWithItsE
         auto* progress = dynamic_cast<UnlockProgress*>(dialog.UnlockProgress.Get());
         ASSERT_NE(progress, nullptr);
         const engine::UIText& stage = *progress->StageProgressText.Get();
-        // Before the star, until the dialog is ready; then the star counts.
-        EXPECT_EQ(stage.text, firstTime ? "Stage 1 - 0/12" : "Stage 1 - 1/12");
+        // Before the star, until the dialog is ready; then the star counts, and completes
+        // the catalogue's one stage of one level.
+        EXPECT_EQ(stage.text, firstTime ? "Stage 1 - 0/1" : "Stage 1 Complete");
         v.RunSeconds(1.5);  // the entrance plays out; the star gets its trigger
-        EXPECT_EQ(stage.text, "Stage 1 - 1/12");
+        EXPECT_EQ(stage.text, firstTime ? "Stage 1 Complete!" : "Stage 1 Complete");
         auto* star = dialog.CongratulationsAnimator.Get();
         ASSERT_NE(star, nullptr);
         EXPECT_EQ(star->CurrentStateName(), firstTime ? "StarAward" : "StarAwardedAlready");

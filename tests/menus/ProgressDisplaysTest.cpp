@@ -124,6 +124,35 @@ TEST(ProgressSummary, StagesShowTheirCountAndGadgetsTheirState) {
     }
 }
 
+TEST(ProgressSummary, AStageBeyondTheTenthHasARowThatCountsTheLevelsItHolds) {
+    // Ten stages of twelve and a last one of the final level alone, as the game has.
+    struct Case {
+        const char* what;
+        std::vector<int> solved;
+        std::string tenth, last;
+    };
+    const Case cases[] = {
+        {"nothing solved", {}, "10", "11"},
+        {"everything but the final level", Range(0, 120), "10 - 12/12", "11"},
+        {"everything", Range(0, 121), "10 - 12/12", "11 - 1/1"},
+        {"the final level alone", {120}, "10", "11 - 1/1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Displays d({});
+        SolveInSession(*d.session, TestCatalogue(121, {3, 8}), c.solved);
+        const ProgressSummary& summary = d.Summary();
+        ASSERT_EQ(summary.StageRows().size(), 11u);
+        EXPECT_EQ(TextOf(summary.StageRows()[9]), c.tenth);
+        const ProgressRow& last = *summary.StageRows()[10].Get();
+        EXPECT_EQ(last.Text.Get()->text, c.last);
+        const bool complete = c.last == "11 - 1/1";
+        EXPECT_EQ(last.Icon.Get()->picture,
+                  complete ? kStageCompletePicture : kStageIncompletePicture);
+        EXPECT_EQ(last.Text.Get()->color, complete ? d.scheme.UIHighlight : d.scheme.UI);
+    }
+}
+
 TEST(ProgressSummary, OnACanvas1080PixelsWideRowsAre540By90WithAnInsetOf36) {
     Displays d(Range(0, 3));
     const ProgressSummary& summary = d.Summary();

@@ -123,6 +123,28 @@ TEST(SceneMenuFull, AStageShowsItsCountUntilItIsCompleteThenItsMark) {
     EXPECT_EQ(done.Title.Get()->text, "Level 0");
 }
 
+TEST(SceneMenuFull, AShortLastStageCountsTheLevelsItHolds) {
+    // Twelve, twelve and the one final level; the mark once that level is solved.
+    struct Case {
+        std::vector<int> solved;
+        std::vector<std::string> lines;
+    };
+    std::vector<int> all;
+    for (int i = 0; i < 25; ++i)
+        all.push_back(i);
+    std::vector<int> lastTwo = {12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23};
+    lastTwo.push_back(24);
+    const Case cases[] = {
+        {all, {"+mark", "+mark", "+mark"}},
+        {lastTwo, {"+mark", "+mark"}},
+        {{0, 1, 24}, {"2/12", "+mark"}},
+    };
+    for (const Case& c : cases) {
+        Home home(25, c.solved);
+        EXPECT_EQ(home.Texts("Stage Progress"), c.lines);
+    }
+}
+
 // A tile is drawn in its level's colours: the card in the level's backdrop, on which the
 // level's interface colour is known to read (a light title of a dark look on a white card
 // would vanish).

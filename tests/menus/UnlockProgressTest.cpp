@@ -17,8 +17,8 @@ namespace {
 // Three stages of twelve levels, gadgets at 3, 8 and 12 stars, and the dialog's two
 // progress lines in a level scene of `levelIndex`, after `solved` levels were solved.
 struct Progress {
-    Progress(int levelIndex, const std::vector<int>& solved) {
-        const auto catalogue = TestCatalogue(36, {3, 8, 12});
+    Progress(int levelIndex, const std::vector<int>& solved, int levels = 36) {
+        const auto catalogue = TestCatalogue(levels, {3, 8, 12});
         SolveInSession(*session, catalogue, solved);
 
         auto schemes = std::make_shared<ColorSchemeManager>();
@@ -116,18 +116,73 @@ TEST(UnlockProgress, TheStarThatCompletesAStageAndUnlocksAGadgetAnnouncesBoth) {
 }
 
 TEST(UnlockProgress, ProgressAlreadyCompleteIsShownAsSuchWithoutBars) {
-    // Stage 3 was complete before; this visit won no star. 12 stars: the gadget at 12
-    // is just unlocked.
+    // Stage 3 was complete before; this visit won no star. 12 stars: the last gadget, at 12,
+    // is unlocked, and with it every gadget.
     Progress p(30, Range(24, 36));
     p.display->ShowValue(false);
     EXPECT_EQ(p.StageText(), "Stage 3 Complete");
-    EXPECT_EQ(p.GadgetText(), "Gadget Unlocked");
+    EXPECT_EQ(p.GadgetText(), "All Gadgets Unlocked");
     const engine::UIText& stage = *p.display->StageProgressText.Get();
     EXPECT_EQ(stage.color, p.scheme.UIHighlight);
     EXPECT_EQ(stage.outline.width, p.display->ProgressCompleteFontMaterial.width);
     p.Frames(1);
     EXPECT_FALSE(p.display->StageProgressBar);
     EXPECT_FALSE(p.display->AchievementUnlockProgressBar);
+}
+
+TEST(UnlockProgress, OnlyTheStarThatReachesTheLastGadgetAnnouncesItAndNoStarAfterIt) {
+    // Gadgets at 3, 8 and 12 stars; the level solved is the last of the stars. The line as
+    // the dialog opens, and after the bars have had their time.
+    struct Case {
+        int stars;
+        bool newStar;
+        std::string shown;
+        std::string after;
+        bool celebrated;  // the row's "Complete" state
+    };
+    const Case cases[] = {
+        {7, true, "Unlock - 3/5", "Unlock - 4/5", false},
+        {8, true, "Unlock - 4/5", "Gadget Unlocked!", true},
+        {8, false, "Gadget Unlocked", "Gadget Unlocked", false},
+        {11, true, "Unlock - 2/4", "Unlock - 3/4", false},
+        {12, true, "Unlock - 3/4", "Gadget Unlocked!", true},
+        {12, false, "All Gadgets Unlocked", "All Gadgets Unlocked", false},
+        {13, true, "All Gadgets Unlocked", "All Gadgets Unlocked", false},
+        {14, false, "All Gadgets Unlocked", "All Gadgets Unlocked", false},
+        {36, true, "All Gadgets Unlocked", "All Gadgets Unlocked", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(fmt::format("{} stars, {}", c.stars, c.newStar ? "a new one" : "none new"));
+        Progress p(c.stars - 1, Range(0, c.stars));
+        p.display->ShowValue(c.newStar);
+        EXPECT_EQ(p.GadgetText(), c.shown);
+        const bool full = c.shown.find("Unlocked") != std::string::npos;
+        p.Frames(1);  // a removed bar goes at the end of the frame
+        EXPECT_EQ(static_cast<bool>(p.display->AchievementUnlockProgressBar), !full);
+        p.display->AnimateToNewValue();
+        p.Frames(20);
+        EXPECT_EQ(p.GadgetText(), c.after);
+        EXPECT_EQ(p.display->AchievementUnlockRow.Get()->CurrentStateName() == "Complete",
+                  c.celebrated);
+        if (c.after.find("Unlocked") != std::string::npos) {
+            EXPECT_FALSE(p.display->AchievementUnlockProgressBar);
+            EXPECT_EQ(p.display->AchievementUnlockProgressText.Get()->color, p.scheme.UIHighlight);
+        }
+    }
+}
+
+TEST(UnlockProgress, AShortLastStageIsCompleteWithTheLevelsItHolds) {
+    // Three stages of twelve and a fourth of one level, its star just won.
+    Progress p(36, Range(0, 37), 37);
+    p.display->ShowValue(true);
+    EXPECT_EQ(p.StageText(), "Stage 4 - 0/1");
+    p.display->AnimateToNewValue();
+    p.Frames(20);
+    EXPECT_EQ(p.StageText(), "Stage 4 Complete!");
+    EXPECT_EQ(p.display->StageProgressRow.Get()->CurrentStateName(), "Complete");
+    Progress again(36, Range(0, 37), 37);
+    again.display->ShowValue(false);
+    EXPECT_EQ(again.StageText(), "Stage 4 Complete");
 }
 
 TEST(UnlockProgress, AScenelessOrUncataloguedLevelLeavesTheLinesAlone) {

@@ -73,6 +73,10 @@ TEST_F(UnlockRules, StagesOfTwelve) {
     EXPECT_EQ(manager.LevelsCompleteForStage(1, session.SaveGame()), 1);
     EXPECT_EQ(manager.LevelsCompleteForStage(2, session.SaveGame()), 1);
     EXPECT_EQ(manager.LevelsCompleteForStage(3, session.SaveGame()), 2);  // 24 to 29 exist
+    EXPECT_EQ(manager.LevelsInStage(1), 12);
+    EXPECT_EQ(manager.LevelsInStage(3), 6);
+    EXPECT_EQ(manager.LevelsInStage(4), 0);
+    EXPECT_EQ(manager.LevelsInStage(0), 0);
     EXPECT_THROW(manager.StageNumberFor(Level(99)), std::out_of_range);
 }
 

@@ -5,6 +5,7 @@
 
 #include "content/LevelSceneBuilder.h"
 #include "core/GridHelper.h"
+#include "progress/GameSession.h"
 
 namespace glissade::testing {
 
@@ -27,6 +28,8 @@ LevelHarness::LevelHarness(std::string_view levelText, const GameAssets& shipped
                        LevelUse::RuleBoard)),
       assets(shipped) {
     level.reference.levelSceneBuildIndex = 6;  // the scene it is registered as
+    if (assets.session)
+        assets.session->Attach(engine);  // its random numbers and clock, as in the game
     engine.RegisterScene(6, "test-level",
                          [this](engine::Scene& scene) { BuildLevelScene(scene, level, assets); });
     engine.LoadSceneNow(6);
