@@ -11,6 +11,7 @@
 #include "engine/serialization/Nrbf.h"
 #include "progress/GameSession.h"
 #include "progress/SaveGameFileFormat.h"
+#include "progress/SavedSettings.h"
 #include "tests/support/HostileFiles.h"
 #include "tests/support/TempFolder.h"
 
@@ -355,6 +356,26 @@ TEST_F(SaveGameTest, TwoFirstRunsOnOneFolderBecomeOnePlayer) {
     EXPECT_EQ(stored.userID, one.SaveGame().userID);
     EXPECT_EQ(two.SaveGame().userID, one.SaveGame().userID);
     EXPECT_EQ(stored.LevelsCompleted(), 2);
+}
+
+// A player who keeps the save elsewhere (a synced folder) and links it in: the saves go to
+// that file, and the links stay.
+TEST_F(SaveGameTest, SavesGoThroughALinkAndKeepIt) {
+    const std::filesystem::path elsewhere = folder.Path() / "synced";
+    std::filesystem::create_directories(elsewhere);
+    SaveGameFile earlier(elsewhere / "game");
+    earlier.LevelCompleted(Named("g-old", "Old"), 1, 1);
+    std::filesystem::create_symlink(elsewhere / "game", file);
+    std::filesystem::create_symlink(elsewhere / "settings", folder.Path() / "settings.save");
+
+    session->SaveGame().LevelCompleted(Named("g-new", "New"), 2, 2);
+    UserSettings quiet;
+    quiet.SoundOn = false;
+    session->SaveSettings(quiet);
+    EXPECT_TRUE(std::filesystem::is_symlink(file));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.Path() / "settings.save"));
+    EXPECT_EQ(SaveGameFile::Load(elsewhere / "game").LevelsCompleted(), 2);
+    EXPECT_EQ(SavedSettings::Load(elsewhere / "settings"), quiet);
 }
 
 TEST_F(SaveGameTest, AFailedSaveReachesTheCallerAndKeepsTheChangeInMemory) {
