@@ -9,7 +9,8 @@ namespace engine {
 // writing it. The lock is an advisory lock on a file "glissade.lock" in the folder, made
 // when missing; it is let go when the holder ends, however it ends. Where no lock can be
 // had (a read-only folder, a browser's storage, where one page is the only writer) the
-// holder goes on without one: Held() says which.
+// holder goes on without one: Held() says which. Not to be nested: a second lock of the
+// same folder, even in the same process, waits for the first to be let go.
 class FolderLock {
   public:
     static constexpr const char* kFileName = "glissade.lock";
