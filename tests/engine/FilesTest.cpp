@@ -3,7 +3,11 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
+#include <thread>
 
 #include <algorithm>
 #include <functional>
@@ -255,6 +259,45 @@ TEST_F(FilesTest, AWriteRemovesTheTemporaryFilesAKilledWriterLeftAndNothingElse)
     // Once its writer is gone, the held one goes at the next write.
     engine::WriteFileAtomic(data / "gameSave.save", "again");
     EXPECT_FALSE(fs::exists(data / "gameSave.save.tmp555"));
+}
+
+// A writer killed in the middle of its write, for real: its temporary file stays until the
+// next write of the same file, which removes it.
+TEST_F(FilesTest, TheNextWriteRemovesWhatAWriterKilledMidWriteLeft) {
+    fs::create_directories(folder);
+    const fs::path file = folder / "gameSave.save";
+    engine::WriteFileAtomic(file, "before");
+    const auto temporaries = [&] {
+        std::vector<std::string> found;
+        for (const std::string& name : NamesIn(folder))
+            if (name.rfind("gameSave.save.tmp", 0) == 0)
+                found.push_back(name);
+        return found;
+    };
+    // Caught between two writes, the writer leaves nothing: then again.
+    for (int attempt = 0; attempt < 20 && temporaries().empty(); ++attempt) {
+        const pid_t writer = ::fork();
+        ASSERT_GE(writer, 0);
+        if (writer == 0) {
+            const std::string big(64 << 20, 'x');  // long enough a write to be caught in it
+            for (;;)
+                engine::WriteFileAtomic(file, big);
+        }
+        // Wait for a temporary file to be there: the writer is in the middle of a write.
+        bool ended = false;
+        while (temporaries().empty() && !ended) {
+            ended = ::waitpid(writer, nullptr, WNOHANG) != 0;
+            std::this_thread::yield();
+        }
+        ASSERT_FALSE(ended) << "the writer ended of itself";
+        ::kill(writer, SIGKILL);
+        ::waitpid(writer, nullptr, 0);
+    }
+    ASSERT_FALSE(temporaries().empty());
+
+    engine::WriteFileAtomic(file, "after");
+    EXPECT_EQ(temporaries(), std::vector<std::string>{});
+    EXPECT_EQ(engine::ReadFile(file), "after");
 }
 
 TEST_F(FilesTest, SettingAsideKeepsTheFileUnderADatedNameBesideIt) {
