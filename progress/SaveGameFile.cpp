@@ -68,8 +68,8 @@ void SaveGameFile::Reset() {
 
 namespace {
 
-int SaturatingSum(int a, int b) {
-    const long long sum = static_cast<long long>(a) + b;
+int SaturatingSum(int a, long long b) {
+    const long long sum = a + b;
     return static_cast<int>(std::clamp<long long>(sum, std::numeric_limits<int>::min(),
                                                   std::numeric_limits<int>::max()));
 }
@@ -106,7 +106,8 @@ void Merge(SaveGameFile& ours, const SaveGameFile& disk, const SaveGameFile* bas
     const auto addTotals = [](OrderedMap<int>& into, const OrderedMap<int>& mine,
                               const OrderedMap<int>& was) {
         for (const auto& [level, value] : mine.Entries()) {
-            const int added = value - was.ValueOr(level, 0);
+            // A hostile file may hold any figure: no sum here may overflow.
+            const long long added = static_cast<long long>(value) - was.ValueOr(level, 0);
             if (added > 0)
                 into.Set(level, SaturatingSum(into.ValueOr(level, 0), added));
         }
