@@ -252,7 +252,17 @@ CommandResult RunGlissadeWithin(std::uint64_t kib, const std::string& arguments)
                        std::string(GLISSADE_EXECUTABLE) + " " + arguments);
 }
 
+// The address sanitizer reserves terabytes of addresses for itself: no address-space limit
+// leaves a sanitized program room to start.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressLimitsWork = false;
+#else
+constexpr bool kAddressLimitsWork = true;
+#endif
+
 TEST(SolveCommand, AFigureTheMemoryCannotHoldIsRefusedAndSaysTheBound) {
+    if (!kAddressLimitsWork)
+        GTEST_SKIP() << "an address-space limit leaves a sanitized build no room to start";
     TempFolder folder;
     const std::string data = "--data-dir " + (folder.Path() / "home").string() + " ";
     const std::uint64_t limit = 1'000'000;  // KiB: a little under 1 GB
@@ -289,6 +299,8 @@ TEST(SolveCommand, AFigureTheMemoryCannotHoldIsRefusedAndSaysTheBound) {
 // machine's memory is shared): running out stops it with the search's exit code and a plain
 // message, not a crash or "std::bad_alloc".
 TEST(SolveCommand, RunningOutOfMemoryStopsTheSearchWithExit4) {
+    if (!kAddressLimitsWork)
+        GTEST_SKIP() << "an address-space limit leaves a sanitized build no room to start";
     TempFolder folder;
     const std::string level = WriteRoomyLevel(folder);
     const std::filesystem::path errors = folder.Path() / "errors.txt";
