@@ -84,6 +84,7 @@ namespace {
 struct StatesBound {
     std::size_t states = std::numeric_limits<std::size_t>::max();
     std::size_t bytesPerPosition = kSearchBytesPerPosition;
+    std::uint64_t programBytes = kProgramBytes;
     std::string what = "no limit";
 };
 
@@ -98,7 +99,7 @@ StatesBound TightestBound() {
         const std::size_t states = static_cast<std::size_t>(
             std::min<std::uint64_t>(room / cost, std::numeric_limits<std::size_t>::max()));
         if (states < tightest.states)
-            tightest = {states, cost, bound.what};
+            tightest = {states, cost, program, bound.what};
     }
     return tightest;
 }
@@ -109,6 +110,12 @@ std::string MaxStatesProblem(std::size_t states) {
     const StatesBound bound = TightestBound();
     if (states <= bound.states)
         return {};
+    if (bound.states == 0) {
+        return fmt::format(
+            "{} leaves no room for a search, which needs about {} beside its "
+            "positions",
+            bound.what, engine::ByteSizeText(bound.programBytes));
+    }
     return fmt::format(
         "{} positions need about {} at {} bytes a position, more than {} allows: at most {} here",
         states, engine::ByteSizeText(static_cast<std::uint64_t>(states) * bound.bytesPerPosition),
