@@ -4,6 +4,7 @@
 #include <fmt/ranges.h>
 
 #include <chrono>
+#include <new>
 #include <optional>
 #include <random>
 #include <string_view>
@@ -19,6 +20,8 @@ namespace glissade {
 namespace {
 
 constexpr int kUsageError = 2;
+// As solve does when its search runs out of memory.
+constexpr int kOutOfMemory = 4;
 constexpr int kNothingKept = 3;
 
 std::optional<std::vector<PuzzleGadget>> ParseGadgets(std::string_view text) {
@@ -78,7 +81,13 @@ int RunGenerate(const CommonOptions& common, const GenerateOptions& options) {
         generator.command += fmt::format(" --seed {}", generator.seed);
 
     const auto start = std::chrono::steady_clock::now();
-    const GeneratorResult result = GenerateLevels(generator);
+    GeneratorResult result;
+    try {
+        result = GenerateLevels(generator);
+    } catch (const std::bad_alloc&) {
+        fmt::print(stderr, "glissade: {}\n", OutOfMemoryText());
+        return kOutOfMemory;
+    }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 

@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 
 #include "engine/core/Printable.h"
+#include "engine/io/Device.h"
 #include "engine/io/Files.h"
 #include "progress/GameSession.h"
 
@@ -96,7 +98,61 @@ std::string DataFolderProblem(const std::filesystem::path& folder, const std::er
                        code.message());
 }
 
+// Beside the positions: the program, the level and its model, the threads' stacks, and
+// in addresses the threads' pools.
+constexpr std::uint64_t kProgramBytes = std::uint64_t{96} << 20;
+constexpr std::uint64_t kProgramAddressBytes = std::uint64_t{640} << 20;
 }  // namespace
+
+namespace {
+
+struct StatesBound {
+    std::size_t states = std::numeric_limits<std::size_t>::max();
+    std::size_t bytesPerPosition = kSearchBytesPerPosition;
+    std::uint64_t programBytes = kProgramBytes;
+    std::string what = "no limit";
+};
+
+// The tightest of the memory's bounds, in positions.
+StatesBound TightestBound() {
+    StatesBound tightest;
+    for (const engine::MemoryBound& bound : engine::MemoryBounds()) {
+        const std::size_t cost =
+            bound.countsReserved ? kSearchAddressBytesPerPosition : kSearchBytesPerPosition;
+        const std::uint64_t program = bound.countsReserved ? kProgramAddressBytes : kProgramBytes;
+        const std::uint64_t room = bound.bytes > program ? bound.bytes - program : 0;
+        const std::size_t states = static_cast<std::size_t>(
+            std::min<std::uint64_t>(room / cost, std::numeric_limits<std::size_t>::max()));
+        if (states < tightest.states)
+            tightest = {states, cost, program, bound.what};
+    }
+    return tightest;
+}
+
+}  // namespace
+
+std::string MaxStatesProblem(std::size_t states) {
+    const StatesBound bound = TightestBound();
+    if (states <= bound.states)
+        return {};
+    if (bound.states == 0) {
+        return fmt::format(
+            "{} leaves no room for a search, which needs about {} beside its "
+            "positions",
+            bound.what, engine::ByteSizeText(bound.programBytes));
+    }
+    return fmt::format(
+        "{} positions need about {} at {} bytes a position, more than {} allows: at most {} here",
+        states, engine::ByteSizeText(static_cast<std::uint64_t>(states) * bound.bytesPerPosition),
+        bound.bytesPerPosition, bound.what, bound.states);
+}
+
+std::string OutOfMemoryText() {
+    return fmt::format(
+        "the search ran out of memory within {}; a lower --max-states keeps it "
+        "within what there is",
+        TightestBound().what);
+}
 
 std::shared_ptr<GameSession> OpenSession(const CommonOptions& options) {
     std::filesystem::path folder;

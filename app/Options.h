@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -31,6 +32,21 @@ bool ParseSizeOption(const std::string& text, int& width, int& height);
 
 // "on" or "off" in any case; nothing for anything else.
 std::optional<bool> ParseOnOff(const std::string& text);
+
+// What one position the solver keeps costs, at most, in its searches and its statistics
+// (which keep every move between positions too), measured on open boards of up to twelve
+// blocks: in memory, 175 to 195 bytes a position for a search and 200 for the statistics.
+// A process's limits count addresses, reserved ahead as arrays grow, and each thread's own
+// pool of the allocator reserves 64 MB of them at once: a search's statistics reach
+// 626 MB of addresses at 100,000 positions and 776 MB at 1,000,000. The figures leave
+// room above those.
+inline constexpr std::size_t kSearchBytesPerPosition = 250;
+inline constexpr std::size_t kSearchAddressBytesPerPosition = 300;
+// Why a search of `states` positions cannot be allowed within the memory this run may
+// take (the rest of the program allowed for), or nothing when it can.
+std::string MaxStatesProblem(std::size_t states);
+// What a search that ran out of memory tells the user.
+std::string OutOfMemoryText();
 
 class GameSession;
 

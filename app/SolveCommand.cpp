@@ -3,9 +3,11 @@
 #include <fmt/format.h>
 
 #include <chrono>
+#include <new>
 #include <vector>
 
 #include "app/LevelLoading.h"
+#include "app/Options.h"
 #include "app/Recording.h"
 #include "app/SolutionPlayback.h"
 #include "content/BoardModelBuilder.h"
@@ -57,8 +59,13 @@ int SolveOne(const CommonOptions& common, const SolveOptions& options) {
     const std::string& name = level.reference.levelName;
 
     const Clock::time_point start = Clock::now();
-    const model::Solution solution =
-        model::Solve(model->layout, model->board, {.maxStates = options.maxStates});
+    model::Solution solution;
+    try {
+        solution = model::Solve(model->layout, model->board, {.maxStates = options.maxStates});
+    } catch (const std::bad_alloc&) {
+        fmt::print(stderr, "glissade: {}: {}\n", name, OutOfMemoryText());
+        return kSearchStopped;
+    }
     const double seconds = SecondsSince(start);
     const std::string explored =
         fmt::format("states explored: {} in {}", solution.statesExplored, TimeText(seconds));
@@ -139,8 +146,14 @@ int StatsRow(const std::string& levelOrFile, std::size_t maxStates, std::size_t 
         return 1;
     const std::string& name = loaded->level.reference.levelName;
     const Clock::time_point start = Clock::now();
-    const model::LevelStats stats =
-        model::Analyse(model->layout, model->board, {.maxStates = maxStates});
+    model::LevelStats stats;
+    try {
+        stats = model::Analyse(model->layout, model->board, {.maxStates = maxStates});
+    } catch (const std::bad_alloc&) {
+        fmt::print("{:<{}}  out of memory\n", name, nameWidth);
+        fmt::print(stderr, "glissade: {}: {}\n", name, OutOfMemoryText());
+        return kSearchStopped;
+    }
     const double seconds = SecondsSince(start);
     if (stats.exhausted) {
         fmt::print("{:<{}}  {}\n", name, nameWidth, StoppedText(stats.reachableStates));

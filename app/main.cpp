@@ -45,6 +45,18 @@ CLI::Validator WholeNumber(Number least, Number most) {
         "");
 }
 
+// A number of positions the solver can keep in the memory this run may take; checked after
+// WholeNumber.
+CLI::Validator StatesThatFit() {
+    return CLI::Validator(
+        [](std::string& text) {
+            std::size_t states = 0;
+            std::from_chars(text.data(), text.data() + text.size(), states);
+            return glissade::MaxStatesProblem(states);
+        },
+        "");
+}
+
 CLI::Validator Size() {
     return CLI::Validator([](std::string& text) { return glissade::SizeProblem(text); }, "");
 }
@@ -262,9 +274,11 @@ int main(int argc, char** argv) {
         ->type_name("");
     solveCommand
         ->add_option("--max-states", solve.maxStates,
-                     "Positions the search may visit, 1 to 200000000\n(default 2000000)")
+                     "Positions the search may visit, 1 to 200000000 and\nwhat the memory "
+                     "holds, about 250 bytes each\n(default 2000000)")
         ->type_name("N")
-        ->check(WholeNumber(1, 200000000));
+        ->check(WholeNumber(1, 200000000))
+        ->check(StatesThatFit());
     CLI::Option* solveRecord =
         solveCommand
             ->add_option("--record", solve.record,
@@ -283,7 +297,8 @@ int main(int argc, char** argv) {
         "from which it can no longer be completed, the first moves those that start a\n"
         "shortest solution.\n"
         "Exits with 0 when solved, 3 when there is no solution, 4 when the search\n"
-        "stopped at --max-states, 1 for a level that cannot be loaded.");
+        "stopped at --max-states or ran out of memory, 1 for a level that cannot be\n"
+        "loaded.");
 
     // The command line, noted in the files generate writes so that a board can be made
     // again: an argument with spaces or a shell's special characters is quoted, and one
@@ -343,10 +358,11 @@ int main(int argc, char** argv) {
         ->check(WholeNumber(1, 1000000));
     generateCommand
         ->add_option("--max-states", generate.maxStates,
-                     "Positions one search may visit; a board with more\nis dropped "
-                     "(default 50000)")
+                     "Positions one search may visit, up to what the\nmemory holds (about 250 "
+                     "bytes each); a board\nwith more is dropped (default 50000)")
         ->type_name("N")
-        ->check(WholeNumber(1, 200000000));
+        ->check(WholeNumber(1, 200000000))
+        ->check(StatesThatFit());
     generateCommand->add_option("--out", generate.out, "Folder for the level files (default .)")
         ->type_name("DIR");
     generateCommand->footer(
@@ -359,7 +375,7 @@ int main(int argc, char** argv) {
         "with their par, ready for a title and hand finishing. The same --seed makes the\n"
         "same files; without one, the seed used is printed.\n"
         "Exits with 0 when it wrote a level, 3 when no board passed, 2 for options no\n"
-        "board can meet.");
+        "board can meet, 4 when a search ran out of memory.");
 
     HarnessOptions harness;
     CLI::App* harnessCommand =

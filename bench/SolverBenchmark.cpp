@@ -1,12 +1,15 @@
 // The solver's speed: positions a second on a board too big to search to the end, and the
-// time to solve and to measure every shipped level.
+// time to solve and to measure every shipped level; and what a position costs it in memory.
 
 #include <benchmark/benchmark.h>
 
 #include <fmt/format.h>
+#include <unistd.h>
 
+#include <fstream>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "content/BoardModelBuilder.h"
 #include "content/Catalogue.h"
@@ -77,6 +80,43 @@ void BM_SolverOpenBoard(benchmark::State& state, const GameAssets& assets,
         benchmark::Counter(static_cast<double>(moves), benchmark::Counter::kIsRate);
 }
 
+// This process's resident and reserved memory now, in bytes, from /proc/self/statm.
+std::pair<double, double> MemoryNow() {
+    std::ifstream statm("/proc/self/statm");
+    double pages = 0;
+    double resident = 0;
+    statm >> pages >> resident;
+    const double pageSize = static_cast<double>(::sysconf(_SC_PAGESIZE));
+    return {resident * pageSize, pages * pageSize};
+}
+
+// What a position costs the solver kept through a search of two million positions, in
+// memory and in addresses: the figures that the solve and generate commands bound their
+// --max-states by (app/Options.h) must stay above these. The first to run also pays for
+// the threads' pools of addresses.
+void BM_SolverMemoryPerPosition(benchmark::State& state, const GameAssets& assets,
+                                const std::string& text, bool analyse) {
+    const BoardModel model = BuildBoardModel(ParseLevel(
+        text, "bench.toml", static_cast<int>(assets.colorSchemeManager->colorSchemes.size()),
+        LevelUse::RuleBoard));
+    double resident = 0;
+    double reserved = 0;
+    for (auto _ : state) {
+        const auto [residentBefore, reservedBefore] = MemoryNow();
+        model::Solver solver;
+        const std::size_t states =
+            analyse
+                ? solver.Analyse(model.layout, model.board, {.maxStates = 2'000'000})
+                      .reachableStates
+                : solver.Solve(model.layout, model.board, {.maxStates = 2'000'000}).statesExplored;
+        const auto [residentAfter, reservedAfter] = MemoryNow();
+        resident = (residentAfter - residentBefore) / static_cast<double>(states);
+        reserved = (reservedAfter - reservedBefore) / static_cast<double>(states);
+    }
+    state.counters["resident_bytes_per_position"] = resident;
+    state.counters["address_bytes_per_position"] = reserved;
+}
+
 void BM_SolveLevel(benchmark::State& state, const BoardModel& model) {
     model::Solver solver;
     std::size_t states = 0;
@@ -124,6 +164,17 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("BM_SolverOpenBoardPainted", BM_SolverOpenBoard, assets, painted)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
+    for (const bool analyse : {false, true}) {
+        for (const auto& [name, text] :
+             {std::pair{"Open", &open}, std::pair{"Painted", &painted}}) {
+            benchmark::RegisterBenchmark(
+                fmt::format("BM_SolverMemoryPerPosition/{}{}", name, analyse ? "/Analyse" : "")
+                    .c_str(),
+                BM_SolverMemoryPerPosition, assets, *text, analyse)
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1);
+        }
+    }
     for (std::size_t i = 0; i < models.size(); ++i) {
         const std::string& name = catalogue.levels[i].levelName;
         benchmark::RegisterBenchmark(fmt::format("BM_SolveLevel/{}", name).c_str(), BM_SolveLevel,

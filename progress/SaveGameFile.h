@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -38,14 +39,21 @@ class SaveGameFile {
     // A new game (and a new user id), saved at once.
     void Reset();
 
-    // The file's contents, or a new game when it is missing, damaged or foreign.
+    // The file's contents, or a new game when it is missing, damaged or foreign. A damaged
+    // or foreign file is first set aside as "gameSave.save.damaged-<date>", and the warning
+    // says so; what is no regular file (a folder, a FIFO) is left where it is.
     static SaveGameFile Load(const std::filesystem::path& saveLocation);
     // The statistics as comma-separated lines for the log server.
     std::string CSV() const;
 
     const std::filesystem::path& SaveLocation() const { return saveLocation_; }
-    // Writes the file, replacing it atomically. Throws when writing fails.
-    void Save() const;
+    // Writes the file, replacing it atomically. Another run on the same data folder may have
+    // saved since this one read the file: under the folder's lock, the file is read again
+    // and its progress merged into this game before it is written (see Merge in the source
+    // for what that means for each figure). A damaged file found there is set aside first.
+    // Throws when writing fails or a damaged file cannot be set aside; the progress is then
+    // kept in memory, for the next save.
+    void Save();
 
     friend bool operator==(const SaveGameFile& a, const SaveGameFile& b) {
         return a.userID == b.userID && a.completedLevels == b.completedLevels &&
@@ -58,7 +66,15 @@ class SaveGameFile {
 
   private:
     void Initialize();
+    // Saves, merged with the file on disk or (after a reset) replacing it.
+    void Store(bool merge);
+    // This game's figures alone, for base_.
+    std::shared_ptr<const SaveGameFile> Snapshot() const;
+
     std::filesystem::path saveLocation_;
+    // The file as this run last read or wrote it; null when it had none. What this game has
+    // beyond it is this run's own work, which a merge adds to what another run saved.
+    std::shared_ptr<const SaveGameFile> base_;
 };
 
 }  // namespace glissade

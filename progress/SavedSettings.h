@@ -15,9 +15,11 @@ class SavedSettings {
   public:
     static constexpr const char* kFileName = "settings.save";
 
-    // The defaults when the file is missing or damaged (the file is then left alone).
+    // The defaults when the file is missing or damaged; a damaged file is first set aside
+    // as "settings.save.damaged-<date>", and the warning says so.
     static UserSettings Load(const std::filesystem::path& file);
-    // Replaces the file atomically. Throws when writing fails.
+    // Replaces the file atomically, under the data folder's lock; a damaged file there is
+    // set aside first. Throws when writing fails.
     static void Write(const std::filesystem::path& file, const UserSettings& settings);
 
     static std::string Encode(const UserSettings& settings);

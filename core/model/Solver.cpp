@@ -743,11 +743,22 @@ bool HasCrew(Solver::Store& store) {
 }
 
 // Runs `work` on each of the crew's threads and this one, each with its own number (this
-// one's the last), and returns once all are done.
+// one's the last), and returns once all are done. The helpers work on what the caller
+// holds: when this thread's share fails (memory running out), they finish before the
+// failure unwinds it.
 template <typename Work>
 void OnAll(Solver::Store& store, const Work& work) {
     store.crew->Start([&work](int helper) { work(static_cast<std::size_t>(helper)); });
-    work(static_cast<std::size_t>(store.crew->Helpers()));
+    try {
+        work(static_cast<std::size_t>(store.crew->Helpers()));
+    } catch (...) {
+        try {
+            store.crew->Wait();
+        } catch (...) {
+            // This thread's failure is the one passed on.
+        }
+        throw;
+    }
     store.crew->Wait();
 }
 

@@ -1,11 +1,15 @@
 #include "engine/io/Device.h"
 
 #include <fmt/format.h>
+#include <sys/resource.h>
 #include <sys/utsname.h>
+#include <unistd.h>
 
 #include <array>
 #include <fstream>
+#include <limits>
 #include <random>
+#include <sstream>
 
 namespace engine {
 
@@ -66,6 +70,56 @@ std::string GuidFromWords(const std::array<std::uint32_t, 4>& words) {
         text += fmt::format("{:02x}", bytes[i]);
     }
     return text;
+}
+
+std::string ByteSizeText(std::uint64_t bytes) {
+    const double mib = static_cast<double>(bytes) / (1024.0 * 1024.0);
+    if (mib >= 1024.0)
+        return fmt::format("{:.1f} GB", mib / 1024.0);
+    return fmt::format("{:.0f} MB", mib);
+}
+
+namespace {
+
+// A figure of /proc/self/status in bytes ("VmSize:   123 kB"), or 0.
+std::uint64_t ProcessStatus(const std::string& key) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind(key + ":", 0) != 0)
+            continue;
+        std::istringstream fields(line.substr(key.size() + 1));
+        std::uint64_t kib = 0;
+        fields >> kib;
+        return kib * 1024;
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::vector<MemoryBound> MemoryBounds() {
+    std::vector<MemoryBound> bounds;
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    if (pages > 0 && pageSize > 0) {
+        const std::uint64_t physical =
+            static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize);
+        bounds.push_back(
+            {physical, false, fmt::format("the machine's {} of memory", ByteSizeText(physical))});
+    }
+    const auto limit = [&](int resource, const char* status, const char* name) {
+        rlimit bound{};
+        if (::getrlimit(resource, &bound) != 0 || bound.rlim_cur == RLIM_INFINITY)
+            return;
+        const std::uint64_t cap = bound.rlim_cur;
+        const std::uint64_t used = ProcessStatus(status);
+        bounds.push_back({cap > used ? cap - used : 0, true,
+                          fmt::format("the {} limit of {} ({} of it in use)", name,
+                                      ByteSizeText(cap), ByteSizeText(used))});
+    };
+    limit(RLIMIT_AS, "VmSize", "address-space");
+    limit(RLIMIT_DATA, "VmData", "data");
+    return bounds;
 }
 
 }  // namespace engine

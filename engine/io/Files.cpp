@@ -1,6 +1,7 @@
 #include "engine/io/Files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,7 +9,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <limits>
 #include <random>
 #include <system_error>
@@ -159,43 +162,187 @@ namespace {
     throw std::system_error(errno, std::generic_category(), what + " " + path.string());
 }
 
+// The temporary files a write of `target` makes: "<name>.tmp" and a number.
+std::string TemporaryPrefix(const std::filesystem::path& target) {
+    return target.filename().string() + ".tmp";
+}
+
+bool IsTemporaryOf(const std::string& name, const std::string& prefix) {
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                       [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A writer holds a lock on its temporary file from the moment it exists until it has been
+// renamed, so that a temporary file nobody holds is one a killed writer left. The lock is
+// taken after the file is made: a cleaner that comes in between removes it, which the
+// writer sees as a file with no name left, and it starts over under another name.
+int CreateTemporary(const std::filesystem::path& target, std::filesystem::path& temporary) {
+    std::random_device entropy;
+    for (int attempt = 0;; ++attempt) {
+        temporary = target.parent_path() / (TemporaryPrefix(target) + std::to_string(entropy()));
+        const int fd =
+            ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            if (errno == EEXIST && attempt < 8)
+                continue;
+            Fail("cannot create", temporary);
+        }
+        while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+        struct stat made {};
+        if (::fstat(fd, &made) == 0 && made.st_nlink == 0 && attempt < 8) {
+            ::close(fd);
+            continue;
+        }
+        return fd;
+    }
+}
+
+// Removes the temporary files of `target` that no live writer holds: regular files of the
+// exact naming only, never a link, and only the very file that was found unheld.
+void RemoveStaleTemporaries(const std::filesystem::path& target) {
+    const std::string prefix = TemporaryPrefix(target);
+    const std::filesystem::path folder =
+        target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
+    std::error_code error;
+    std::filesystem::directory_iterator it(folder, error);
+    if (error)
+        return;
+    for (const std::filesystem::directory_entry& entry : it) {
+        const std::string name = entry.path().filename().string();
+        if (!IsTemporaryOf(name, prefix))
+            continue;
+        const std::filesystem::path candidate = target.parent_path() / name;
+        struct stat found {};
+        if (::lstat(candidate.c_str(), &found) != 0 || !S_ISREG(found.st_mode))
+            continue;
+        Descriptor fd(
+            ::open(candidate.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+        struct stat opened {};
+        if (fd.Get() < 0 || ::fstat(fd.Get(), &opened) != 0 || !S_ISREG(opened.st_mode))
+            continue;
+        if (::flock(fd.Get(), LOCK_EX | LOCK_NB) != 0)
+            continue;  // a writer is still at it, or no lock can be had: leave it
+        struct stat now {};
+        if (::lstat(candidate.c_str(), &now) == 0 && now.st_dev == opened.st_dev &&
+            now.st_ino == opened.st_ino)
+            ::unlink(candidate.c_str());
+    }
+}
+
 }  // namespace
 
+FileWriteRefused::FileWriteRefused(const std::filesystem::path& path, const std::string& reason)
+    : std::system_error(std::make_error_code(std::errc::invalid_argument), path.string()),
+      message_(fmt::format("{} {}; it is left as it is", path.string(), reason)) {}
+
+std::filesystem::path FollowLinks(const std::filesystem::path& path) {
+    std::filesystem::path at = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat found {};
+        if (::lstat(at.c_str(), &found) != 0 || !S_ISLNK(found.st_mode))
+            return at;
+        std::string target(static_cast<std::size_t>(found.st_size > 0 ? found.st_size : 255) + 1,
+                           '\0');
+        const ssize_t n = ::readlink(at.c_str(), target.data(), target.size());
+        if (n < 0)
+            Fail("cannot read the link", at);
+        if (static_cast<std::size_t>(n) >= target.size())
+            continue;  // the link changed as it was read: look again
+        target.resize(static_cast<std::size_t>(n));
+        const std::filesystem::path next(target);
+        at = next.is_absolute() ? next : at.parent_path() / next;
+    }
+    errno = ELOOP;
+    Fail("cannot follow the links of", path);
+}
+
 void WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes) {
-    std::random_device entropy;
-    const std::filesystem::path temporary =
-        path.parent_path() / (path.filename().string() + ".tmp" + std::to_string(entropy()));
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0)
-        Fail("cannot create", temporary);
+    const std::filesystem::path target = FollowLinks(path);
+    struct stat found {};
+    if (::lstat(target.c_str(), &found) == 0 && !S_ISREG(found.st_mode)) {
+        throw FileWriteRefused(
+            path, target == path ? fmt::format("is {}, not a regular file", KindOf(found.st_mode))
+                                 : fmt::format("leads to {}, which is {}, not a regular file",
+                                               target.string(), KindOf(found.st_mode)));
+    }
+    std::filesystem::path temporary;
+    const int fd = CreateTemporary(target, temporary);
+    const auto abandon = [&](const char* what, const std::filesystem::path& named, int saved) {
+        ::unlink(temporary.c_str());
+        ::close(fd);
+        errno = saved;
+        Fail(what, named);
+    };
     std::size_t written = 0;
     while (written < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
-            const int saved = errno;
-            ::close(fd);
-            ::unlink(temporary.c_str());
-            errno = saved;
-            Fail("cannot write", temporary);
+            abandon("cannot write", temporary, errno);
         }
         written += static_cast<std::size_t>(n);
     }
-    const bool flushed = ::fsync(fd) == 0;
-    const int flushError = errno;
-    if (::close(fd) != 0 || !flushed) {
-        const int saved = flushed ? errno : flushError;
-        ::unlink(temporary.c_str());
-        errno = saved;
-        Fail("cannot flush", temporary);
+    if (::fsync(fd) != 0)
+        abandon("cannot flush", temporary, errno);
+    // Renamed while still open and locked: until it has its final name, a cleaner sees it
+    // held.
+    if (::rename(temporary.c_str(), target.c_str()) != 0)
+        abandon("cannot replace", path, errno);
+    ::close(fd);  // flushed before the rename: what close could report now costs nothing
+    RemoveStaleTemporaries(target);
+}
+
+namespace {
+
+std::string UtcStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    ::gmtime_r(&now, &utc);
+    return fmt::format("{:04}-{:02}-{:02}T{:02}{:02}{:02}", utc.tm_year + 1900, utc.tm_mon + 1,
+                       utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec);
+}
+
+// Renames `from` to `to` unless something is at `to` already.
+bool RenameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+#endif
+    struct stat taken {};
+    if (::lstat(to.c_str(), &taken) == 0) {
+        errno = EEXIST;
+        return false;
     }
-    if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        const int saved = errno;
-        ::unlink(temporary.c_str());
-        errno = saved;
-        Fail("cannot replace", path);
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+}  // namespace
+
+std::filesystem::path SetAside(const std::filesystem::path& path, std::string_view label) {
+    const std::filesystem::path file = FollowLinks(path);
+    struct stat found {};
+    if (::lstat(file.c_str(), &found) != 0)
+        Fail("cannot set aside", file);
+    if (!S_ISREG(found.st_mode))
+        throw FileWriteRefused(file,
+                               fmt::format("is {}, not a regular file", KindOf(found.st_mode)));
+    const std::string stem = fmt::format("{}.{}-{}", file.filename().string(), label, UtcStamp());
+    for (int n = 1; n < 1000; ++n) {
+        const std::filesystem::path aside =
+            file.parent_path() / (n == 1 ? stem : fmt::format("{}-{}", stem, n));
+        if (RenameNoReplace(file, aside))
+            return aside;
+        if (errno != EEXIST)
+            Fail("cannot set aside", file);
     }
+    errno = EEXIST;
+    Fail("cannot set aside", file);
 }
 
 }  // namespace engine

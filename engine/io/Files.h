@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace engine {
 
@@ -43,7 +44,31 @@ FileRead ReadFileLimited(const std::filesystem::path& path, std::size_t maxBytes
 
 // Replaces `path` with `bytes` so that a crash at any moment leaves either the old or the
 // new file: write a temporary file beside it, flush it to disk, rename it over the target.
+// A link is written through: the file it leads to is replaced, in that file's folder, and
+// the link stays (a link to nothing gets the file it names). A folder, a FIFO, a device or
+// a socket is never replaced: the write is refused with FileWriteRefused. Temporary files
+// of this naming that a killed writer left beside the target are removed.
 // Throws std::system_error when any step fails; the target is then untouched.
 void WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes);
+
+// A write refused because the path holds something that is no regular file.
+class FileWriteRefused : public std::system_error {
+  public:
+    FileWriteRefused(const std::filesystem::path& path, const std::string& reason);
+    const char* what() const noexcept override { return message_.c_str(); }
+
+  private:
+    std::string message_;
+};
+
+// Where `path` leads once every link on the way is followed: `path` itself when it is no
+// link. The result may not exist (a link to nothing). Throws std::system_error on a loop.
+std::filesystem::path FollowLinks(const std::filesystem::path& path);
+
+// Moves the regular file `path` aside to "<name>.<label>-YYYY-MM-DDTHHMMSS" (UTC, and "-2",
+// "-3", ... when that name is taken) in its own folder, so that what replaces it does not
+// cost its contents; a link is followed and the file it leads to is moved. Returns the new
+// path. Throws std::system_error when the file cannot be moved.
+std::filesystem::path SetAside(const std::filesystem::path& path, std::string_view label);
 
 }  // namespace engine

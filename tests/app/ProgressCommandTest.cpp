@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <future>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -118,6 +119,32 @@ TEST(ProgressCommand, AnUnwritableDataFolderIsAClearFailure) {
     std::ofstream(blocked) << "a file where the folder should be";
     const auto result = RunGlissade("--data-dir '" + blocked.string() + "' settings --sound off");
     EXPECT_NE(result.status, 0);
+}
+
+// Two games on one data folder at once, each completing a level of its own: the save game
+// keeps both completions, whichever saved last.
+TEST(ProgressCommand, TwoRunsAtOnceOnOneFolderKeepBothCompletions) {
+    glissade::testing::TempFolder data;
+    const std::string dir = "--data-dir '" + data.Path().string() + "' ";
+    const auto solve = [&](const std::string& level, const std::string& flicks) {
+        const std::string command = dir + "screenshot level:" + level + " " + flicks +
+                                    " --frames 60 --size 64x64 --out '" +
+                                    (data.Path() / (level + ".png")).string() + "'";
+        return std::async(std::launch::async, [command] { return RunGlissade(command); });
+    };
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        std::filesystem::remove(data.Path() / "gameSave.save");
+        auto first = solve("first-flick", "--flick 1,1,1,0");
+        auto second = solve("long-haul", "--flick 1,1,0,1 --flick 1,7,1,0");
+        const auto a = first.get();
+        const auto b = second.get();
+        ASSERT_EQ(a.status, 0) << a.out;
+        ASSERT_EQ(b.status, 0) << b.out;
+        const std::string progress = Output(dir + "progress");
+        EXPECT_NE(progress.find("'first-flick', 1, 1,"), std::string::npos) << progress;
+        EXPECT_NE(progress.find("'long-haul', 1, 2,"), std::string::npos) << progress;
+    }
 }
 
 }  // namespace

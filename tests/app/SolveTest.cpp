@@ -3,7 +3,13 @@
 // pin down the searches that need a bot's move or a chain of vortices, and the solve
 // command's output, exit codes and recordings.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -13,12 +19,14 @@
 #include <string>
 
 #include "app/LevelLoading.h"
+#include "app/Options.h"
 #include "app/SolutionPlayback.h"
 #include "app/SolveCommand.h"
 #include "content/BoardModelBuilder.h"
 #include "content/Catalogue.h"
 #include "core/model/Solver.h"
 #include "engine/core/Log.h"
+#include "engine/io/Files.h"
 #include "progress/GameSession.h"
 #include "tests/gadgets/GadgetTestSupport.h"
 #include "tests/support/LevelHarness.h"
@@ -213,6 +221,122 @@ TEST(SolveCommand, RecordsTheSolutionAsACompleteRecordingThatReplays) {
         const auto replayed = RunGlissade(data + "replay " + file.string());
         EXPECT_EQ(replayed.status, 0) << replayed.out;
     }
+}
+
+// An open board with twelve blocks: more positions than any search here visits.
+std::string WriteRoomyLevel(const TempFolder& folder) {
+    std::string map = std::string(22, '#') + "\n";
+    const std::string blocks = "abcdefghijkl";
+    for (int row = 0; row < 18; ++row) {
+        std::string line(20, '.');
+        if (row < static_cast<int>(blocks.size()))
+            line[static_cast<std::size_t>(row)] = blocks[static_cast<std::size_t>(row)];
+        if (row >= 12)
+            line[15] = 'x';
+        map += "#" + line + "#\n";
+    }
+    map += std::string(22, '#') + "\n";
+    std::string text =
+        "guid = \"3f2a9c1e-7b4d-4e6a-9c8f-0d1e2f3a4b5d\"\nname = \"roomy\"\ntitle = \"Roomy\"\n"
+        "scheme = 0\nmap = \"\"\"\n" +
+        map + "\"\"\"\n[legend]\nx = { pad = \"target\" }\n";
+    for (const char block : blocks)
+        text += std::string(1, block) + " = { block = \"draggable\" }\n";
+    return WriteLevel(folder, "roomy", text);
+}
+
+// Runs `arguments` under an address-space limit of `kib` KiB, as the shell's ulimit sets
+// (the program's first run, which RunGlissade names, only prints its version).
+CommandResult RunGlissadeWithin(std::uint64_t kib, const std::string& arguments) {
+    return RunGlissade("--version >/dev/null; ulimit -v " + std::to_string(kib) + " && exec " +
+                       std::string(GLISSADE_EXECUTABLE) + " " + arguments);
+}
+
+// The address sanitizer reserves terabytes of addresses for itself: no address-space limit
+// leaves a sanitized program room to start.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressLimitsWork = false;
+#else
+constexpr bool kAddressLimitsWork = true;
+#endif
+
+TEST(SolveCommand, AFigureTheMemoryCannotHoldIsRefusedAndSaysTheBound) {
+    if (!kAddressLimitsWork)
+        GTEST_SKIP() << "an address-space limit leaves a sanitized build no room to start";
+    TempFolder folder;
+    const std::string data = "--data-dir " + (folder.Path() / "home").string() + " ";
+    const std::uint64_t limit = 1'000'000;  // KiB: a little under 1 GB
+    struct Case {
+        std::string arguments;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"solve first-flick --max-states 200000000", 2,
+         "--max-states: 200000000 positions need about 55.9 GB at 300 bytes a position, more "
+         "than the address-space limit of 977 MB"},
+        {"solve --stats first-flick --max-states 20000000", 2, "allows: at most "},
+        {"generate --max-states 200000000", 2, "address-space limit of 977 MB"},
+        {"solve first-flick --max-states 100000", 0, "first-flick: solved"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const auto r = RunGlissadeWithin(limit, data + c.arguments);
+        EXPECT_EQ(r.status, c.status) << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("bad_alloc"), std::string::npos) << r.out;
+    }
+    // Under the machine's memory alone the figure the help names is accepted.
+    const auto free = RunGlissade(data + "solve first-flick --max-states 200000000");
+    if (free.status == 2) {
+        EXPECT_NE(free.out.find("the machine's"), std::string::npos) << free.out;
+    } else {
+        EXPECT_EQ(free.status, 0) << free.out;
+    }
+}
+
+// A search the bound lets through may still find less memory than it was told (the
+// machine's memory is shared): running out stops it with the search's exit code and a plain
+// message, not a crash or "std::bad_alloc".
+TEST(SolveCommand, RunningOutOfMemoryStopsTheSearchWithExit4) {
+    if (!kAddressLimitsWork)
+        GTEST_SKIP() << "an address-space limit leaves a sanitized build no room to start";
+    TempFolder folder;
+    const std::string level = WriteRoomyLevel(folder);
+    const std::filesystem::path errors = folder.Path() / "errors.txt";
+    for (const int megabytes : {700, 850, 1000})
+        for (const bool stats : {false, true}) {
+            SCOPED_TRACE(fmt::format("{} within {} MB", stats ? "--stats" : "solve", megabytes));
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                // The limit comes after the command line's check, as when other programs take
+                // the memory after the search started.
+                const int log = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                ::dup2(log, 2);
+                const int devNull = ::open("/dev/null", O_WRONLY);
+                ::dup2(devNull, 1);
+                rlimit bound{};
+                bound.rlim_cur = bound.rlim_max = static_cast<std::uint64_t>(megabytes) << 20;
+                ::setrlimit(RLIMIT_AS, &bound);
+                SolveOptions options;
+                options.level = level;
+                options.maxStates = 50'000'000;
+                options.stats = stats;
+                std::_Exit(RunSolve(CommonOptions{folder.Path() / "home", 1, {}}, options));
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            const std::string said = engine::ReadFile(errors).value_or("");
+            ASSERT_TRUE(WIFEXITED(status))
+                << "ended by signal " << WTERMSIG(status) << ": " << said;
+            EXPECT_EQ(WEXITSTATUS(status), kSearchStopped) << said;
+            EXPECT_NE(
+                said.find("roomy: the search ran out of memory within the address-space limit"),
+                std::string::npos)
+                << said;
+            EXPECT_NE(said.find("a lower --max-states"), std::string::npos) << said;
+        }
 }
 
 }  // namespace

@@ -283,7 +283,8 @@ TEST_F(MonoPeerTest, ForeignAndDamagedFilesAreRefused) {
         EXPECT_THROW(SavedSettings::Decode(bytes), std::runtime_error) << name;
     }
 
-    // Loading such a file gives the defaults, and says why in the log.
+    // Loading such a file gives the defaults, keeps the file aside, and says why and where
+    // in the log.
     engine::WriteFileAtomic(File("settings.save"), foreign);
     std::vector<std::string> lines;
     {
@@ -293,7 +294,10 @@ TEST_F(MonoPeerTest, ForeignAndDamagedFilesAreRefused) {
     }
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NE(lines[0].find("settings.save"), std::string::npos) << lines[0];
-    EXPECT_EQ(*engine::ReadFile(File("settings.save")), foreign);  // left alone
+    const std::size_t kept = lines[0].find("kept as ");
+    ASSERT_NE(kept, std::string::npos) << lines[0];
+    const std::string aside = lines[0].substr(kept + 8, lines[0].find(';', kept) - kept - 8);
+    EXPECT_EQ(engine::ReadFile(aside), foreign);
 }
 
 }  // namespace

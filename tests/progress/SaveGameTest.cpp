@@ -11,6 +11,7 @@
 #include "engine/serialization/Nrbf.h"
 #include "progress/GameSession.h"
 #include "progress/SaveGameFileFormat.h"
+#include "progress/SavedSettings.h"
 #include "tests/support/HostileFiles.h"
 #include "tests/support/TempFolder.h"
 
@@ -111,21 +112,58 @@ TEST_F(SaveGameTest, ResetStartsANewGameOnDiskAtOnce) {
     EXPECT_EQ(onDisk.LevelsCompleted(), 0);
 }
 
-TEST_F(SaveGameTest, ADamagedFileLoadsAsANewGameAndStaysUntilTheNextSave) {
-    for (const std::string& damage :
-         {std::string("\x00\x01\x00\x00", 4), std::string("not a save game"), std::string()}) {
-        engine::WriteFileAtomic(file, damage);
-        session = std::make_unique<GameSession>(folder.Path());
-        SaveGameFile& save = session->SaveGame();
-        EXPECT_EQ(save.LevelsCompleted(), 0);
-        EXPECT_EQ(engine::ReadFile(file), damage);
-        save.LevelCompleted(Named("g", "L"), 1, 1);
-        EXPECT_EQ(SaveGameFile::Load(file).LevelsCompleted(), 1);
+// The files in the data folder whose names start with `prefix`.
+std::vector<std::filesystem::path> FilesStartingWith(const std::filesystem::path& folder,
+                                                     const std::string& prefix) {
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().filename().string().rfind(prefix, 0) == 0)
+            found.push_back(entry.path());
     }
+    return found;
 }
 
-// Whatever stands in the save's place, the game starts: a new game, one line saying what
-// is wrong with which file, and the thing itself left where it is until the next save.
+TEST_F(SaveGameTest, ADamagedFileIsKeptAsideOnceAndTheWarningSaysWhere) {
+    SaveGameFile played(file);
+    played.LevelCompleted(Named("g-old", "Old"), 5, 6);
+    const std::string whole = *engine::ReadFile(file);
+    for (const std::string& damage :
+         {whole.substr(0, whole.size() / 2), std::string("\x00\x01\x00\x00", 4),
+          std::string("not a save game"), std::string()}) {
+        SCOPED_TRACE(engine::Printable(damage.substr(0, 16)));
+        for (const auto& old : FilesStartingWith(folder.Path(), "gameSave.save.damaged-"))
+            std::filesystem::remove(old);
+        engine::WriteFileAtomic(file, damage);
+        session = std::make_unique<GameSession>(folder.Path());
+        const auto lines = Logged([&] { EXPECT_EQ(session->SaveGame().LevelsCompleted(), 0); });
+        const auto aside = FilesStartingWith(folder.Path(), "gameSave.save.damaged-");
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(engine::ReadFile(aside[0]), damage);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find(file.string() + " is unreadable"), std::string::npos) << lines[0];
+        EXPECT_NE(lines[0].find("kept as " + aside[0].string() + "; starting a new game"),
+                  std::string::npos)
+            << lines[0];
+
+        SaveGameFile& save = session->SaveGame();
+        EXPECT_TRUE(Logged([&] { save.LevelCompleted(Named("g", "L"), 1, 1); }).empty());
+        EXPECT_EQ(SaveGameFile::Load(file).LevelsCompleted(), 1);
+        EXPECT_EQ(engine::ReadFile(aside[0]), damage);  // the next save leaves the copy be
+    }
+    // Damaged after it was read, by something else: set aside before the save replaces it.
+    engine::WriteFileAtomic(file, "scribbled over");
+    const auto lines =
+        Logged([&] { session->SaveGame().LevelCompleted(Named("g-2", "L2"), 1, 1); });
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("the game in play is saved in its place"), std::string::npos)
+        << lines[0];
+    EXPECT_EQ(FilesStartingWith(folder.Path(), "gameSave.save.damaged-").size(), 2u);
+    EXPECT_EQ(SaveGameFile::Load(file).LevelsCompleted(), 2);
+}
+
+// Whatever stands in the save's place, the game starts: a new game and one line saying what
+// is wrong with which file. A file too large to be a save is kept aside; anything else that
+// is no file stays where it is, and a save is refused rather than put in its place.
 TEST_F(SaveGameTest, SomethingOtherThanASaveInItsPlaceIsADamagedFile) {
     const std::filesystem::path fifo = folder.Path() / "fifo";
     MakeFifo(fifo);
@@ -133,25 +171,28 @@ TEST_F(SaveGameTest, SomethingOtherThanASaveInItsPlaceIsADamagedFile) {
         const char* what;
         std::function<void()> make;
         const char* says;
+        bool setAside;
     };
     // The huge files come first: if they were read whole, the test stops there rather than
     // go on to /dev/zero, which would then be read until memory runs out.
     const std::vector<Case> cases = {
         {"a 1 GiB file", [&] { MakeSparseFile(file, std::uintmax_t{1} << 30); },
-         "is larger than the 8388608 bytes allowed"},
+         "is larger than the 8388608 bytes allowed", true},
         {"a byte over the limit",
          [&] { MakeSparseFile(file, engine::nrbf::ReadLimits{}.maxBytes + 1); },
-         "is larger than the 8388608 bytes allowed"},
+         "is larger than the 8388608 bytes allowed", true},
         {"a link to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", file); },
-         "is a character device"},
+         "is a character device", false},
         {"a directory", [&] { std::filesystem::create_directory(file); },
-         "is a directory, not a regular file"},
+         "is a directory, not a regular file", false},
         {"a FIFO", [&] { std::filesystem::create_symlink(fifo, file); },
-         "is a FIFO, not a regular file"},
+         "is a FIFO, not a regular file", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(file);
+        for (const auto& old : FilesStartingWith(folder.Path(), "gameSave.save.damaged-"))
+            std::filesystem::remove(old);
         c.make();
         const auto type = std::filesystem::symlink_status(file).type();
         const auto size =
@@ -165,9 +206,17 @@ TEST_F(SaveGameTest, SomethingOtherThanASaveInItsPlaceIsADamagedFile) {
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_NE(lines[0].find(file.string() + " " + c.says), std::string::npos) << lines[0];
         EXPECT_NE(lines[0].find("starting a new game"), std::string::npos) << lines[0];
-        EXPECT_EQ(std::filesystem::symlink_status(file).type(), type);
-        if (size != 0) {
-            EXPECT_EQ(std::filesystem::file_size(file), size);
+        const auto aside = FilesStartingWith(folder.Path(), "gameSave.save.damaged-");
+        ASSERT_EQ(aside.size(), c.setAside ? 1u : 0u);
+        if (c.setAside) {
+            EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(file)));
+            EXPECT_EQ(std::filesystem::file_size(aside[0]), size);
+            EXPECT_NE(lines[0].find("kept as " + aside[0].string()), std::string::npos);
+        } else {
+            EXPECT_EQ(std::filesystem::symlink_status(file).type(), type);
+            EXPECT_THROW(session->SaveGame().LevelCompleted(Named("g", "L"), 1, 1),
+                         engine::FileWriteRefused);
+            EXPECT_EQ(std::filesystem::symlink_status(file).type(), type);
         }
         EXPECT_EQ(session->SaveGame().userID.size(), 36u);
     }
@@ -223,6 +272,110 @@ TEST_F(SaveGameTest, NamesFromADamagedSaveReachTheLogPrintably) {
     EXPECT_EQ(engine::Printable(lines[0]), lines[0]);
     EXPECT_NE(lines[0].find("Save\\x1B[2J\\x1B]0;owned\\x07\\r\\nGame\\xC3"), std::string::npos)
         << lines[0];
+}
+
+// Two runs on one data folder (two windows, a command beside the game): each read the file
+// before the other saved, and neither may lose what the other did.
+TEST_F(SaveGameTest, TwoRunsOnOneFolderKeepEachOthersWork) {
+    const SceneReference old = Named("g-old", "Old");
+    const SceneReference a = Named("g-a", "A");
+    const SceneReference b = Named("g-b", "B");
+    const SceneReference both = Named("g-both", "Both");
+    {
+        SaveGameFile first(file);
+        first.LevelStarted(old);
+        first.LevelStarted(old);
+        first.LevelExited(old, 30);
+        first.LevelCompleted(old, 4, 12);
+    }
+    GameSession one(folder.Path());
+    GameSession two(folder.Path());
+    SaveGameFile& x = one.SaveGame();
+    SaveGameFile& y = two.SaveGame();
+    const std::string player = x.userID;
+    ASSERT_EQ(y.userID, player);
+
+    x.LevelStarted(old);
+    x.LevelExited(old, 5);
+    x.LevelStarted(a);
+    x.LevelCompleted(a, 3, 10);
+    y.LevelStarted(old);
+    y.LevelStarted(b);
+    y.LevelExited(b, 20);
+    y.LevelCompleted(b, 7, 20);
+    EXPECT_TRUE(y.IsLevelCompleted(a));  // the save brought the other run's work in
+    // Both complete one level; the first saved is the first completion.
+    x.LevelStarted(both);
+    x.LevelCompleted(both, 5, 50);
+    y.LevelStarted(both);
+    y.LevelCompleted(both, 9, 90);
+    x.SetLevelMenuScrollPosition(0.5f);
+    x.Save();  // nothing new: nothing counted twice
+
+    const SaveGameFile stored = SaveGameFile::Load(file);
+    EXPECT_EQ(stored.userID, player);
+    EXPECT_EQ(stored.completedLevels.Items(),
+              (std::vector<std::string>{"g-old", "g-a", "g-b", "g-both"}));
+    EXPECT_EQ(stored.startsForLevel.ValueOr("g-old", 0), 4);  // 2 before, 1 in each run
+    EXPECT_EQ(stored.totalSecondsOnLevel.ValueOr("g-old", 0), 35);
+    EXPECT_EQ(stored.startsForLevel.ValueOr("g-both", 0), 2);
+    EXPECT_EQ(stored.movesToCompleteLevel.ValueOr("g-old", 0), 4);
+    EXPECT_EQ(stored.movesToCompleteLevel.ValueOr("g-a", 0), 3);
+    EXPECT_EQ(stored.movesToCompleteLevel.ValueOr("g-b", 0), 7);
+    EXPECT_EQ(stored.secondsToCompleteLevel.ValueOr("g-b", 0), 20);
+    EXPECT_EQ(stored.movesToCompleteLevel.ValueOr("g-both", 0), 5);
+    EXPECT_EQ(stored.secondsToCompleteLevel.ValueOr("g-both", 0), 50);
+    EXPECT_EQ(stored.levelNames.ValueOr("g-b", ""), "B");
+    EXPECT_EQ(stored.LevelMenuScrollPosition(), 0.5f);
+    EXPECT_EQ(x, stored);  // the last to save holds it all
+
+    // A reset in one run is the player's new game: the other's old progress does not come
+    // back with its next save, but what it does from then on is kept.
+    y.Reset();
+    const std::string newPlayer = y.userID;
+    const SceneReference c = Named("g-c", "C");
+    x.LevelStarted(c);
+    x.LevelCompleted(c, 2, 8);
+    const SaveGameFile afterReset = SaveGameFile::Load(file);
+    EXPECT_EQ(afterReset.userID, newPlayer);
+    EXPECT_EQ(afterReset.completedLevels.Items(), std::vector<std::string>{"g-c"});
+    EXPECT_EQ(afterReset.startsForLevel.ValueOr("g-old", 0), 0);
+    EXPECT_EQ(afterReset.startsForLevel.ValueOr("g-c", 0), 1);
+    EXPECT_EQ(afterReset.LevelMenuScrollPosition(), std::nullopt);
+}
+
+// Two first runs that both save end up as one player with both runs' work.
+TEST_F(SaveGameTest, TwoFirstRunsOnOneFolderBecomeOnePlayer) {
+    GameSession one(folder.Path());
+    GameSession two(folder.Path());
+    one.SaveGame().LevelStarted(Named("g-a", "A"));
+    two.SaveGame().LevelStarted(Named("g-b", "B"));
+    one.SaveGame().LevelCompleted(Named("g-a", "A"), 1, 1);
+    two.SaveGame().LevelCompleted(Named("g-b", "B"), 2, 2);
+    const SaveGameFile stored = SaveGameFile::Load(file);
+    EXPECT_EQ(stored.userID, one.SaveGame().userID);
+    EXPECT_EQ(two.SaveGame().userID, one.SaveGame().userID);
+    EXPECT_EQ(stored.LevelsCompleted(), 2);
+}
+
+// A player who keeps the save elsewhere (a synced folder) and links it in: the saves go to
+// that file, and the links stay.
+TEST_F(SaveGameTest, SavesGoThroughALinkAndKeepIt) {
+    const std::filesystem::path elsewhere = folder.Path() / "synced";
+    std::filesystem::create_directories(elsewhere);
+    SaveGameFile earlier(elsewhere / "game");
+    earlier.LevelCompleted(Named("g-old", "Old"), 1, 1);
+    std::filesystem::create_symlink(elsewhere / "game", file);
+    std::filesystem::create_symlink(elsewhere / "settings", folder.Path() / "settings.save");
+
+    session->SaveGame().LevelCompleted(Named("g-new", "New"), 2, 2);
+    UserSettings quiet;
+    quiet.SoundOn = false;
+    session->SaveSettings(quiet);
+    EXPECT_TRUE(std::filesystem::is_symlink(file));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder.Path() / "settings.save"));
+    EXPECT_EQ(SaveGameFile::Load(elsewhere / "game").LevelsCompleted(), 2);
+    EXPECT_EQ(SavedSettings::Load(elsewhere / "settings"), quiet);
 }
 
 TEST_F(SaveGameTest, AFailedSaveReachesTheCallerAndKeepsTheChangeInMemory) {

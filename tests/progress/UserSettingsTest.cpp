@@ -35,13 +35,44 @@ TEST_F(Settings, SoundIsOnUntilTurnedOffAndStaysOffNextRun) {
     EXPECT_FALSE(session->Settings().SoundOn);
 }
 
-TEST_F(Settings, ADamagedFileGivesTheDefaultsAndIsReplacedAtTheNextChange) {
-    engine::WriteFileAtomic(file, "\x00\x01\x00\x00\x00\xff\xff\xff\xff");
-    EXPECT_TRUE(session->Settings().SoundOn);
+// The files in the data folder whose names start with `prefix`.
+std::vector<std::filesystem::path> FilesStartingWith(const std::filesystem::path& folder,
+                                                     const std::string& prefix) {
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().filename().string().rfind(prefix, 0) == 0)
+            found.push_back(entry.path());
+    }
+    return found;
+}
+
+TEST_F(Settings, ADamagedFileIsKeptAsideTheDefaultsUsedAndTheNextChangeSaved) {
     UserSettings quiet;
     quiet.SoundOn = false;
+    const std::string whole = SavedSettings::Encode(quiet);
+    const std::string damage = whole.substr(0, whole.size() / 2);  // a save cut short
+    engine::WriteFileAtomic(file, damage);
+    std::vector<std::string> lines;
+    {
+        const engine::log::Capture capture(
+            [&](engine::log::Level, std::string_view line) { lines.emplace_back(line); });
+        EXPECT_TRUE(session->Settings().SoundOn);
+    }
+    const auto aside = FilesStartingWith(folder.Path(), "settings.save.damaged-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(engine::ReadFile(aside[0]), damage);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("is unreadable"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("kept as " + aside[0].string()), std::string::npos) << lines[0];
     session->SaveSettings(quiet);
     EXPECT_EQ(SavedSettings::Decode(*engine::ReadFile(file)), quiet);
+    EXPECT_EQ(engine::ReadFile(aside[0]), damage);
+
+    // Damaged by someone else after it was read: kept aside before the write replaces it.
+    engine::WriteFileAtomic(file, "damaged again");
+    session->SaveSettings(UserSettings{});
+    EXPECT_EQ(FilesStartingWith(folder.Path(), "settings.save.damaged-").size(), 2u);
+    EXPECT_EQ(SavedSettings::Load(file), UserSettings{});
 }
 
 TEST_F(Settings, SomethingOtherThanAFileInItsPlaceGivesTheDefaultsAndOneLine) {
@@ -54,20 +85,23 @@ TEST_F(Settings, SomethingOtherThanAFileInItsPlaceGivesTheDefaultsAndOneLine) {
         const char* what;
         std::function<void()> make;
         const char* says;
+        bool setAside;  // a regular file is kept aside; anything else stays where it is
     };
     const std::vector<Case> cases = {
-        {"a directory", [&] { std::filesystem::create_directory(file); }, "is a directory"},
-        {"a FIFO", [&] { std::filesystem::create_symlink(fifo, file); }, "is a FIFO"},
+        {"a directory", [&] { std::filesystem::create_directory(file); }, "is a directory", false},
+        {"a FIFO", [&] { std::filesystem::create_symlink(fifo, file); }, "is a FIFO", false},
         {"a settings file with 8 MiB of padding",
          [&] {
              std::ofstream(file, std::ios::binary) << saved;
              std::filesystem::resize_file(file, (8u << 20) + 1);
          },
-         "is larger than the 8388608 bytes allowed"},
+         "is larger than the 8388608 bytes allowed", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(file);
+        for (const auto& old : FilesStartingWith(folder.Path(), "settings.save.damaged-"))
+            std::filesystem::remove(old);
         c.make();
         session = std::make_unique<GameSession>(folder.Path());
         std::vector<std::string> lines;
@@ -80,7 +114,18 @@ TEST_F(Settings, SomethingOtherThanAFileInItsPlaceGivesTheDefaultsAndOneLine) {
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_NE(lines[0].find(file.string() + " " + c.says), std::string::npos) << lines[0];
         EXPECT_NE(lines[0].find("using the default settings"), std::string::npos) << lines[0];
-        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(file)));
+        const auto aside = FilesStartingWith(folder.Path(), "settings.save.damaged-");
+        EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(file)), !c.setAside);
+        ASSERT_EQ(aside.size(), c.setAside ? 1u : 0u);
+        if (c.setAside) {
+            EXPECT_EQ(std::filesystem::file_size(aside[0]), (8u << 20) + 1);
+            EXPECT_NE(lines[0].find("kept as " + aside[0].string()), std::string::npos);
+        }
+        // And a change is refused rather than put in its place.
+        if (!c.setAside) {
+            EXPECT_THROW(session->SaveSettings(quiet), engine::FileWriteRefused);
+            EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(file)));
+        }
     }
 }
 
