@@ -163,6 +163,15 @@ struct Game {
         }
         view->ScrollToTop();
         engine.RunFrames(2);
+        // The gadget icons stay square fifths of their tile.
+        for (const SceneMenuIcon* tile : tiles) {
+            const float width = tile->ParentRectTransform.Get()->Size().x;
+            for (const auto& icon : tile->GadgetView.Get()->Children()) {
+                const engine::Vec2 size = icon->GetComponent<engine::RectTransform>()->Size();
+                EXPECT_NEAR(size.x, width / 5, 0.5f) << where << ": " << tile->GetEntity().Name();
+                EXPECT_NEAR(size.y, size.x, 0.01f) << where;
+            }
+        }
     }
 
     // The board on the screen, in pixels.
