@@ -12,6 +12,7 @@
 #include "engine/ui/UIText.h"
 #include "flow/LevelHints.h"
 #include "flow/SceneManager.h"
+#include "flow/SceneTransition.h"
 #include "input/DraggableBlock.h"
 #include "progress/GameSession.h"
 #include "progress/SaveGameFile.h"
@@ -115,6 +116,8 @@ std::string PageState(engine::Engine& engine, GameSession& session) {
         state["board"] = FromTopLeft(*board, screen);
     const engine::Entity* dialog = scene.Find("Completion Dialog Canvas");
     state["dialog"] = dialog && dialog->ActiveInHierarchy();
+    // The cover of a scene change is still fading out: a press now lands on it.
+    state["covered"] = scene.Find(SceneTransition::motionGraphicsName) != nullptr;
 
     const engine::UiScreen ui = engine::UiScreen::From(input);
     nlohmann::ordered_json buttons = nlohmann::ordered_json::array();

@@ -250,7 +250,8 @@ async function openFirstLevel(page) {
   const tile = levelTile(home, first);
   check(tile, `the home screen shows the first level's tile: ${JSON.stringify(home.buttons)}`);
   await tapCanvas(page, home, centre(tile));
-  return waitForState(page, (s) => s.level === first && s.blocks.length > 0 && !s.busy,
+  // Played as a player would: once the scene change's cover has gone from the board.
+  return waitForState(page, (s) => s.level === first && s.blocks.length > 0 && !s.busy && !s.covered,
     `the first level (${first}) after a tap on the first tile`);
 }
 
