@@ -1,7 +1,7 @@
 #include "menus/CellResize.h"
 
+#include "engine/core/Entity.h"
 #include "engine/core/Scene.h"
-#include "engine/ui/RectTransform.h"
 
 namespace glissade {
 
@@ -21,13 +21,28 @@ std::optional<float> CellResize::Side() const {
            k;
 }
 
+std::optional<CellResize::Placement> CellResize::PlacementOf(const engine::Entity* entity) {
+    const auto* rect = entity ? entity->GetComponent<engine::RectTransform>() : nullptr;
+    if (!rect)
+        return std::nullopt;
+    return Placement{rect->anchorMin, rect->anchorMax, rect->offsetMin, rect->offsetMax,
+                     rect->scale};
+}
+
 void CellResize::OnFrameTick() {
+    const std::optional<Placement> own = PlacementOf(&GetEntity());
+    const std::optional<Placement> parent = PlacementOf(GetEntity().Parent());
+    if (!changed_ && own == own_ && parent == parent_)
+        return;
+    changed_ = false;
+    own_ = own;
+    parent_ = parent;
     const std::optional<float> side = Side();
     engine::GridLayout* grid = gridToResize.Get();
-    if (!side || !grid)
+    if (!side || !grid || grid->cellSize == engine::Vec2{*side, *side})
         return;
     grid->cellSize = {*side, *side};
-    // Laid out at once: the grid may have ticked before this frame.
+    // At once: the grid may have ticked before this frame.
     grid->LayOut();
 }
 

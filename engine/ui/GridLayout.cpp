@@ -49,7 +49,17 @@ GridLayout::Shape GridLayout::CurrentShape() const {
     return {columns, (n + columns - 1) / columns};
 }
 
+GridLayout::Settings GridLayout::Current() const {
+    return {padding, cellSize, spacing, constraint, constraintCount, alignment, ChildCount()};
+}
+
+void GridLayout::OnFrameTick() {
+    if (!(Current() == laidOutWith_))
+        LayOut();
+}
+
 void GridLayout::LayOut() {
+    laidOutWith_ = Current();
     const auto* rect = GetComponent<RectTransform>();
     const Shape shape = CurrentShape();
     if (!rect || shape.columns == 0)

@@ -43,10 +43,29 @@ class GridLayout : public ComponentBase<GridLayout> {
     void LayOut();
 
     void OnStart() override { LayOut(); }
-    void OnFrameTick() override { LayOut(); }
+    void OnFrameTick() override;
     void OnScreenChanged() override { LayOut(); }
 
   private:
+    // What the last layout was made of.
+    struct Settings {
+        Padding padding;
+        Vec2 cellSize;
+        Vec2 spacing;
+        GridConstraint constraint = GridConstraint::Flexible;
+        int constraintCount = 0;
+        Vec2 alignment;
+        int children = -1;
+        bool operator==(const Settings& o) const {
+            return padding.left == o.padding.left && padding.right == o.padding.right &&
+                   padding.top == o.padding.top && padding.bottom == o.padding.bottom &&
+                   cellSize == o.cellSize && spacing == o.spacing && constraint == o.constraint &&
+                   constraintCount == o.constraintCount && alignment == o.alignment &&
+                   children == o.children;
+        }
+    };
+    Settings laidOutWith_;
+    Settings Current() const;
     int ChildCount() const;
 };
 

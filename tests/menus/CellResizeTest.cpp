@@ -53,11 +53,20 @@ TEST_F(Cells, FixedColumnsGetSquareCellsThatFillTheWidthAsItChanges) {
     EXPECT_FLOAT_EQ(cell->Size().y, grid->cellSize.x);
 }
 
+TEST_F(Cells, ARectangleLaidOutAgainGetsItsSquaresTheNextTick) {
+    // Narrowed by 200 units on the right, as a grid of tiles laid out afresh narrows a tile.
+    grid->GetComponent<engine::RectTransform>()->offsetMax.x = -200;
+    engine.RunFrames(1);
+    EXPECT_FLOAT_EQ(grid->cellSize.x, (880.0f - 60 - 30) / 4);
+    EXPECT_FLOAT_EQ(cell->Size().x, grid->cellSize.x);
+}
+
 TEST_F(Cells, AGridWithoutAFixedColumnCountIsLeftAlone) {
     for (const auto constraint :
          {engine::GridConstraint::Flexible, engine::GridConstraint::FixedRowCount}) {
         grid->constraint = constraint;
         grid->cellSize = {70, 30};
+        resize->MarkChanged();
         engine.RunFrames(1);
         EXPECT_FALSE(resize->Side());
         EXPECT_EQ(grid->cellSize, (engine::Vec2{70, 30}));
