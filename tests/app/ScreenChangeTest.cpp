@@ -33,6 +33,7 @@ struct Screen {
     int width;
     int height;
     float dpi;
+    engine::ScreenInsets safeArea{};
 };
 
 // A phone (about 844 x 390 points at three pixels a point) both ways, a desktop window
@@ -86,6 +87,7 @@ struct Game {
         engine.Input().screenWidth = screen.width;
         engine.Input().screenHeight = screen.height;
         engine.Input().screenDpi = screen.dpi;
+        engine.Input().safeArea = screen.safeArea;
         engine.RunFrames(2);
     }
 
@@ -95,11 +97,15 @@ struct Game {
     }
 
     // The button takes a tap in its middle: it is the topmost target there, on the screen.
-    void ExpectReachable(const engine::UIButton& button, const std::string& where) {
+    void ExpectReachable(const engine::UIButton& button, const std::string& where,
+                         bool dialogButtons = false) {
         const auto rect = button.GetEntity().GetComponent<engine::RectTransform>()->ScreenRect();
         ASSERT_TRUE(rect) << where;
-        const engine::Bounds screen{{0, 0}, UiScreenOf(engine).size};
-        EXPECT_TRUE(Inside(*rect, screen))
+        // Out of the notch and the gesture bar too; a dialog over everything only on the
+        // screen.
+        const engine::Bounds screen = UiScreenOf(engine).SafeRect();
+        EXPECT_TRUE(Inside(*rect, screen) ||
+                    (dialogButtons && Inside(*rect, {{0, 0}, UiScreenOf(engine).size})))
             << where << ": " << button.GetEntity().Name() << " at " << Describe(*rect);
         const engine::Component* hit = engine::UIEventSystem::RaycastAt(
             engine.CurrentScene(), UiScreenOf(engine), rect->Center());
@@ -116,7 +122,7 @@ struct Game {
                 continue;
             if (under && !button->GetEntity().IsDescendantOf(*under))
                 continue;
-            ExpectReachable(*button, where);
+            ExpectReachable(*button, where, under && under->Name() == "Completion Dialog Canvas");
             ++count;
         }
         return count;
