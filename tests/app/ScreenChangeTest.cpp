@@ -43,6 +43,9 @@ const Screen kPhonePortrait{"phone portrait", 1170, 2532, 460};
 const Screen kWindowWide{"window 1000x560", 1000, 560, 96};
 const Screen kWindowTall{"window 540x960", 540, 960, 96};
 const Screen kSmallPhone{"small phone", 720, 1280, 320};
+// The same phone measured in points: 844 x 390 at a third of the density.
+const Screen kPointsLandscape{"844x390 points", 844, 390, 460.0f / 3};
+const Screen kPointsPortrait{"390x844 points", 390, 844, 460.0f / 3};
 const std::vector<Screen> kTurns{kPhoneLandscape, kPhonePortrait, kPhoneLandscape, kWindowWide,
                                  kWindowTall,     kWindowWide,    kSmallPhone,     kPhonePortrait};
 
@@ -265,7 +268,8 @@ TEST(ScreenChange, APhoneGivesFingerSizedSquaresEitherWay) {
     // A board seven squares each way, walls included, as most levels are: at least 7 mm a
     // square (a finger's target) upright and turned, the board taking the height turned.
     Game game("island-hop");
-    for (const Screen& screen : {kPhoneLandscape, kPhonePortrait, kPhoneLandscape}) {
+    for (const Screen& screen :
+         {kPhoneLandscape, kPhonePortrait, kPhoneLandscape, kPointsLandscape, kPointsPortrait}) {
         game.SetScreen(screen);
         EXPECT_GE(game.SquareMillimetres(), 7) << screen.name;
     }
