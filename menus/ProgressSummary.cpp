@@ -176,6 +176,11 @@ void ProgressSummary::OnCreate() {
         FitParent();
 }
 
+void ProgressSummary::OnScreenChanged() {
+    if (shrinkToFitParent)
+        FitParent();
+}
+
 void ProgressSummary::FitParent() {
     const engine::Entity* parent = GetEntity().Parent();
     if (!parent)

@@ -76,6 +76,8 @@ class ProgressSummary : public engine::ComponentBase<ProgressSummary> {
     const std::vector<engine::Handle<ProgressRow>>& GadgetRows() const { return gadgetRows_; }
 
     void OnCreate() override;
+    // A turned phone or a new safe area: the rows shrink again to the room they have.
+    void OnScreenChanged() override;
     void RemapReferences(engine::ReferenceRemap& remap) override;
 
   private:

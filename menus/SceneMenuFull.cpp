@@ -31,6 +31,12 @@ void SceneMenuFull::RemapReferences(engine::ReferenceRemap& remap) {
     remap(SceneManager);
     for (auto& icon : icons)
         remap(icon);
+    for (auto& tile : tiles_)
+        remap(tile);
+    for (auto& stage : stages_) {
+        remap(stage.title);
+        remap(stage.progress);
+    }
 }
 
 int SceneMenuFull::ColumnsFor(float widthPixels, float dpi) {
@@ -66,6 +72,77 @@ void SceneMenuFull::CreateGrid() {
     engine::Entity* content = Content.Get();
     if (!content || !session || !session->HasCatalogue())
         return;
+    const LevelManager& catalogue = session->Catalogue();
+    const auto& levels = catalogue.levels;
+    const auto* schemes = ColorSchemeManager.get();
+    // Made at the layout of the screen the scene opens on; LayOutGrid places them.
+    const float cellWidth =
+        LayoutFor(LayoutWidth(), ColumnsFor(static_cast<float>(GetEngine().Input().screenWidth),
+                                            GetEngine().Input().screenDpi))
+            .cellWidth;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const SceneReference& level = levels[i];
+        glissade::ColorScheme scheme;
+        if (schemes && !schemes->colorSchemes.empty()) {
+            const auto index = static_cast<std::size_t>(level.colorSchemeIndex);
+            scheme = schemes->colorSchemes[index < schemes->colorSchemes.size() ? index : 0];
+        }
+        if (i % kStageLevels == 0)
+            stages_.push_back(CreateStageHeading(static_cast<int>(i) / kStageLevels + 1, scheme));
+        engine::Entity& tile =
+            GetScene().Instantiate(SceneMenuIconPrefab, level.levelName, content);
+        auto* icon = tile.GetComponent<SceneMenuIcon>();
+        tiles_.push_back(icon ? icon->ParentRectTransform
+                              : engine::Handle<engine::RectTransform>{});
+        if (icon) {
+            icon->ColorScheme = scheme;
+            icon->session = session;
+            icon->SetSceneReference(level);
+            icon->sceneMenu = engine::HandleTo(this);
+            icon->UpdateMenuUI(cellWidth);
+            icons.push_back(engine::HandleTo(icon));
+        }
+    }
+    LayOutGrid();
+}
+
+SceneMenuFull::StageHeading SceneMenuFull::CreateStageHeading(int stage,
+                                                              const glissade::ColorScheme& scheme) {
+    engine::Entity* content = Content.Get();
+    StageHeading heading;
+    engine::Entity& title = GetScene().Instantiate(StageTitleLabelPrefab, "Stage Title", content);
+    if (auto* text = title.GetComponent<engine::UIText>()) {
+        text->color = scheme.wall;
+        text->text = fmt::format("Stage {0}", stage);
+    }
+    heading.title = engine::HandleTo(title.GetComponent<engine::RectTransform>());
+    const int done = session->Catalogue().LevelsCompleteForStage(stage, session->SaveGame());
+    const int stageLevels = session->Catalogue().LevelsInStage(stage);
+    if (done > 0) {
+        engine::Entity& label =
+            GetScene().Instantiate(StageProgressLabelPrefab, "Stage Progress", content);
+        engine::UIImage* mark = label.GetComponentInChildren<engine::UIImage>(true);
+        auto* text = label.GetComponent<engine::UIText>();
+        if (done == stageLevels) {
+            if (mark)
+                mark->color = scheme.wall;
+        } else {
+            if (mark)
+                mark->GetEntity().SetActive(false);
+            if (text) {
+                text->color = scheme.wall;
+                text->text = fmt::format("{0}/{1}", done, stageLevels);
+            }
+        }
+        heading.progress = engine::HandleTo(label.GetComponent<engine::RectTransform>());
+    }
+    return heading;
+}
+
+void SceneMenuFull::LayOutGrid() {
+    engine::Entity* content = Content.Get();
+    if (!content)
+        return;
     const engine::InputState& input = GetEngine().Input();
     const float width = LayoutWidth();
     const Layout layout =
@@ -76,74 +153,38 @@ void SceneMenuFull::CreateGrid() {
     const float contentWidth = contentRect ? contentRect->Size().x : width;
     const float left = std::max(0.0f, (contentWidth - width) / 2);
 
-    const LevelManager& catalogue = session->Catalogue();
-    const auto& levels = catalogue.levels;
-    const auto* schemes = ColorSchemeManager.get();
     float y = -verticalUIPadding - m;
-    for (std::size_t i = 0; i < levels.size(); ++i) {
-        const SceneReference& level = levels[i];
-        glissade::ColorScheme scheme;
-        if (schemes && !schemes->colorSchemes.empty()) {
-            const auto index = static_cast<std::size_t>(level.colorSchemeIndex);
-            scheme = schemes->colorSchemes[index < schemes->colorSchemes.size() ? index : 0];
-        }
-        if (i % kStageLevels == 0) {
-            const int stage = static_cast<int>(i) / kStageLevels + 1;
-            engine::Entity& title =
-                GetScene().Instantiate(StageTitleLabelPrefab, "Stage Title", content);
+    for (std::size_t i = 0; i < tiles_.size(); ++i) {
+        if (i % kStageLevels == 0 && i / kStageLevels < stages_.size()) {
+            const StageHeading& heading = stages_[i / kStageLevels];
             float titleHeight = 0;
-            if (auto* text = title.GetComponent<engine::UIText>()) {
-                text->color = scheme.wall;
-                text->text = fmt::format("Stage {0}", stage);
-            }
-            if (auto* rect = title.GetComponent<engine::RectTransform>()) {
+            if (engine::RectTransform* rect = heading.title.Get()) {
                 rect->SetAnchoredPosition({left + width * 0.5f, y});
                 titleHeight = rect->SizeDelta().y;
             }
-            const int done = catalogue.LevelsCompleteForStage(stage, session->SaveGame());
-            const int stageLevels = catalogue.LevelsInStage(stage);
-            if (done > 0) {
-                engine::Entity& label =
-                    GetScene().Instantiate(StageProgressLabelPrefab, "Stage Progress", content);
-                engine::UIImage* mark = label.GetComponentInChildren<engine::UIImage>(true);
-                auto* text = label.GetComponent<engine::UIText>();
-                if (done == stageLevels) {
-                    if (mark)
-                        mark->color = scheme.wall;
-                } else {
-                    if (mark)
-                        mark->GetEntity().SetActive(false);
-                    if (text) {
-                        text->color = scheme.wall;
-                        text->text = fmt::format("{0}/{1}", done, stageLevels);
-                    }
-                }
-                if (auto* rect = label.GetComponent<engine::RectTransform>())
-                    rect->SetAnchoredPosition({left + width - m, y});
-            }
+            if (engine::RectTransform* rect = heading.progress.Get())
+                rect->SetAnchoredPosition({left + width - m, y});
             y -= m + titleHeight;
         }
         const int column = static_cast<int>(i) % layout.columns;
-        engine::Entity& tile =
-            GetScene().Instantiate(SceneMenuIconPrefab, level.levelName, content);
-        auto* icon = tile.GetComponent<SceneMenuIcon>();
-        if (icon) {
-            if (engine::RectTransform* rect = icon->ParentRectTransform.Get()) {
-                rect->SetSizeDelta({layout.cellWidth, layout.cellHeight});
-                rect->SetAnchoredPosition(
-                    {left + m + (m + layout.cellWidth) * static_cast<float>(column), y});
-            }
-            icon->ColorScheme = scheme;
-            icon->session = session;
-            icon->SetSceneReference(level);
-            icon->sceneMenu = engine::HandleTo(this);
-            icon->UpdateMenuUI(layout.cellWidth);
-            icons.push_back(engine::HandleTo(icon));
+        if (engine::RectTransform* rect = tiles_[i].Get()) {
+            rect->SetSizeDelta({layout.cellWidth, layout.cellHeight});
+            rect->SetAnchoredPosition(
+                {left + m + (m + layout.cellWidth) * static_cast<float>(column), y});
         }
-        if (column == layout.columns - 1 || i + 1 == levels.size())
+        if (column == layout.columns - 1 || i + 1 == tiles_.size())
             y -= 2 * m + layout.cellHeight;
     }
     SetScrollViewportSize(verticalUIPadding - y);
+}
+
+void SceneMenuFull::OnScreenChanged() {
+    // Another width or density: other columns and cells. The list keeps its place.
+    engine::ScrollRect* view = ScrollRect.Get();
+    const float position = view ? view->NormalizedPosition() : 1;
+    LayOutGrid();
+    if (view)
+        view->SetNormalizedPosition(position);
 }
 
 void SceneMenuFull::SetScrollViewportSize(float contentHeight) {

@@ -9,6 +9,7 @@
 #include "engine/core/Scene.h"
 #include "engine/sequence/Sequence.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "progress/SceneReference.h"
 #include "theme/ColorSchemeManager.h"
@@ -51,6 +52,8 @@ class SceneMenuFull : public engine::ComponentBase<SceneMenuFull> {
     std::vector<engine::Handle<SceneMenuIcon>> icons;
 
     void OnStart() override;
+    // The screen turned or was resized: the grid lays itself out again for it.
+    void OnScreenChanged() override;
 
     void LoadScene(const SceneReference& level);
     void GoToSettingsMenu();
@@ -73,7 +76,20 @@ class SceneMenuFull : public engine::ComponentBase<SceneMenuFull> {
     void RemapReferences(engine::ReferenceRemap& remap) override;
 
   private:
+    // A stage's title and, once one of its levels is solved, its count.
+    struct StageHeading {
+        engine::Handle<engine::RectTransform> title;
+        engine::Handle<engine::RectTransform> progress;
+    };
+    std::vector<StageHeading> stages_;
+    // Every level's tile rectangle, in level order.
+    std::vector<engine::Handle<engine::RectTransform>> tiles_;
+
+    // Makes the headings and tiles, then lays them out.
     void CreateGrid();
+    StageHeading CreateStageHeading(int stage, const glissade::ColorScheme& scheme);
+    // Places and sizes what CreateGrid made for the screen as it is now.
+    void LayOutGrid();
     void SetScrollViewportSize(float contentHeight);
     void SaveScrollPosition();
     void RestoreScrollPosition();

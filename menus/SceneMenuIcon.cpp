@@ -53,7 +53,7 @@ void SceneMenuIcon::UpdateMenuUI(float width) {
                                                  : nullptr;
     if (gadgets && GadgetPrefab) {
         // A row of icons a fifth of the tile wide, centred along the gadget row.
-        const float side = width / 5;
+        const float side = width / static_cast<float>(kGadgetColumns);
         const auto count = static_cast<float>(sceneReference_.puzzleGadgets.size());
         float x = -side * (count - 1) / 2;
         for (PuzzleGadget gadget : sceneReference_.puzzleGadgets) {

@@ -56,6 +56,8 @@ class SceneMenuIcon : public engine::ComponentBase<SceneMenuIcon> {
 
     // The grey of a gadget not yet unlocked.
     static constexpr engine::Color kLockedGadgetColor{0.5f, 0.5f, 0.5f, 1};
+    // Gadget icons a row holds: each is a fifth of the tile wide.
+    static constexpr int kGadgetColumns = 5;
 
   private:
     engine::Sequence Shake();

@@ -63,6 +63,12 @@ void FloorAreaCamera::OnFrameTick() {
         return;  // the interface has no size yet
     const engine::Bounds rect = *laidOut;
     runOnce = true;
+    if (start_) {
+        camera->orthographicSize = start_->orthographicSize;
+        GetEntity().SetPosition(start_->position);
+    } else {
+        start_ = Start{camera->orthographicSize, GetEntity().Position()};
+    }
 
     const engine::Vec2 p1 = camera->ScreenToWorld(rect.min, screen);
     const engine::Vec2 p2 = camera->ScreenToWorld(rect.max, screen);
@@ -74,10 +80,19 @@ void FloorAreaCamera::OnFrameTick() {
     // centred on the screen, so its centre moves in the world when the camera zooms.
     const engine::Vec2 q1 = camera->ScreenToWorld(rect.min, screen);
     const engine::Vec2 q2 = camera->ScreenToWorld(rect.max, screen);
-    const float viewportCentreY = q1.y + (q2.y - q1.y) / 2;
+    // Across as well as up and down: a turned screen's viewport stands beside the controls,
+    // off the screen's middle.
+    const engine::Vec2 viewportCentre = (q1 + q2) / 2;
     engine::Entity& e = GetEntity();
     const engine::Vec3 at = e.Position();
-    e.SetPosition({at.x, at.y + (floor->Center().y - viewportCentreY), at.z});
+    e.SetPosition({at.x + (floor->Center().x - viewportCentre.x),
+                   at.y + (floor->Center().y - viewportCentre.y), at.z});
+}
+
+void FloorAreaCamera::OnScreenChanged() {
+    // Fitted for the old screen: fit again on this frame's tick, once the interface has
+    // laid itself out on the new one.
+    runOnce = false;
 }
 
 }  // namespace glissade

@@ -5,16 +5,18 @@
 #include "core/ItemMoveManager.h"
 #include "engine/core/Entity.h"
 #include "engine/render/Camera.h"
+#include "engine/tilemap/Tilemap.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIButton.h"
+#include "engine/ui/UIEventSystem.h"
 #include "engine/ui/UIText.h"
 #include "flow/LevelHints.h"
 #include "flow/SceneManager.h"
+#include "flow/SceneTransition.h"
 #include "input/DraggableBlock.h"
 #include "progress/GameSession.h"
 #include "progress/SaveGameFile.h"
 #include "progress/SceneReference.h"
-#include "theme/ScreenCover.h"
 
 namespace glissade {
 
@@ -30,6 +32,40 @@ std::string LabelOf(const engine::Entity& entity) {
             return label;
     }
     return {};
+}
+
+// A rectangle of the screen as the page measures it: from the top left, y down.
+nlohmann::ordered_json FromTopLeft(const engine::Bounds& box, engine::Vec2 screen) {
+    return {{"x", box.min.x},
+            {"y", screen.y - box.max.y},
+            {"width", box.max.x - box.min.x},
+            {"height", box.max.y - box.min.y}};
+}
+
+// Wholly on the screen, and a tap in its middle lands on it.
+bool Reachable(const engine::Scene& scene, const engine::UiScreen& ui,
+               const engine::UIButton& button, const engine::Bounds& box) {
+    constexpr float kSlack = 1;
+    if (box.min.x < -kSlack || box.min.y < -kSlack || box.max.x > ui.size.x + kSlack ||
+        box.max.y > ui.size.y + kSlack) {
+        return false;
+    }
+    const engine::Component* hit = engine::UIEventSystem::RaycastAt(scene, ui, box.Center());
+    return hit && engine::UIEventSystem::ButtonOf(*hit) == &button;
+}
+
+// The level's floor, walls included, on the screen.
+std::optional<engine::Bounds> BoardOnScreen(const engine::Scene& scene, engine::Vec2 screen) {
+    const engine::Entity* floor = scene.FindWithTag("Floor Area");
+    const auto* tiles = floor ? floor->GetComponent<engine::Tilemap>() : nullptr;
+    const auto* camera = scene.FindObjectOfType<engine::Camera>();
+    if (!tiles || !camera || tiles->TileCount() == 0)
+        return std::nullopt;
+    const engine::CellBounds cells = tiles->GetCellBounds();
+    const engine::Vec2 anchor = tiles->TileAnchor();
+    return engine::Bounds{
+        camera->WorldToScreen(tiles->CellToWorld({cells.xMin, cells.yMin}) - anchor, screen),
+        camera->WorldToScreen(tiles->CellToWorld({cells.xMax, cells.yMax}) - anchor, screen)};
 }
 
 }  // namespace
@@ -50,8 +86,6 @@ std::string PageState(engine::Engine& engine, GameSession& session) {
     state["moves"] = moves ? moves->MoveCount() : 0;
     state["busy"] = moves ? moves->Busy() : false;
     state["stars"] = session.SaveGame().LevelsCompleted();
-    // A scene change's cover takes every press until it has faded: a touch then is no drag.
-    state["covered"] = scene.FindObjectOfType<ScreenCover>() != nullptr;
     state["screen"] = {input.screenWidth, input.screenHeight};
 
     const auto* camera = scene.FindObjectOfType<engine::Camera>();
@@ -74,19 +108,30 @@ std::string PageState(engine::Engine& engine, GameSession& session) {
             {"x", p.x}, {"y", screen.y - p.y}, {"degrees", *hints->HintedDirection() * 45}};
     }
 
+    if (const engine::Entity* viewport = scene.FindWithTag("Play Viewport"))
+        if (const auto* rect = viewport->GetComponent<engine::RectTransform>())
+            if (const std::optional<engine::Bounds> box = rect->ScreenRect())
+                state["viewport"] = FromTopLeft(*box, screen);
+    if (const std::optional<engine::Bounds> board = BoardOnScreen(scene, screen))
+        state["board"] = FromTopLeft(*board, screen);
+    const engine::Entity* dialog = scene.Find("Completion Dialog Canvas");
+    state["dialog"] = dialog && dialog->ActiveInHierarchy();
+    // The cover of a scene change is still fading out: a press now lands on it.
+    state["covered"] = scene.Find(SceneTransition::motionGraphicsName) != nullptr;
+
+    const engine::UiScreen ui = engine::UiScreen::From(input);
     nlohmann::ordered_json buttons = nlohmann::ordered_json::array();
     for (const engine::UIButton* button : scene.FindObjectsOfType<engine::UIButton>()) {
         const auto* rect = button->GetEntity().GetComponent<engine::RectTransform>();
         const std::optional<engine::Bounds> box = rect ? rect->ScreenRect() : std::nullopt;
         if (!box)
             continue;
-        buttons.push_back({{"name", button->GetEntity().Name()},
-                           {"text", LabelOf(button->GetEntity())},
-                           {"x", box->min.x},
-                           {"y", screen.y - box->max.y},
-                           {"width", box->max.x - box->min.x},
-                           {"height", box->max.y - box->min.y},
-                           {"interactable", button->Interactable()}});
+        nlohmann::ordered_json entry = FromTopLeft(*box, screen);
+        entry["name"] = button->GetEntity().Name();
+        entry["text"] = LabelOf(button->GetEntity());
+        entry["interactable"] = button->Interactable();
+        entry["reachable"] = Reachable(scene, ui, *button, *box);
+        buttons.push_back(std::move(entry));
     }
     state["buttons"] = std::move(buttons);
     return state.dump();

@@ -17,8 +17,14 @@ class GameSession;
 //   blocks     the player's blocks: {x, y} their centres in canvas pixels from the top left
 //   pixelsPerSquare  canvas pixels a grid square spans
 //   hint       the hint on show: {x, y} of its block, degrees of its way (0 right, 90 up)
-//   buttons    the buttons on show: {name, text, x, y, width, height, interactable}, their
-//              rectangles in canvas pixels from the top left
+//   viewport   in a level, the room the board is fitted into: {x, y, width, height}
+//   board      in a level, the board (walls included) on the screen: {x, y, width, height}
+//   dialog     whether the completion dialog is up
+//   covered    whether the cover of a scene change is still on the screen (it takes the
+//              presses until it has faded out)
+//   buttons    the buttons on show: {x, y, width, height, name, text, interactable,
+//              reachable}, their rectangles in canvas pixels from the top left; reachable:
+//              wholly on the screen, and a tap in its middle lands on it
 std::string PageState(engine::Engine& engine, GameSession& session);
 
 }  // namespace glissade

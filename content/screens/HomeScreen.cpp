@@ -4,6 +4,7 @@
 #include "content/templates/MenuScreenTemplate.h"
 #include "content/templates/ProgressDisplayTemplates.h"
 #include "content/templates/UiPanel.h"
+#include "engine/ui/GridLayout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UIButton.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/UIText.h"
 #include "flow/SceneManager.h"
 #include "menus/AndroidQuit.h"
+#include "menus/CellResize.h"
 #include "menus/MainMenu.h"
 #include "menus/SceneMenuFull.h"
 #include "menus/SceneMenuIcon.h"
@@ -64,9 +66,19 @@ engine::Template TileTemplate(const ColorScheme& menu, std::shared_ptr<GameSessi
         words.maxFontSize = 44;
         icon.Title = engine::HandleTo(&words);
 
+        // The gadget icons: a centred row of squares a fifth of the tile wide, whatever
+        // width the grid gives the tile.
         engine::Entity& gadgets = scene.CreateEntity("Gadgets", &root);
-        gadgets.AddComponent<engine::RectTransform>().Place(
-            {0.5f, 0}, {0.5f, 0.5f}, {0, SceneMenuFull::gadgetRowHeight / 2}, {10, 10});
+        auto& gadgetRow = gadgets.AddComponent<engine::RectTransform>();
+        gadgetRow.anchorMin = {0, 0};
+        gadgetRow.anchorMax = {1, 0};
+        gadgetRow.offsetMin = {0, 0};
+        gadgetRow.offsetMax = {0, SceneMenuFull::gadgetRowHeight};
+        auto& gadgetGrid = gadgets.AddComponent<engine::GridLayout>();
+        gadgetGrid.constraint = engine::GridConstraint::FixedColumnCount;
+        gadgetGrid.constraintCount = SceneMenuIcon::kGadgetColumns;
+        gadgetGrid.alignment = {0.5f, 0.5f};
+        gadgets.AddComponent<CellResize>().gridToResize = engine::HandleTo(&gadgetGrid);
         icon.GadgetView = engine::HandleTo(&gadgets);
         icon.GadgetPrefab = [](engine::Entity& e) {
             e.AddComponent<engine::RectTransform>().Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0},

@@ -10,6 +10,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScaleToFit.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
@@ -133,7 +134,11 @@ engine::Template Celebration(engine::Color from, engine::Color to, int count, fl
 LevelCompletionDialog& AddCompletionDialog(engine::Scene& scene, const ColorScheme& scheme,
                                            const GameAssets& assets) {
     engine::Entity& root = scene.CreateEntity("Completion Dialog Canvas");
-    root.AddComponent<engine::Canvas>().sortingOrder = kDialogOrder;
+    auto& canvas = root.AddComponent<engine::Canvas>();
+    canvas.sortingOrder = kDialogOrder;
+    // Turned, a unit keeps its size on the screen and the panel shrinks only as far as the
+    // height makes it.
+    canvas.turnWithScreen = true;
 
     // Every press meant for the board goes to the dialog now.
     engine::Entity& blocker = scene.CreateEntity("Blocker", &root);
@@ -151,6 +156,7 @@ LevelCompletionDialog& AddCompletionDialog(engine::Scene& scene, const ColorSche
 
     engine::Entity& panel = scene.CreateEntity("Completion Dialog", &root);
     Rect(panel, {0.5f, 0.5f}, {0, 0}, {kPanelWidth, kPanelHeight});
+    panel.AddComponent<engine::ScaleToFit>();
     AddUiPanel(panel, engine::Color::White());
     panel.AddComponent<UIFloorColorSetter>();
 

@@ -10,6 +10,7 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 #include "flow/LevelControls.h"
+#include "flow/LevelControlsLayout.h"
 #include "flow/LevelHints.h"
 #include "menus/AndroidBackButton.h"
 #include "theme/UIColorSetter.h"
@@ -20,13 +21,14 @@ namespace glissade {
 
 namespace {
 
-// Canvas units: the canvas matches a 1080 x 1920 phone screen.
-constexpr float kReferenceHeight = 1920;
-// Four pills across a phone's width, with the side margin to spare.
-constexpr float kButtonHeight = 132;
-constexpr float kButtonWidth = 234;
-constexpr float kButtonGap = 22;
-constexpr float kSideMargin = 0.04f * 1080;
+// Canvas units: the canvas matches a 1080 x 1920 phone screen. Four pills across a phone's
+// width, with the side margin to spare.
+constexpr float kButtonHeight = LevelControlsLayout::kButtonHeight;
+constexpr float kButtonWidth = LevelControlsLayout::kButtonWidth;
+constexpr float kButtonGap = LevelControlsLayout::kButtonGap;
+constexpr float kSideMargin = LevelControlsLayout::kSideMargin;
+constexpr float kTopBand = LevelControlsLayout::kTopBandHeight;
+constexpr float kBottomBand = LevelControlsLayout::kBottomBandHeight;
 
 // A pill in the interface colour with its caption in the floor colour, both from the
 // scene's scheme.
@@ -85,13 +87,15 @@ engine::UIImage& AddRestartHighlight(engine::Scene& scene, engine::Entity& band,
 
 LevelHints& AddLevelControls(engine::Scene& scene, const ColorScheme& scheme) {
     engine::Entity& root = scene.CreateEntity("Level Canvas");
-    root.AddComponent<engine::Canvas>();
+    // A turned phone keeps its buttons finger-sized: the layout rearranges instead.
+    auto& canvas = root.AddComponent<engine::Canvas>();
+    canvas.turnWithScreen = true;
     engine::Entity& safe = scene.CreateEntity("Safe Area", &root);
     safe.AddComponent<engine::RectTransform>().Stretch();
     safe.AddComponent<engine::SafeArea>();
 
     engine::Entity& top = scene.CreateEntity("Top Band", &safe);
-    top.AddComponent<engine::RectTransform>().BandAlongTop(kTopBandFraction * kReferenceHeight);
+    top.AddComponent<engine::RectTransform>().BandAlongTop(kTopBand);
     engine::Entity& titleEntity = scene.CreateEntity("Title", &top);
     auto& titleRect = titleEntity.AddComponent<engine::RectTransform>();
     titleRect.anchorMin = {0, 0.4f};
@@ -117,15 +121,13 @@ LevelHints& AddLevelControls(engine::Scene& scene, const ColorScheme& scheme) {
     engine::UIText& lostNotice = AddLostNotice(scene, top, counterRect);
 
     engine::Entity& bottom = scene.CreateEntity("Bottom Band", &safe);
-    bottom.AddComponent<engine::RectTransform>().BandAlongBottom(kBottomBandFraction *
-                                                                 kReferenceHeight);
+    bottom.AddComponent<engine::RectTransform>().BandAlongBottom(kBottomBand);
 
     // The board's room: between the bands, inside the safe area, with a margin at the sides.
     engine::Entity& viewport = scene.CreateEntity("Play Viewport", &safe);
     viewport.SetTag("Play Viewport");
-    viewport.AddComponent<engine::RectTransform>().Stretch(
-        kSideMargin, kBottomBandFraction * kReferenceHeight, kSideMargin,
-        kTopBandFraction * kReferenceHeight);
+    viewport.AddComponent<engine::RectTransform>().Stretch(kSideMargin, kBottomBand, kSideMargin,
+                                                           kTopBand);
     const float step = kButtonWidth + kButtonGap;
     auto& back = Button(scene, bottom, "Back Button", "Back", -1.5f * step);
     back.GetEntity().AddComponent<AndroidBackButton>();
@@ -144,6 +146,18 @@ LevelHints& AddLevelControls(engine::Scene& scene, const ColorScheme& scheme) {
     controls.restartHighlight = engine::HandleTo(&restartHighlight);
     auto& hints = root.AddComponent<LevelHints>();
     hints.hintButton = engine::HandleTo(&hint);
+
+    auto& layout = root.AddComponent<LevelControlsLayout>();
+    layout.canvas = engine::HandleTo(&canvas);
+    layout.topBand = engine::HandleTo(top.GetComponent<engine::RectTransform>());
+    layout.bottomBand = engine::HandleTo(bottom.GetComponent<engine::RectTransform>());
+    layout.playViewport = engine::HandleTo(viewport.GetComponent<engine::RectTransform>());
+    for (engine::UIButton* button : {&back, &restart, &undo, &hint})
+        layout.buttons.push_back(
+            engine::HandleTo(button->GetEntity().GetComponent<engine::RectTransform>()));
+    layout.buttonHighlight =
+        engine::HandleTo(restartHighlight.GetEntity().GetComponent<engine::RectTransform>());
+    layout.highlightedButton = 1;
     return hints;
 }
 

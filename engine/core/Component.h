@@ -22,6 +22,10 @@ class ReferenceRemap;
 //   OnStart        once, before its first frame tick
 //   OnPhysicsStep  before every physics step
 //   OnFrameTick    once per frame
+//   OnScreenChanged  at the start of a frame whose screen differs from the last frame's
+//                  (its size in pixels, its density or its safe area: a window resized,
+//                  a phone turned, a page zoomed), before the interface takes the input;
+//                  whatever was laid out from the screen lays itself out again here
 //   OnTriggerEnter/Exit, OnCollisionEnter/Exit  after the physics step that caused them,
 //                  for colliders on this component's own entity
 //   OnDestroy      when the entity or the component is removed
@@ -65,6 +69,7 @@ class Component {
     virtual void OnStart() {}
     virtual void OnPhysicsStep() {}
     virtual void OnFrameTick() {}
+    virtual void OnScreenChanged() {}
     virtual void OnTriggerEnter(Collider&) {}
     virtual void OnTriggerExit(Collider&) {}
     virtual void OnCollisionEnter(const Collision&) {}

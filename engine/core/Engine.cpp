@@ -97,6 +97,12 @@ void Engine::RunFrame(double deltaSeconds) {
     sequences_.BeginFrame(time_.frame, time_.now);
 
     scene_->RunPendingStarts();
+    const ScreenShape screen{input_.screenWidth, input_.screenHeight, input_.screenDpi,
+                             input_.safeArea};
+    const bool screenChanged = lastScreen_ && *lastScreen_ != screen;
+    lastScreen_ = screen;
+    if (screenChanged)
+        CallLiveComponents([](Component& c) { c.OnScreenChanged(); });
     ui_.Update(*scene_, input_);
 
     // A little slack so that 50 steps fit into 60 frames of 1/60 s despite rounding.

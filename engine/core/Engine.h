@@ -27,7 +27,10 @@ using SceneBuilder = std::function<void(Scene&)>;
 
 // Owns the current scene and everything that outlives scenes (time, physics, sequences,
 // input), and runs the frame loop. One frame, in this order:
-//   1. input      the platform has filled Input() before RunFrame; the user interface
+//   1. input      the platform has filled Input() before RunFrame; when the screen's
+//                 size, density or safe area differ from the last frame's, every live
+//                 component hears OnScreenChanged first (a window front-end, the page and
+//                 a headless test change the screen the same way: in Input()); the user interface
 //                 takes its share (UIEventSystem): what the pointer is over, whether the
 //                 press began on the interface, buttons' presses and Click events
 //   2. physics    zero or more steps of 0.02 s while the frame's time allows; each step
@@ -126,6 +129,15 @@ class Engine {
     std::shared_ptr<const Clock> clock_ = std::make_shared<Clock>();
     std::unique_ptr<Scene> scene_;
     bool inFrame_ = false;
+    // The screen of the last frame, to tell a change (none before the first frame).
+    struct ScreenShape {
+        int width = 0;
+        int height = 0;
+        float dpi = 0;
+        ScreenInsets safeArea;
+        friend bool operator==(const ScreenShape&, const ScreenShape&) = default;
+    };
+    std::optional<ScreenShape> lastScreen_;
 };
 
 }  // namespace engine

@@ -8,15 +8,22 @@
 
 namespace engine {
 
+Vec2 Canvas::ReferenceFor(Vec2 screenSize) const {
+    const bool screenWide = screenSize.x > screenSize.y;
+    const bool referenceWide = referenceResolution.x > referenceResolution.y;
+    if (turnWithScreen && screenWide != referenceWide && screenSize.x != screenSize.y)
+        return {referenceResolution.y, referenceResolution.x};
+    return referenceResolution;
+}
+
 float Canvas::ScaleFactor(Vec2 screenSize) const {
     if (scaleMode == CanvasScaleMode::ConstantPixelSize)
         return scaleFactor > 0 ? scaleFactor : 1;
-    if (!(screenSize.x > 0) || !(screenSize.y > 0) || !(referenceResolution.x > 0) ||
-        !(referenceResolution.y > 0)) {
+    const Vec2 reference = ReferenceFor(screenSize);
+    if (!(screenSize.x > 0) || !(screenSize.y > 0) || !(reference.x > 0) || !(reference.y > 0))
         return 1;
-    }
-    const float byWidth = screenSize.x / referenceResolution.x;
-    const float byHeight = screenSize.y / referenceResolution.y;
+    const float byWidth = screenSize.x / reference.x;
+    const float byHeight = screenSize.y / reference.y;
     switch (screenMatchMode) {
         case ScreenMatchMode::Expand:
             return std::min(byWidth, byHeight);

@@ -44,8 +44,16 @@ class Canvas : public ComponentBase<Canvas> {
     ScreenMatchMode screenMatchMode = ScreenMatchMode::Expand;
     float matchWidthOrHeight = 0;  // MatchWidthOrHeight: 0 the width, 1 the height
     float scaleFactor = 1;         // ConstantPixelSize
+    // With ScaleWithScreenSize: on a screen turned the other way from the reference (a
+    // portrait reference on a landscape screen), the reference turns too, so that a unit
+    // stays the same size on the screen when a phone turns and the layout, which reads the
+    // canvas's shape, can rearrange itself. Off, the reference stays as it is and a turned
+    // phone draws the same layout smaller.
+    bool turnWithScreen = false;
     int sortingOrder = 0;
 
+    // The reference resolution on a screen of this size (turned, see turnWithScreen).
+    Vec2 ReferenceFor(Vec2 screenSize) const;
     // Screen pixels per canvas unit on a screen of this size (1 while it has no size).
     float ScaleFactor(Vec2 screenSize) const;
     // On the engine's current screen (its input state).

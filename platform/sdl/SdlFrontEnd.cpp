@@ -158,6 +158,9 @@ class SdlFrontEnd::Impl {
         safeArea_ = insets;
         engine_.Input().safeArea = insets;
     }
+    void SetWindowSize(int width, int height) {
+        SDL_SetWindowSize(window_.get(), width, height);
+    }
 
   private:
     void PollEvents();
@@ -325,6 +328,10 @@ SdlFrontEnd::SdlFrontEnd(engine::Engine& engine, WindowOptions options)
     : impl_(std::make_unique<Impl>(engine, options)) {}
 
 SdlFrontEnd::~SdlFrontEnd() = default;
+
+void SdlFrontEnd::SetWindowSize(int width, int height) {
+    impl_->SetWindowSize(width, height);
+}
 
 bool SdlFrontEnd::RunFrame() {
     return impl_->RunFrame();

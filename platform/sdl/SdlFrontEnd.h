@@ -80,6 +80,9 @@ class SdlFrontEnd {
 
     // Replaces WindowOptions::safeArea from the next frame (and the next capture) on.
     void SetSafeArea(engine::ScreenInsets insets);
+    // Resizes the window as the player's dragging its edge does (tools and tests); the game
+    // sees the new size from the next frame, as it does any resize.
+    void SetWindowSize(int width, int height);
 
   private:
     class Impl;

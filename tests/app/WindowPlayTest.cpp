@@ -290,6 +290,30 @@ TEST(WindowPlay, ALevelIsSolvedByMouseAndTheDialogAndControlsAreTapped) {
     EXPECT_EQ(window.engine.CurrentScene().BuildIndex(), SceneManager::kLevelSelectBuildIndex);
 }
 
+TEST(WindowPlay, AResizedWindowLaysTheHomeGridOutAgainAndItsTilesStillOpenTheirLevels) {
+    testing::TempFolder data;
+    auto session = std::make_shared<GameSession>(data.Path(), 1);
+    Window window("first-flick", 1000, 560, session, true);
+    engine::Engine& engine = window.engine;
+    const auto tileRect = [&] {
+        const auto* grid = engine.CurrentScene().FindObjectOfType<SceneMenuFull>();
+        return grid->icons[0].Get()->ParentRectTransform.Get()->ScreenRect();
+    };
+    for (const SDL_Point size : {SDL_Point{540, 960}, SDL_Point{1000, 560}, SDL_Point{540, 960}}) {
+        window.frontEnd->SetWindowSize(size.x, size.y);
+        window.RunSeconds(0.1);
+        ASSERT_EQ(engine.Input().screenWidth, size.x);
+        const auto rect = tileRect();
+        ASSERT_TRUE(rect);
+        EXPECT_GE(rect->min.x, 0) << size.x << "x" << size.y;
+        EXPECT_LE(rect->max.x, static_cast<float>(size.x)) << size.x << "x" << size.y;
+    }
+    // The first tile, tapped through the window's own events, opens its level.
+    window.Tap(window.level.reference.levelName);
+    window.RunSeconds(1.8);
+    EXPECT_EQ(engine.CurrentScene().Name(), window.level.reference.levelName);
+}
+
 TEST(WindowPlay, FromTheHomeScreenALevelIsPlayedAndTheGridScrollsAndSoundIsSwitchedOff) {
     testing::TempFolder data;
     auto session = std::make_shared<GameSession>(data.Path(), 1);

@@ -9,6 +9,10 @@
 //                  post, and a reload that keeps the completion (IndexedDB)
 //   damaged-store  a save game spoilt in IndexedDB gives a fresh game
 //   back           the browser's back leaves a level for the home screen and keeps the page
+//   turns          the phone turned both ways and back on the home screen, in a level and
+//                  with the completion dialog up: every tile and button stays on the screen
+//                  and takes a tap, the board fills its room (finger-sized squares turned);
+//                  screenshots of each into --out
 //   screenshots    the page on the phone and on a desktop, into --out (docs/screenshots/)
 //
 // Measurements (page load to first frame, frame work during a slide, sizes) are printed
@@ -253,6 +257,7 @@ async function openFirstLevel(page) {
   const tile = levelTile(home, first);
   check(tile, `the home screen shows the first level's tile: ${JSON.stringify(home.buttons)}`);
   await tapCanvas(page, home, centre(tile));
+  // Played as a player would: once the scene change's cover has gone from the board.
   return waitForState(page, (s) => s.level === first && s.blocks.length > 0 && !s.busy && !s.covered,
     `the first level (${first}) after a tap on the first tile`);
 }
@@ -437,6 +442,144 @@ async function caseBack(browser) {
   await closePage(context, page);
 }
 
+const UPRIGHT = { width: 390, height: 844 };
+const TURNED = { width: 844, height: 390 };
+
+// Turns the phone: the viewport takes the other shape, and the game's canvas follows.
+async function turnPhone(page, size) {
+  await page.setViewportSize(size);
+  return waitForState(page, (t) => t.screen[0] === size.width * 3 && t.screen[1] === size.height * 3,
+    `the canvas to follow the phone turned to ${size.width} x ${size.height}`);
+}
+
+function shapeName(size) {
+  return size.width > size.height ? "landscape" : "portrait";
+}
+
+// Waits a moment for a layout (the scene's cover may still be fading out over it), then
+// fails with what is wrong with it.
+async function expectLayout(page, problemsOf, where) {
+  let problems = [];
+  try {
+    return await waitForState(page, (t) => (problems = problemsOf(t, where)).length === 0, where, 5000);
+  } catch (error) {
+    throw new Error(`check failed: ${problems.join("; ")}`);
+  }
+}
+
+// Gathers what fails, for expectLayout.
+function collector() {
+  const problems = [];
+  const check = (condition, what) => { if (!condition) problems.push(what); };
+  return { problems, check };
+}
+
+// On the home screen: every tile stands on the screen across, the grid in the middle, the
+// first row takes taps, and so does every other button.
+function homeProblems(s, where) {
+  const { problems, check } = collector();
+  const names = new Set(catalogueLevels());
+  const tiles = s.buttons.filter((b) => names.has(b.name));
+  check(tiles.length === names.size, `${where}: every level has its tile (${tiles.length})`);
+  const left = Math.min(...tiles.map((t) => t.x));
+  const right = Math.max(...tiles.map((t) => t.x + t.width));
+  check(left >= 0 && right <= s.screen[0], `${where}: the tiles stand on the screen (${left} to ${right})`);
+  check(Math.abs(left - (s.screen[0] - right)) < 4,
+    `${where}: the grid stands in the middle (${left} on the left, ${s.screen[0] - right} on the right)`);
+  const reachable = tiles.filter((t) => t.reachable);
+  check(reachable.length >= 3, `${where}: a row of tiles takes taps (${reachable.length})`);
+  check(tiles.slice(0, 3).every((t) => t.reachable), `${where}: the first tiles take taps`);
+  const others = s.buttons.filter((b) => !names.has(b.name));
+  const lost = others.filter((b) => !b.reachable).map((b) => b.name);
+  check(others.length > 0 && lost.length === 0, `${where}: every other button takes taps (not: ${lost})`);
+  return problems;
+}
+
+// In a level: the four buttons take taps, and the board fills its room.
+function levelProblems(s, where) {
+  const { problems, check } = collector();
+  for (const name of ["Back Button", "Restart Button", "Undo Button", "Hint Button"]) {
+    const button = s.buttons.find((b) => b.name === name);
+    check(button && button.reachable, `${where}: ${name} takes taps`);
+  }
+  if (!s.board || !s.viewport) return [`${where}: the board and its room are not known`];
+  const b = s.board;
+  const v = s.viewport;
+  check(b.x >= v.x - 2 && b.y >= v.y - 2 && b.x + b.width <= v.x + v.width + 2 &&
+    b.y + b.height <= v.y + v.height + 2, `${where}: the board stays in its room (${JSON.stringify(s.board)} in ${JSON.stringify(s.viewport)})`);
+  const fill = Math.max(b.width / v.width, b.height / v.height);
+  check(fill > 0.98, `${where}: the board fills its room one way (${fill.toFixed(3)})`);
+  return problems;
+}
+
+// With the completion dialog up: its three ways on take taps.
+function dialogProblems(s, where) {
+  const { problems, check } = collector();
+  check(s.dialog, `${where}: the dialog is up`);
+  for (const name of ["Next Button", "Menu Button"]) {
+    const button = s.buttons.find((b) => b.name === name);
+    check(button && button.reachable, `${where}: the dialog's ${name} takes taps`);
+  }
+  const again = s.buttons.find((b) => b.text === "Again");
+  check(again && again.reachable, `${where}: the dialog's Again takes taps`);
+  return problems;
+}
+
+async function caseTurns(browser) {
+  const { context, page } = await openGame(browser, PHONE);
+  await page.waitForTimeout(300);
+  const shots = async (name) => page.screenshot({ path: path.join(args.out, `layout-web-${name}.png`) });
+
+  // Home: turned, back, turned again, back: every one of them lays out afresh.
+  let s = await expectLayout(page, homeProblems, "home, portrait at the start");
+  await shots("home-portrait");
+  for (const size of [TURNED, UPRIGHT, TURNED, UPRIGHT]) {
+    await turnPhone(page, size);
+    s = await expectLayout(page, homeProblems, `home, turned to ${shapeName(size)}`);
+    if (size === TURNED) await shots("home-landscape");
+  }
+  // After landscape then portrait, the grid is there to tap.
+  s = await turnPhone(page, TURNED);
+  s = await turnPhone(page, UPRIGHT);
+  s = await openFirstLevel(page);
+
+  // A level, both ways.
+  for (const size of [TURNED, UPRIGHT, TURNED]) {
+    await turnPhone(page, size);
+    s = await expectLayout(page, levelProblems, `the first level, ${shapeName(size)}`);
+    const square = s.pixelsPerSquare / 3;
+    measure(`${s.level} ${shapeName(size)}: a square is ${square.toFixed(1)} CSS pixels`);
+    if (size === TURNED) {
+      check(square >= 44, `${s.level} turned: squares of a finger's size (${square.toFixed(1)} CSS pixels)`);
+      check(s.board.height > 0.9 * s.screen[1] || s.board.width > 0.6 * s.screen[0],
+        `${s.level} turned: the board takes the room it has (${JSON.stringify(s.board)})`);
+    }
+    await page.waitForTimeout(200);
+    await shots(`level-${shapeName(size)}`);
+  }
+
+  // Solved turned; the dialog turned both ways, its three ways on taking taps each time.
+  await solveWithHints(page);
+  s = await waitForState(page, (t) => t.dialog && t.buttons.some((b) => b.name === "Next Button" && b.interactable),
+    "the completion dialog", 15000);
+  await page.waitForTimeout(1500);  // the entrance
+  for (const size of [UPRIGHT, TURNED, UPRIGHT, TURNED]) {
+    await turnPhone(page, size);
+    s = await expectLayout(page, dialogProblems, `the dialog, ${shapeName(size)}`);
+    const next = s.buttons.find((b) => b.name === "Next Button");
+    measure(`dialog ${shapeName(size)}: Next is ${(next.width / 3).toFixed(0)} x ${(next.height / 3).toFixed(0)} CSS pixels`);
+    await page.waitForTimeout(200);
+    await shots(`dialog-${shapeName(size)}`);
+  }
+  const first = s.level;
+  const next = s.buttons.find((b) => b.name === "Next Button");
+  await tapCanvas(page, s, centre(next));
+  s = await waitForState(page, (t) => t.level !== "" && t.level !== first && t.blocks.length > 0,
+    "the next level after Next on the turned phone");
+  await expectLayout(page, levelProblems, "the second level, landscape after Next");
+  await closePage(context, page);
+}
+
 async function caseScreenshots(browser) {
   fs.mkdirSync(args.out, { recursive: true });
   const phone = await openGame(browser, PHONE);
@@ -474,6 +617,7 @@ const cases = {
   "first-level": caseFirstLevel,
   "damaged-store": caseDamagedStore,
   "back": caseBack,
+  "turns": caseTurns,
   "screenshots": caseScreenshots,
 };
 

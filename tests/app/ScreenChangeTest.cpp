@@ -1,0 +1,305 @@
+// Every screen of the game turned and resized back and forth, headless: the screen changes
+// the way the window and the page change it (in the engine's input state, between frames),
+// and after each change every button and tile must be on the screen and take a tap.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Flicks.h"
+#include "app/GameScenes.h"
+#include "app/LevelLoading.h"
+#include "core/ItemMoveManager.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/tilemap/Tilemap.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UIEventSystem.h"
+#include "menus/MainMenu.h"
+#include "menus/SceneMenuIcon.h"
+#include "progress/GameSession.h"
+#include "tests/support/TempFolder.h"
+
+namespace glissade::testing {
+namespace {
+
+struct Screen {
+    const char* name;
+    int width;
+    int height;
+    float dpi;
+    engine::ScreenInsets safeArea{};
+};
+
+// A phone (about 844 x 390 points at three pixels a point) both ways, a desktop window
+// both ways, and a phone's portrait at another density.
+const Screen kPhoneLandscape{"phone landscape", 2532, 1170, 460};
+const Screen kPhonePortrait{"phone portrait", 1170, 2532, 460};
+const Screen kWindowWide{"window 1000x560", 1000, 560, 96};
+const Screen kWindowTall{"window 540x960", 540, 960, 96};
+const Screen kSmallPhone{"small phone", 720, 1280, 320};
+// The same phone measured in points: 844 x 390 at a third of the density.
+const Screen kPointsLandscape{"844x390 points", 844, 390, 460.0f / 3};
+const Screen kPointsPortrait{"390x844 points", 390, 844, 460.0f / 3};
+const std::vector<Screen> kTurns{kPhoneLandscape, kPhonePortrait, kPhoneLandscape, kWindowWide,
+                                 kWindowTall,     kWindowWide,    kSmallPhone,     kPhonePortrait};
+
+engine::UiScreen UiScreenOf(engine::Engine& engine) {
+    return engine::UiScreen::From(engine.Input());
+}
+
+bool Inside(const engine::Bounds& inner, const engine::Bounds& outer, float slack = 1) {
+    return inner.min.x >= outer.min.x - slack && inner.min.y >= outer.min.y - slack &&
+           inner.max.x <= outer.max.x + slack && inner.max.y <= outer.max.y + slack;
+}
+
+std::string Describe(const engine::Bounds& b) {
+    return "(" + std::to_string(b.min.x) + ", " + std::to_string(b.min.y) + ") - (" +
+           std::to_string(b.max.x) + ", " + std::to_string(b.max.y) + ")";
+}
+
+bool InScrollView(const engine::Entity& entity) {
+    for (const engine::Entity* e = &entity; e; e = e->Parent())
+        if (e->GetComponent<engine::ScrollRect>())
+            return true;
+    return false;
+}
+
+// The game with its real scenes, in a session of its own, on the home screen or in a level.
+struct Game {
+    explicit Game(const char* levelName = nullptr, const Screen& first = kPhonePortrait)
+        : session(std::make_shared<GameSession>(folder.Path(), 1)) {
+        session->Attach(engine);
+        auto loaded = LoadLevelForCommand(levelName ? levelName : "first-flick");
+        EXPECT_TRUE(loaded);
+        level = loaded->level;
+        loaded->assets.session = session;
+        scenes = RegisterGameScenes(engine, loaded->assets, session, levelName ? &level : nullptr);
+        SetScreen(first);
+        engine.LoadSceneNow(scenes->startBuildIndex);
+        engine.RunFrames(2);
+    }
+
+    // The way the window and the page change the screen: the input state of the next frame.
+    void SetScreen(const Screen& screen) {
+        engine.Input().screenWidth = screen.width;
+        engine.Input().screenHeight = screen.height;
+        engine.Input().screenDpi = screen.dpi;
+        engine.Input().safeArea = screen.safeArea;
+        engine.RunFrames(2);
+    }
+
+    void Open(int buildIndex) {
+        engine.LoadScene(buildIndex);
+        engine.RunFrames(3);
+    }
+
+    // The button takes a tap in its middle: it is the topmost target there, on the screen.
+    void ExpectReachable(const engine::UIButton& button, const std::string& where,
+                         bool dialogButtons = false) {
+        const auto rect = button.GetEntity().GetComponent<engine::RectTransform>()->ScreenRect();
+        ASSERT_TRUE(rect) << where;
+        // Out of the notch and the gesture bar too; a dialog over everything only on the
+        // screen.
+        const engine::Bounds screen = UiScreenOf(engine).SafeRect();
+        EXPECT_TRUE(Inside(*rect, screen) ||
+                    (dialogButtons && Inside(*rect, {{0, 0}, UiScreenOf(engine).size})))
+            << where << ": " << button.GetEntity().Name() << " at " << Describe(*rect);
+        const engine::Component* hit = engine::UIEventSystem::RaycastAt(
+            engine.CurrentScene(), UiScreenOf(engine), rect->Center());
+        EXPECT_TRUE(hit && engine::UIEventSystem::ButtonOf(*hit) == &button)
+            << where << ": a tap on " << button.GetEntity().Name() << " misses it";
+    }
+
+    // Every button outside the scrolling grid (under `under`, when given) is reachable.
+    int ExpectButtonsReachable(const std::string& where, const engine::Entity* under = nullptr) {
+        int count = 0;
+        for (const engine::UIButton* button :
+             engine.CurrentScene().FindObjectsOfType<engine::UIButton>()) {
+            if (InScrollView(button->GetEntity()))
+                continue;
+            if (under && !button->GetEntity().IsDescendantOf(*under))
+                continue;
+            ExpectReachable(*button, where, under && under->Name() == "Completion Dialog Canvas");
+            ++count;
+        }
+        return count;
+    }
+
+    // Every tile stands inside the grid's view across, the grid is centred in it, and the
+    // first and the last tile take a tap once scrolled to.
+    void ExpectTilesReachable(const std::string& where) {
+        auto* view = engine.CurrentScene().FindObjectOfType<engine::ScrollRect>();
+        ASSERT_NE(view, nullptr) << where;
+        const auto viewport = view->GetEntity().GetComponent<engine::RectTransform>()->ScreenRect();
+        ASSERT_TRUE(viewport);
+        const auto tiles = engine.CurrentScene().FindObjectsOfType<SceneMenuIcon>();
+        ASSERT_FALSE(tiles.empty());
+        float left = viewport->max.x;
+        float right = viewport->min.x;
+        for (const SceneMenuIcon* tile : tiles) {
+            const auto rect = tile->ParentRectTransform.Get()->ScreenRect();
+            ASSERT_TRUE(rect);
+            EXPECT_GE(rect->min.x, viewport->min.x - 1) << where << ": " << Describe(*rect);
+            EXPECT_LE(rect->max.x, viewport->max.x + 1) << where << ": " << Describe(*rect);
+            left = std::min(left, rect->min.x);
+            right = std::max(right, rect->max.x);
+        }
+        EXPECT_NEAR(left - viewport->min.x, viewport->max.x - right, 2)
+            << where << ": the grid stands off the middle";
+        for (const bool top : {true, false}) {
+            if (top)
+                view->ScrollToTop();
+            else
+                view->ScrollToBottom();
+            engine.RunFrames(2);
+            const SceneMenuIcon* tile = top ? tiles.front() : tiles.back();
+            const auto rect = tile->ParentRectTransform.Get()->ScreenRect();
+            ASSERT_TRUE(rect);
+            EXPECT_TRUE(Inside(*rect, *viewport))
+                << where << ": " << tile->GetEntity().Name() << " at " << Describe(*rect)
+                << " is not in view at the " << (top ? "top" : "bottom");
+            const engine::Component* hit = engine::UIEventSystem::RaycastAt(
+                engine.CurrentScene(), UiScreenOf(engine), rect->Center());
+            EXPECT_TRUE(hit && engine::UIEventSystem::ButtonOf(*hit) ==
+                                   tile->GetEntity().GetComponent<engine::UIButton>())
+                << where << ": a tap on " << tile->GetEntity().Name() << " misses it";
+        }
+        view->ScrollToTop();
+        engine.RunFrames(2);
+        // The gadget icons stay square fifths of their tile.
+        for (const SceneMenuIcon* tile : tiles) {
+            const float width = tile->ParentRectTransform.Get()->Size().x;
+            for (const auto& icon : tile->GadgetView.Get()->Children()) {
+                const engine::Vec2 size = icon->GetComponent<engine::RectTransform>()->Size();
+                EXPECT_NEAR(size.x, width / 5, 0.5f) << where << ": " << tile->GetEntity().Name();
+                EXPECT_NEAR(size.y, size.x, 0.01f) << where;
+            }
+        }
+    }
+
+    // The board on the screen, in pixels.
+    engine::Bounds BoardOnScreen() {
+        engine::Scene& scene = engine.CurrentScene();
+        const auto* camera = scene.FindObjectOfType<engine::Camera>();
+        const auto* tiles = scene.FindWithTag("Floor Area")->GetComponent<engine::Tilemap>();
+        const engine::CellBounds cells = tiles->GetCellBounds();
+        const engine::Vec2 anchor = tiles->TileAnchor();
+        const engine::Vec2 size = UiScreenOf(engine).size;
+        return {camera->WorldToScreen(tiles->CellToWorld({cells.xMin, cells.yMin}) - anchor, size),
+                camera->WorldToScreen(tiles->CellToWorld({cells.xMax, cells.yMax}) - anchor, size)};
+    }
+    // One square's side on the screen, in millimetres.
+    float SquareMillimetres() {
+        const auto* camera = engine.CurrentScene().FindObjectOfType<engine::Camera>();
+        const float pixels = 1 / camera->UnitsPerPixel(UiScreenOf(engine).size);
+        return pixels / engine.Input().screenDpi * 25.4f;
+    }
+
+    // The board fills the play viewport in its tighter direction and stays inside it.
+    void ExpectBoardFitted(const std::string& where) {
+        const auto viewport = engine.CurrentScene()
+                                  .FindWithTag("Play Viewport")
+                                  ->GetComponent<engine::RectTransform>()
+                                  ->ScreenRect();
+        ASSERT_TRUE(viewport);
+        const engine::Bounds board = BoardOnScreen();
+        EXPECT_TRUE(Inside(board, *viewport, 2))
+            << where << ": board " << Describe(board) << " viewport " << Describe(*viewport);
+        const float fill =
+            std::max(board.Size().x / viewport->Size().x, board.Size().y / viewport->Size().y);
+        EXPECT_NEAR(fill, 1, 0.01) << where;
+    }
+
+    TempFolder folder;
+    engine::Engine engine;
+    std::shared_ptr<GameSession> session;
+    LevelData level;
+    std::optional<GameScenes> scenes;
+};
+
+class HomeGridTurns : public ::testing::TestWithParam<Screen> {};
+
+TEST_P(HomeGridTurns, TheHomeGridFollowsEveryTurnAndResize) {
+    Game game(nullptr, GetParam());
+    for (const Screen& screen : kTurns) {
+        game.SetScreen(screen);
+        game.ExpectTilesReachable(screen.name);
+        EXPECT_EQ(game.ExpectButtonsReachable(screen.name), 3) << screen.name;
+    }
+}
+
+// Opened upright and opened turned: either way the grid follows what comes after.
+INSTANTIATE_TEST_SUITE_P(ScreenChange, HomeGridTurns,
+                         ::testing::Values(kPhonePortrait, kPhoneLandscape, kWindowWide));
+
+TEST(ScreenChange, EveryMenuScreenFollowsEveryTurnAndResize) {
+    Game game;
+    for (const int screenIndex : {MainMenu::kSettingsBuildIndex, MainMenu::kProgressBuildIndex,
+                                  MainMenu::kCreditsBuildIndex, MainMenu::kResetBuildIndex}) {
+        game.SetScreen(kPhonePortrait);
+        game.Open(screenIndex);
+        ASSERT_EQ(game.engine.CurrentScene().BuildIndex(), screenIndex);
+        for (const Screen& screen : kTurns) {
+            game.SetScreen(screen);
+            const std::string where = "screen " + std::to_string(screenIndex) + ", " + screen.name;
+            EXPECT_GT(game.ExpectButtonsReachable(where), 0) << where;
+        }
+    }
+}
+
+TEST(ScreenChange, ALevelRefitsItsBoardAndControlsOnEveryTurn) {
+    Game game("island-hop");
+    for (const Screen& screen : kTurns) {
+        game.SetScreen(screen);
+        const engine::Entity* controls = game.engine.CurrentScene().Find("Level Canvas");
+        ASSERT_NE(controls, nullptr);
+        EXPECT_EQ(game.ExpectButtonsReachable(screen.name, controls), 4) << screen.name;
+        game.ExpectBoardFitted(screen.name);
+    }
+}
+
+TEST(ScreenChange, APhoneGivesFingerSizedSquaresEitherWay) {
+    // A board seven squares each way, walls included, as most levels are: at least 7 mm a
+    // square (a finger's target) upright and turned, the board taking the height turned.
+    Game game("island-hop");
+    for (const Screen& screen :
+         {kPhoneLandscape, kPhonePortrait, kPhoneLandscape, kPointsLandscape, kPointsPortrait}) {
+        game.SetScreen(screen);
+        EXPECT_GE(game.SquareMillimetres(), 7) << screen.name;
+    }
+    game.SetScreen(kPhoneLandscape);
+    EXPECT_GT(game.BoardOnScreen().Size().y, 0.9f * static_cast<float>(kPhoneLandscape.height));
+}
+
+TEST(ScreenChange, TheCompletionDialogStaysWholeAndTappableOnEveryTurn) {
+    Game game("first-flick");
+    const auto flick = ParseFlick("1,1,1,0");
+    ASSERT_TRUE(flick);
+    ASSERT_FALSE(StartFlick(game.engine.CurrentScene(), game.level, *flick));
+    auto* moves = game.engine.CurrentScene().FindObjectOfType<ItemMoveManager>();
+    ASSERT_TRUE(game.engine.RunUntil([&] { return moves->IsLevelComplete(); }, 3000));
+    game.engine.RunFrames(180);  // the dialog's entrance
+    const engine::Entity* dialog = game.engine.CurrentScene().Find("Completion Dialog Canvas");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->ActiveInHierarchy());
+    for (const Screen& screen : kTurns) {
+        game.SetScreen(screen);
+        EXPECT_EQ(game.ExpectButtonsReachable(screen.name, dialog), 3) << screen.name;
+        const auto panel = game.engine.CurrentScene()
+                               .Find("Completion Dialog")
+                               ->GetComponent<engine::RectTransform>();
+        const auto rect = panel->ScreenRect();
+        ASSERT_TRUE(rect);
+        EXPECT_TRUE(Inside(*rect, {{0, 0}, UiScreenOf(game.engine).size}))
+            << screen.name << ": " << Describe(*rect);
+    }
+}
+
+}  // namespace
+}  // namespace glissade::testing
