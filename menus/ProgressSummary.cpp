@@ -152,15 +152,19 @@ void ProgressSummary::OnCreate() {
                 continue;
             SetProgressRowSizes(*row, inset, rowHeight, rowWidth, rowHeight);
             const bool current = progress.current && progress.current->gadget == achievement.gadget;
+            // The gadget's name above how far it is: an icon alone says nothing to a
+            // player who has not met the gadget yet.
+            const std::string named = achievement.title.empty() ? "" : achievement.title + "\n";
             if (session->AchievementUnlocked(achievement.gadget) ||
                 (current && progress.numerator == progress.denominator)) {
                 Paint(*row, CompleteColor);
-                Show(*row, achievement.spriteOutlined, "Unlocked");
+                Show(*row, achievement.spriteOutlined, named + "Unlocked");
             } else {
                 Paint(*row, IncompleteColor);
                 Show(*row, achievement.spriteOutlined,
-                     current ? fmt::format("{0}/{1}", progress.numerator, progress.denominator)
-                             : std::string("Locked"));
+                     named + (current
+                                  ? fmt::format("{0}/{1}", progress.numerator, progress.denominator)
+                                  : std::string("Locked")));
             }
             gadgetRows_.push_back(engine::HandleTo(row));
         }

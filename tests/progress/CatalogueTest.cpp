@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "content/Catalogue.h"
 #include "content/ContentError.h"
 #include "content/GameAssets.h"
@@ -19,10 +22,18 @@ TEST(Catalogue, TheShippedCatalogueLoadsInPlayOrderWithItsMessages) {
     ASSERT_NE(manager.achievementManager, nullptr);
     const auto& a = manager.achievementManager->Achievements;
     ASSERT_EQ(a.size(), 13u);
+    std::set<std::string> titles;
     for (std::size_t i = 0; i < a.size(); ++i) {
         EXPECT_EQ(static_cast<std::size_t>(a[i].gadget), i);
         if (i > 0) {
             EXPECT_GE(a[i].starsRequired, a[i - 1].starsRequired);
+        }
+        // Every gadget has a name of its own for the player, and every one but the final
+        // piece (whose level is the ending) a sentence for the card that opens its level.
+        EXPECT_TRUE(titles.insert(a[i].title).second) << a[i].title;
+        EXPECT_EQ(a[i].about.empty(), a[i].gadget == PuzzleGadget::Quintor) << a[i].title;
+        if (!a[i].about.empty()) {
+            EXPECT_TRUE(a[i].about.ends_with(".")) << a[i].about;
         }
     }
     for (const SceneReference& level : manager.levels) {
