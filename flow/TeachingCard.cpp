@@ -1,5 +1,7 @@
 #include "flow/TeachingCard.h"
 
+#include "core/ItemMoveManager.h"
+
 #include "engine/core/Entity.h"
 #include "engine/core/Scene.h"
 #include "progress/GameSession.h"
@@ -36,6 +38,21 @@ void TeachingCard::OnDestroy() {
 void TeachingCard::OnStart() {
     current_ = -1;
     ShowNext();
+}
+
+void TeachingCard::OnFrameTick() {
+    if (!Showing())
+        return;
+    const auto* moves = GetScene().FindObjectOfType<ItemMoveManager>();
+    if (!moves || (!moves->Busy() && moves->MoveCount() == 0))
+        return;
+    // Play has begun behind the card: it has been read or skipped, and no other card
+    // interrupts the level now.
+    if (session)
+        session->Teaching().Mark(Current()->mark);
+    current_ = -1;
+    if (auto* shown = view.Get())
+        shown->SetActive(false);
 }
 
 void TeachingCard::Dismiss() {

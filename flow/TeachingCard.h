@@ -17,8 +17,10 @@ class GameSession;
 
 // The card that opens a level the first time it has something new to teach: the first
 // level of a gadget (its icon, its name, one sentence of what it does) or the first
-// challenge. A tap anywhere dismisses it, and a dismissed card never comes back for this
-// player (GameSession::Teaching). While it is up, presses go to it, not to the board.
+// challenge. A tap anywhere (or Enter) dismisses it, and a dismissed card never comes back
+// for this player (GameSession::Teaching). While it is up, presses go to it, not to the
+// board; a move started another way (the keyboard's arrows) dismisses it too, as play has
+// begun.
 class TeachingCard : public engine::ComponentBase<TeachingCard> {
   public:
     struct Card {
@@ -54,6 +56,7 @@ class TeachingCard : public engine::ComponentBase<TeachingCard> {
 
     void OnCreate() override;
     void OnStart() override;
+    void OnFrameTick() override;
     void OnDestroy() override;
     void RemapReferences(engine::ReferenceRemap& remap) override;
 

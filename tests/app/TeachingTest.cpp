@@ -136,6 +136,20 @@ TEST(Teaching, TheSubmitKeyDismissesTheCard) {
     EXPECT_TRUE(visit.session->Teaching().Seen(TeachingMarks::CardMark("BlockLimited")));
 }
 
+// A move started without the pointer (the keyboard's arrows) means play has begun: the
+// card goes, as seen.
+TEST(Teaching, AMoveStartedByTheKeyboardPutsTheCardAway) {
+    TempFolder folder;
+    Visit visit(folder.Path(), "halfway");
+    ASSERT_TRUE(visit.CardUp());
+    Pointer keys(visit.engine);
+    keys.Key(engine::Key::SelectNext);
+    keys.Key(engine::Key::FlickRight);
+    ASSERT_TRUE(visit.engine.RunUntil([&] { return visit.Moves().MoveCount() == 1; }, 600));
+    EXPECT_FALSE(visit.CardUp());
+    EXPECT_TRUE(visit.session->Teaching().Seen(TeachingMarks::CardMark("FloorStop")));
+}
+
 // On the first level the hand drags the block the way it can go, over and over, until the
 // player's first flick; then it is gone, and it does not come back in the next session.
 TEST(Teaching, TheHandShowsOnTheFirstLevelUntilTheFirstFlickAndNotAfter) {
