@@ -73,5 +73,32 @@ TEST(Catalogue, AchievementsOutOfOrderOrDecreasingAreFaults) {
     }
 }
 
+// A gadget's name must fit its row on the Progress screen and its sentence the card; both
+// are said with the file, line and column.
+TEST(Catalogue, AGadgetsNameAndSentenceMustFit) {
+    TempFolder folder;
+    const auto file = folder.Path() / "achievements.toml";
+    struct Case {
+        std::string line;
+        std::string expected;
+    };
+    for (const Case& c : {Case{"title = \"\"", ":3:9: 'title' must be 1 to 24 bytes long"},
+                          Case{"title = \"" + std::string(25, 'x') + "\"",
+                               ":3:9: 'title' must be 1 to 24 bytes long"},
+                          Case{"about = \"" + std::string(101, 'x') + "\"",
+                               ":3:9: 'about' must be at most 100 bytes long"},
+                          Case{"blurb = \"x\"", "blurb"}}) {
+        SCOPED_TRACE(c.line);
+        engine::WriteFileAtomic(
+            file, "[[achievement]]\ngadget = \"FloorRotateStopping\"\n" + c.line + "\nstars = 4\n");
+        try {
+            LoadAchievements(file);
+            ADD_FAILURE();
+        } catch (const ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace glissade::testing
