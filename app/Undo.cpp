@@ -1,6 +1,7 @@
 #include "app/Undo.h"
 
 #include "core/Block.h"
+#include "core/BlockNudge.h"
 #include "core/ItemMoveManager.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
@@ -17,6 +18,23 @@ namespace {
 // A replayed move that has not ended after this much game time never will.
 constexpr int kMoveFrameLimit = 30 * 60;
 
+// The position is already exact; the block taken back is only drawn sliding from where it
+// stood to its square, so the player sees what the undo changed. Squares of a recording are
+// the block's local position, and the board is neither turned nor scaled.
+void SlideBack(engine::Scene& scene, const LevelMove& undone) {
+    const std::vector<DraggableBlock*> blocks = scene.FindObjectsOfType<DraggableBlock>();
+    for (DraggableBlock* draggable : blocks)
+        if (auto* nudge = draggable->GetComponent<BlockNudge>())
+            nudge->Settle();  // a bump of the last replayed move is no part of the position
+    DraggableBlock* restored =
+        LevelPlayerRecorded::FindDraggableBlockInPosition(blocks, undone.StartState);
+    auto* nudge = restored ? restored->GetComponent<BlockNudge>() : nullptr;
+    if (!nudge)
+        return;
+    nudge->SlideFrom({static_cast<float>(undone.EndState.x - undone.StartState.x),
+                      static_cast<float>(undone.EndState.y - undone.StartState.y)});
+}
+
 }  // namespace
 
 bool UndoLastMove(engine::Engine& engine, GameSession& session, LevelRecorder& recorder) {
@@ -29,8 +47,13 @@ bool UndoLastMove(engine::Engine& engine, GameSession& session, LevelRecorder& r
     std::vector<LevelMove> played = recorder.Recording().moves;
     if (played.empty())
         return false;
+    const LevelMove undone = played.back();
     played.pop_back();
 
+    // The replay is the past, played again in an instant: nothing of it is heard.
+    engine::SoundQueue& sound = engine.SoundRequests();
+    const bool wasMuted = sound.Muted();
+    sound.SetMuted(true);
     session.CarryVisitOver({controller->sceneReference->guid, moves->VisitStart()});
     engine.LoadSceneNow(scene.BuildIndex());
     engine.RunFrames(1);  // the level starts
@@ -54,6 +77,8 @@ bool UndoLastMove(engine::Engine& engine, GameSession& session, LevelRecorder& r
             break;
         }
     }
+    sound.SetMuted(wasMuted);
+    SlideBack(engine.CurrentScene(), undone);
     return true;
 }
 

@@ -15,7 +15,10 @@ using namespace toml_reading;
 
 namespace {
 constexpr int kFirstLevelBuildIndex = 6;
-}
+// A gadget's name fits a row of the Progress screen, its sentence the card.
+constexpr std::size_t kMostTitleBytes = 24;
+constexpr std::size_t kMostAboutBytes = 100;
+}  // namespace
 
 AchievementManager LoadAchievements(const std::filesystem::path& file) {
     const toml::table root = ParseFile(file);
@@ -28,7 +31,7 @@ AchievementManager LoadAchievements(const std::filesystem::path& file) {
         const toml::table* table = node.as_table();
         if (!table)
             Fail(file, node, "each achievement must be a table");
-        CheckKeys(file, *table, {"gadget", "stars"}, "an achievement");
+        CheckKeys(file, *table, {"gadget", "stars", "title", "about"}, "an achievement");
         const std::string name = RequireString(file, *table, "gadget");
         const auto gadget = PuzzleGadgetNamed(name);
         if (!gadget)
@@ -46,8 +49,17 @@ AchievementManager LoadAchievements(const std::filesystem::path& file) {
         if (!manager.Achievements.empty() && stars < manager.Achievements.back().starsRequired) {
             Fail(file, *table->get("stars"), "thresholds must never decrease");
         }
+        std::string title = OptionalString(file, *table, "title", name);
+        if (title.empty() || title.size() > kMostTitleBytes)
+            Fail(file, *table->get("title"),
+                 fmt::format("'title' must be 1 to {} bytes long", kMostTitleBytes));
+        std::string about = OptionalString(file, *table, "about", "");
+        if (about.size() > kMostAboutBytes)
+            Fail(file, *table->get("about"),
+                 fmt::format("'about' must be at most {} bytes long", kMostAboutBytes));
         manager.Achievements.push_back({*gadget, static_cast<int>(stars), GadgetIconName(*gadget),
-                                        GadgetIconOutlinedName(*gadget)});
+                                        GadgetIconOutlinedName(*gadget), std::move(title),
+                                        std::move(about)});
     }
     if (manager.Achievements.size() != std::size(kPuzzleGadgetNames)) {
         throw ContentError(file,

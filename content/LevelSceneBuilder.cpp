@@ -17,6 +17,7 @@
 #include "content/templates/LevelControlsTemplate.h"
 #include "content/templates/PadTemplates.h"
 #include "content/templates/TargetTemplate.h"
+#include "content/templates/TeachingTemplates.h"
 #include "content/templates/TransitionTemplates.h"
 #include "core/Block.h"
 #include "core/ItemMoveManager.h"
@@ -225,6 +226,7 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level, const GameAss
     }
     if (quintor)
         AddFinale(scene, *quintor, playerBlock, scheme, assets);
+    AddTeaching(scene, level, scheme, assets, playerBlock);
 }
 
 }  // namespace glissade

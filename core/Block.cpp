@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <typeinfo>
 
+#include "core/BlockNudge.h"
 #include "core/GameSounds.h"
 #include "core/ItemMoveManager.h"
 #include "engine/core/Engine.h"
@@ -72,6 +73,9 @@ void Block::StartMove(engine::Vec3 movement) {
     // A new move is one of the ways a claimed end may end.
     openEnd_.open = false;
     startedInStep_ = GetEngine().GetTime().physicsSteps;
+    // A move starts from the square, not from where a bump or a slide has the pictures.
+    if (auto* nudge = GetComponent<BlockNudge>())
+        nudge->Settle();
     EveryMovementBeforeStarted.Raise(*this);
     if (auto* moves = itemMoveManager_.Get())
         moves->MoveStart(*this, movement);
@@ -175,6 +179,13 @@ void Block::Stop() {
         EveryMovementBeforeFinished.Raise(*this);
     if (moved && !silenceNextSettle_)
         sounds::Play(*this, sounds::kBlockSettle);
+    if (!moved && !silenceNextSettle_) {
+        // A flick into a wall or a block: the turn counts as the rules say, and the block
+        // knocks and leans that way, so the player sees the flick was taken.
+        sounds::Play(*this, sounds::kBlockKnock);
+        if (auto* nudge = GetComponent<BlockNudge>())
+            nudge->Bump(movementDirection_);
+    }
     silenceNextSettle_ = false;
 
     if (thisMovementFinished_ && (!thisMovementFinishedIgnoreZeroMovements_ || moved)) {

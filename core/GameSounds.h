@@ -11,6 +11,8 @@ namespace glissade::sounds {
 // The clips the game asks for by name. Content makes them at start-up under these names
 // (content/sounds); a name without a clip plays nothing.
 inline constexpr const char* kBlockSettle = "block-settle";
+// A flick that moved nothing: softer and higher than the settle, a knuckle on wood.
+inline constexpr const char* kBlockKnock = "block-knock";
 inline constexpr const char* kZap = "zap";
 inline constexpr const char* kVortex = "vortex";
 inline constexpr const char* kClone = "clone";

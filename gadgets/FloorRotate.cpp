@@ -36,6 +36,10 @@ void FloorRotate::ShowSwitchState() {
             rotateAmount > 0 ? scheme->rotateClockwise : scheme->rotateAntiClockwise;
         const engine::Color shown = switchedOn ? live : scheme->switchOff;
         visual->SetColor(shown);
+        if (const engine::Entity* ring = visual->GetEntity().FindChild(kPassRingChild)) {
+            if (auto* sprite = ring->GetComponent<engine::SpriteRenderer>())
+                sprite->SetColor(shown);
+        }
         // The amount written under the arrow, and the badge, go with the arrow.
         if (const engine::Entity* amount = GetEntity().FindChild(kAmountChild)) {
             for (auto* digit : amount->GetComponentsInChildren<engine::SpriteRenderer>(true))

@@ -22,6 +22,8 @@ class FloorRotate : public engine::ComponentBase<FloorRotate>, public ISwitchabl
     static constexpr int kAnimationSteps = 6;
     // The child that writes out the amount, in the pad's colour.
     static constexpr const char* kAmountChild = "Amount";
+    // The ring round the arrow of the kind that lets blocks slide on, under the arrow.
+    static constexpr const char* kPassRingChild = "Pass Ring";
     static constexpr float kMinimumScale = 0.70710677f;
 
     float rotateAmount = 90;  // degrees; positive turns counter-clockwise

@@ -152,16 +152,28 @@ void ProgressSummary::OnCreate() {
             if (!row)
                 continue;
             SetProgressRowSizes(*row, inset, rowHeight, rowWidth, rowHeight);
+            // Two lines, the name and the state: the label reaches into the insets above
+            // and below its row, so that both read as large as they can.
+            if (engine::UIText* text = row->Text.Get()) {
+                const float left = inset + rowHeight + inset;
+                PlaceFromTopLeft(
+                    RectOf(text->GetEntity()), {left, inset * 0.45f},
+                    {std::max(0.0f, rowWidth - left - inset), rowHeight + inset * 0.9f});
+            }
             const bool current = progress.current && progress.current->gadget == achievement.gadget;
+            // The gadget's name above how far it is: an icon alone says nothing to a
+            // player who has not met the gadget yet.
+            const std::string named = achievement.title.empty() ? "" : achievement.title + "\n";
             if (session->AchievementUnlocked(achievement.gadget) ||
                 (current && progress.numerator == progress.denominator)) {
                 Paint(*row, CompleteColor);
-                Show(*row, achievement.spriteOutlined, "Unlocked");
+                Show(*row, achievement.spriteOutlined, named + "Unlocked");
             } else {
                 Paint(*row, IncompleteColor);
                 Show(*row, achievement.spriteOutlined,
-                     current ? fmt::format("{0}/{1}", progress.numerator, progress.denominator)
-                             : std::string("Locked"));
+                     named + (current
+                                  ? fmt::format("{0}/{1}", progress.numerator, progress.denominator)
+                                  : std::string("Locked")));
             }
             gadgetRows_.push_back(engine::HandleTo(row));
         }

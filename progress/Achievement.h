@@ -12,6 +12,8 @@ struct Achievement {
     int starsRequired = 0;
     std::string sprite;          // picture name of the gadget's icon
     std::string spriteOutlined;  // its outlined variant
+    std::string title;           // the gadget's name for the player
+    std::string about;           // one sentence of what it does; empty: it has no card
 };
 
 }  // namespace glissade

@@ -33,6 +33,12 @@ void GameSession::SaveSettings(const UserSettings& settings) {
     settings_ = saved;
 }
 
+TeachingMarks& GameSession::Teaching() {
+    if (!teaching_)
+        teaching_.emplace(dataFolder_ / TeachingMarks::kFileName);
+    return *teaching_;
+}
+
 void GameSession::SetCatalogue(std::shared_ptr<const LevelManager> catalogue) {
     catalogue_ = std::move(catalogue);
 }

@@ -13,6 +13,7 @@
 #include "progress/PuzzleGadget.h"
 #include "progress/SaveGameFile.h"
 #include "progress/SceneReference.h"
+#include "progress/TeachingMarks.h"
 #include "progress/UserSettings.h"
 
 namespace engine {
@@ -42,6 +43,10 @@ class GameSession {
     // Writes the settings and makes them the session's. Throws when writing fails; the
     // session's settings then stay as they were.
     void SaveSettings(const UserSettings& settings);
+
+    // What the game has taught this player (cards seen, the first flick made), read from
+    // its own file on first use.
+    TeachingMarks& Teaching();
 
     void SetCatalogue(std::shared_ptr<const LevelManager> catalogue);
     bool HasCatalogue() const { return catalogue_ != nullptr; }
@@ -83,6 +88,7 @@ class GameSession {
     std::filesystem::path dataFolder_;
     std::optional<SaveGameFile> saveGame_;
     std::optional<UserSettings> settings_;
+    std::optional<TeachingMarks> teaching_;
     std::shared_ptr<const LevelManager> catalogue_;
     std::shared_ptr<engine::Random> random_;
     std::shared_ptr<engine::Clock> clock_ = std::make_shared<engine::Clock>();

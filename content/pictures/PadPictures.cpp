@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <numbers>
 #include <utility>
 #include <vector>
@@ -223,7 +224,9 @@ std::shared_ptr<const engine::Image> Stop(bool sign) {
         corners[i] = Direction(kPi / 8 + static_cast<float>(i) * kPi / 4) * circumradius;
     canvas.Paint([&](Vec2 p) {
         const float d = sdf::Polygon(p, corners);
-        const float outline = Coverage(std::abs(d) - 0.035f, pixel);
+        // The stopping rotation pad's outline is bolder: with no bar across it, the shape
+        // alone has to say "stop" beside the open ring of the pad that lets blocks pass.
+        const float outline = Coverage(std::abs(d) - (sign ? 0.035f : 0.05f), pixel);
         // A faint fill makes the sign read as a shape, not only a line, and a bar across
         // the middle as a sign to halt.
         const float fill = 0.22f * Coverage(d, pixel);
@@ -361,6 +364,37 @@ std::shared_ptr<const engine::Image> RotateArrow(int degrees) {
     return canvas.Finish();
 }
 
+// The ring round a rotation pad that lets blocks slide on: a circle of short arrows chasing
+// each other round the pad, open between them, so that it reads as a way through at a
+// glance, where the stopping pad's octagon reads as a stop. Counter-clockwise; the
+// clockwise ring is its mirror image.
+std::shared_ptr<const engine::Image> PassRing(bool clockwise) {
+    PictureCanvas canvas(1, 1);
+    const float pixel = canvas.PixelSize();
+    constexpr int kDashes = 6;
+    constexpr float kRadius = 0.425f;
+    constexpr float kHalfWidth = 0.022f;
+    constexpr float kSpan = 2 * kPi / kDashes;
+    constexpr float kGap = 0.34f;  // radians left open after each dash's head
+    canvas.Paint([&](Vec2 p) {
+        const Vec2 q = clockwise ? Vec2{-p.x, p.y} : p;
+        float d = std::numeric_limits<float>::max();
+        for (int i = 0; i < kDashes; ++i) {
+            const float from = kPi / 2 + kSpan * (static_cast<float>(i) + 0.1f);
+            const float to = from + kSpan - kGap;
+            d = std::min(d, sdf::Arc(q, {}, kRadius, from, to - 0.12f) - kHalfWidth);
+            const Vec2 outward = Direction(to - 0.12f);
+            const Vec2 ahead{-outward.y, outward.x};
+            const Vec2 end = outward * kRadius;
+            const std::array<Vec2, 3> head{end + outward * 0.055f, end + ahead * 0.07f,
+                                           end - outward * 0.055f};
+            d = std::min(d, sdf::Polygon(q, head) - 0.006f);
+        }
+        return Cased(d, pixel, 0.014f);
+    });
+    return canvas.Finish();
+}
+
 // The badge: a disc with a dark rim, to carry a small copy of a pad's picture over the
 // corner of the block that rests on it.
 std::shared_ptr<const engine::Image> PadBadge() {
@@ -387,6 +421,10 @@ std::shared_ptr<const engine::Image> PadBacking() {
 
 std::string WirePictureName(int neighbourMask) {
     return std::string(kWirePicture) + "-" + std::to_string(neighbourMask);
+}
+
+std::string PassRingPictureName(int degrees) {
+    return std::string(kPassRingPicture) + (degrees < 0 ? "-cw" : "-ccw");
 }
 
 std::string RotatePictureName(int degrees) {
@@ -419,6 +457,8 @@ void AddPadPictures(engine::PictureRegistry& registry) {
     for (int degrees = -360; degrees <= 360; degrees += 45)
         registry.Add(RotatePictureName(degrees), RotateArrow(degrees));
     registry.Add(kPadBadgePicture, PadBadge());
+    registry.Add(PassRingPictureName(1), PassRing(false));
+    registry.Add(PassRingPictureName(-1), PassRing(true));
 }
 
 }  // namespace glissade

@@ -45,6 +45,10 @@ inline constexpr const char* kClonerGhostPicture = "cloner-ghost";
 // The arrow of a rotation pad that turns a block by `degrees` (counter-clockwise when
 // positive): it curves the way the block turns and sweeps as far round as the turn does.
 std::string RotatePictureName(int degrees);
+// The open ring of arrows round a rotation pad that lets blocks slide on, chasing round
+// the way the pad turns (counter-clockwise for a positive or zero turn).
+inline constexpr const char* kPassRingPicture = "pass-ring";
+std::string PassRingPictureName(int degrees);
 // The round badge that shows which pad a resting block hides.
 inline constexpr const char* kPadBadgePicture = "pad-badge";
 

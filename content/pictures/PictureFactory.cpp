@@ -10,6 +10,7 @@
 #include "content/pictures/BadgePictures.h"
 #include "content/pictures/BlockPictures.h"
 #include "content/pictures/GadgetIcons.h"
+#include "content/pictures/HandPicture.h"
 #include "content/pictures/PadPictures.h"
 #include "content/pictures/PatternPictures.h"
 #include "content/pictures/PictureCanvas.h"
@@ -199,6 +200,7 @@ void AddGamePictures(engine::PictureRegistry& registry) {
     AddPadPictures(registry);
     AddGadgetIcons(registry);
     AddBadgePictures(registry);
+    AddHandPicture(registry);
     AddSoundIcons(registry);
     AddQuintorPicture(registry);
     AddPatternPictures(registry);

@@ -100,6 +100,16 @@ std::shared_ptr<const engine::AudioClip> Settle() {
     return canvas.Finish(sounds::kBlockSettle, 0.22f);
 }
 
+// A flick that went nowhere: a soft, hollow knock, shorter and higher than the settle so
+// that it never sounds like a block coming to rest.
+std::shared_ptr<const engine::AudioClip> Knock() {
+    SoundCanvas canvas(0.1);
+    canvas.Glide(0, 340, 210, 1, Envelope{0.001, 0.018, 0.08});
+    canvas.Tone(0, 780, 0.25, Envelope{0.0008, 0.008, 0.04}, {{1, 1, 1}, {2.3, 0.4, 0.5}});
+    canvas.FilteredNoise(0, 1400, 0, 700, 1.2, 0.35, Envelope{0.0005, 0.006, 0.025});
+    return canvas.Finish(sounds::kBlockKnock, 0.16f);
+}
+
 // A zapped block: a few crackles that get duller and a falling whine under them.
 std::shared_ptr<const engine::AudioClip> Zap() {
     SoundCanvas canvas(0.24);
@@ -155,6 +165,7 @@ void AddGameSounds(engine::SoundRegistry& registry) {
     registry.Add(TaDa());
     static_assert(sounds::kCompletionSoundCount == 4, "one chime for each completion sound");
     registry.Add(Settle());
+    registry.Add(Knock());
     registry.Add(Zap());
     registry.Add(Vortex());
     registry.Add(Clone());

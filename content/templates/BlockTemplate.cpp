@@ -4,6 +4,7 @@
 
 #include "core/Block.h"
 #include "core/BlockCollisionWarning.h"
+#include "core/BlockNudge.h"
 #include "core/DragConstrainer.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -233,6 +234,7 @@ engine::Template BlockTemplate(const GameAssets& assets, const ColorScheme& sche
         auto& warner = warning.AddComponent<BlockCollisionWarning>();
 
         auto& block = root.AddComponent<Block>();
+        root.AddComponent<BlockNudge>();
         block.interactionSettings = assets.interactionSettings;
         block.blockBody = engine::HandleTo(&bodySprite);
         block.Glow = engine::HandleTo(&glowSprite);

@@ -131,10 +131,16 @@ engine::Template RotateTemplate(const LevelPadEntry& entry, const ColorScheme& s
             // The stopping kind stands on a stop sign: it catches blocks like one.
             engine::Entity& stopRing = scene.CreateEntity("Stop Ring", &root);
             engine::Color faint = scheme.stop;
-            faint.a *= 0.55f;
+            faint.a *= 0.8f;
             stopRing.AddComponent<engine::SpriteRenderer>(kStopRingPicture, faint, kPadOrder,
-                                                          engine::Vec2{0.9f, 0.9f});
+                                                          engine::Vec2{0.96f, 0.96f});
             root.AddComponent<BlockStopper>();
+        } else {
+            // The kind that lets blocks slide on wears an open ring of arrows that turns
+            // with its arrow and takes its colour (FloorRotate colours it).
+            engine::Entity& ring = scene.CreateEntity(FloorRotate::kPassRingChild, &arrows);
+            ring.AddComponent<engine::SpriteRenderer>(
+                PassRingPictureName(amount), engine::Color::White(), kPadOrder, engine::Vec2{1, 1});
         }
         AddTriggerArea(root);
         AddPadBadge(root, picture, engine::Color::White(), scheme);

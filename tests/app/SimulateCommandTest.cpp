@@ -31,7 +31,7 @@ TEST(Simulate, PlaysTheExampleLevelsToTheirSolutions) {
         {"twin-targets --flick 1,1,1,0 1,3,0,1 1,4,1,0", 3, {{6, 1}, {6, 4}}},
         {"halfway --flick 1,1,1,0 5,1,0,1", 2, {{5, 4}, {2, 3}}},
         {"live-wire --flick 1,3,1,0 5,3,0,-1 1,1,0,1 1,3,1,0", 4, {{5, 3}, {5, 1}}},
-        {"quarter-turn --flick 5,3,0,-1 5,1,-1,0", 2, {{2, 3}, {1, 1}}},
+        {"quarter-turn --flick 1,3,1,0 2,1,0,1 5,3,-1,0 3,3,0,-1", 4, {{2, 3}, {3, 1}}},
         {"turnstile --flick 1,3,1,0 4,3,0,-1", 2, {{4, 1}}},
         {"wired --flick 5,3,-1,0 1,1,1,0", 2, {{6, 1}, {1, 3}}},
         {"clockwork --flick 1,1,0,1 1,2,0,1", 2, {{1, 3}, {5, 1}}, 1},
@@ -169,16 +169,14 @@ TEST(Simulate, BadInputExitsWithAClearMessage) {
     }
 }
 
-// A flick's direction is read as the one of the eight it points along: a longer step is
-// the same move, even the most negative whole number (which has no positive twin).
 // A direction is written as one step each way; a longer one is a slip, refused by name
 // rather than read as the step it is a multiple of.
 TEST(Simulate, AFlickDirectionIsOneStepEachWay) {
-    const auto up = RunGlissade("simulate quarter-turn --flick 5,3,0,-1", false);
-    ASSERT_EQ(up.status, 0) << up.out;
-    EXPECT_EQ(Json(up.out)["blocks"][1]["y"], 1) << up.out;
-    for (const char* flick : {"5,3,0,-2147483648", "5,3,0,-7", "5,3,2,-2", "5,3,2147483647,0"}) {
-        const auto r = RunGlissade(std::string("simulate quarter-turn --flick ") + flick);
+    const auto left = RunGlissade("simulate wired --flick 5,3,-1,0", false);
+    ASSERT_EQ(left.status, 0) << left.out;
+    EXPECT_EQ(Json(left.out)["blocks"][1]["x"], 1) << left.out;
+    for (const char* flick : {"5,3,-2147483648,0", "5,3,-7,0", "5,3,2,-2", "5,3,2147483647,0"}) {
+        const auto r = RunGlissade(std::string("simulate wired --flick ") + flick);
         EXPECT_EQ(r.status, 2) << flick << "\n" << r.out;
         EXPECT_NE(r.out.find(std::string("bad flick '") + flick + "'"), std::string::npos) << r.out;
     }

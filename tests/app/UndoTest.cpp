@@ -9,6 +9,8 @@
 #include "app/Recording.h"
 #include "app/Undo.h"
 #include "core/Block.h"
+#include "core/BlockNudge.h"
+#include "core/GameSounds.h"
 #include "core/ItemMoveManager.h"
 #include "engine/core/Entity.h"
 #include "flow/LevelControls.h"
@@ -148,6 +150,52 @@ TEST(Undo, TakingBackTheZapThatLostTheLevelClearsTheNoticeAndOnlyThat) {
     ASSERT_TRUE(UndoLastMove(game.engine, *game.session, *game.recorder));
     game.engine.RunFrames(2);
     EXPECT_TRUE(lost(game));
+}
+
+// The position is exact the moment undo returns; only the pictures of the block taken back
+// slide, quickly, from where it stood to its square, and nothing of the replay is heard.
+TEST(Undo, TheBlockTakenBackSlidesHomeAfterAnExactReplay) {
+    Game shorter("twin-targets");
+    shorter.Play({"1,1,1,0"});
+    Game game("twin-targets");
+    game.Play({"1,1,1,0", "1,3,0,1"});
+    game.engine.RunFrames(30);
+    auto body = [](const Block& b) { return b.BlockBody()->GetEntity().Position(); };
+    Block* moved = nullptr;
+    for (Block* b : game.engine.CurrentScene().FindObjectsOfType<Block>()) {
+        if (b->GetEntity().LocalPosition().y < 2.5f && b->GetEntity().LocalPosition().x < 1.5f)
+            moved = b;
+    }
+    ASSERT_NE(moved, nullptr) << "the block flicked down to the bottom row";
+    const engine::Vec3 stood = moved->GetEntity().Position();
+    const int settlesBefore = game.engine.SoundRequests().PlayCount(sounds::kBlockSettle);
+
+    ASSERT_TRUE(UndoLastMove(game.engine, *game.session, *game.recorder));
+    EXPECT_EQ(game.State(), shorter.State()) << "exact at once";
+    EXPECT_EQ(game.engine.SoundRequests().PlayCount(sounds::kBlockSettle), settlesBefore);
+    Block* back = nullptr;
+    for (Block* b : game.engine.CurrentScene().FindObjectsOfType<Block>()) {
+        if (b->GetComponent<BlockNudge>()->Active())
+            back = b;
+    }
+    ASSERT_NE(back, nullptr) << "one block slides back";
+    const engine::Vec3 square = back->GetEntity().Position();
+    EXPECT_GT((square - stood).Length(), 0.9f);
+    EXPECT_LT((body(*back) - stood).Length(), 0.01f) << "it starts where it stood";
+
+    float distance = (body(*back) - square).Length();
+    int frames = 0;
+    while (back->GetComponent<BlockNudge>()->Active() && frames < 60) {
+        game.engine.RunFrames(1);
+        ++frames;
+        const float now = (body(*back) - square).Length();
+        EXPECT_LE(now, distance) << "frame " << frames;
+        distance = now;
+        EXPECT_EQ(back->GetEntity().Position(), square) << "the block itself never moves";
+    }
+    EXPECT_LE(frames, 12) << "about 0.15 s of game time";
+    EXPECT_EQ(body(*back), square);
+    EXPECT_EQ(game.State(), shorter.State());
 }
 
 }  // namespace

@@ -88,8 +88,9 @@ class GameSounds : public ::testing::Test {
 
 TEST_F(GameSounds, EveryNameTheGameAsksForHasAClip) {
     std::vector<std::string> names = CompletionSounds();
-    for (const char* effect : {sounds::kBlockSettle, sounds::kZap, sounds::kVortex, sounds::kClone,
-                               sounds::kMerge, sounds::kButtonTap}) {
+    for (const char* effect :
+         {sounds::kBlockSettle, sounds::kBlockKnock, sounds::kZap, sounds::kVortex, sounds::kClone,
+          sounds::kMerge, sounds::kButtonTap}) {
         names.emplace_back(effect);
     }
     EXPECT_GE(sounds::kCompletionSoundCount, 3);
@@ -172,8 +173,9 @@ TEST_F(GameSounds, EffectsAreQuieterThanTheChimes) {
         quietestChime = std::min(quietestChime, static_cast<double>(*std::max_element(
                                                     clip.samples.begin(), clip.samples.end())));
     }
-    for (const char* effect : {sounds::kBlockSettle, sounds::kZap, sounds::kVortex, sounds::kClone,
-                               sounds::kMerge, sounds::kButtonTap}) {
+    for (const char* effect :
+         {sounds::kBlockSettle, sounds::kBlockKnock, sounds::kZap, sounds::kVortex, sounds::kClone,
+          sounds::kMerge, sounds::kButtonTap}) {
         const engine::AudioClip& clip = Require(effect);
         const float peak = std::max(*std::max_element(clip.samples.begin(), clip.samples.end()),
                                     -*std::min_element(clip.samples.begin(), clip.samples.end()));
@@ -183,7 +185,7 @@ TEST_F(GameSounds, EffectsAreQuieterThanTheChimes) {
 }
 
 // Measured by zero crossings: the settle is low, the zap falls, the clone's blips rise,
-// the vortex's band rises and falls, the tap is over in an instant.
+// the vortex's band rises and falls, the tap is over in an instant, the knock is quick.
 TEST_F(GameSounds, EffectsHaveTheirShape) {
     const int rate = engine::AudioClip::kDefaultRate;
     const std::vector<double> settle = Mono(Require(sounds::kBlockSettle));
@@ -203,6 +205,12 @@ TEST_F(GameSounds, EffectsHaveTheirShape) {
     EXPECT_GT(middle, 1.5 * CrossingsPerSecond(vortex, rate, 0.8, 0.95));
 
     EXPECT_LE(Require(sounds::kButtonTap).Seconds(), 0.06);
+
+    // The knock is short, and brighter than the settle so the two are never confused.
+    const std::vector<double> knock = Mono(Require(sounds::kBlockKnock));
+    EXPECT_LE(Require(sounds::kBlockKnock).Seconds(), 0.12);
+    EXPECT_GT(CrossingsPerSecond(knock, rate, 0.0, 0.5),
+              1.3 * CrossingsPerSecond(settle, rate, 0.0, 0.5));
 }
 
 TEST_F(GameSounds, PickCompletionSoundChoosesEveryChimeInTime) {

@@ -204,5 +204,33 @@ TEST_F(PadPictures, ZapperAndClonerArePlatesApartFromWallsAndVortices) {
     EXPECT_LT(AlphaAt(cloner, {0.3f, 0}), 128);
 }
 
+// The two rotation pads differ in shape, not only in colour: the stopping pad's octagon is a
+// closed frame all the way round, the other pad's ring of arrows is open in several places.
+TEST_F(PadPictures, TheStoppingPadIsClosedAndThePassingPadsRingIsOpen) {
+    auto gapsRound = [](const Image& image, float radius) {
+        int gaps = 0;
+        bool inked = true;
+        constexpr int kSteps = 720;
+        for (int i = 0; i <= kSteps; ++i) {
+            const float a = static_cast<float>(i) * 2 * 3.14159265f / kSteps;
+            // The most ink across the line's width at this angle.
+            int alpha = 0;
+            for (float r = radius - 0.03f; r <= radius + 0.03f; r += 0.005f)
+                alpha = std::max(alpha, AlphaAt(image, {r * std::cos(a), r * std::sin(a)}));
+            const bool now = alpha >= 128;
+            if (i > 0 && inked && !now)
+                ++gaps;
+            inked = now;
+        }
+        return gaps;
+    };
+    EXPECT_EQ(gapsRound(Get(kStopRingPicture), 0.38f), 0);
+    for (int degrees : {90, -90}) {
+        SCOPED_TRACE(degrees);
+        EXPECT_GE(gapsRound(Get(PassRingPictureName(degrees)), 0.425f), 4);
+    }
+    EXPECT_NE(PassRingPictureName(90), PassRingPictureName(-90));
+}
+
 }  // namespace
 }  // namespace glissade

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "core/BlockNudge.h"
+#include "core/GameSounds.h"
 #include "tests/support/LevelHarness.h"
 
 namespace glissade::testing {
@@ -214,6 +216,82 @@ TEST(BlockMovement, AHandlerOwnsTheEndOfTheMoveUntilItEndsTheTurn) {
     held->StopFinishedDefault();
     ASSERT_TRUE(level.RunUntilIdle(5));
     EXPECT_EQ(level.Moves().MoveCount(), 1);
+}
+
+// A flick into an adjacent wall or block goes nowhere, but is seen and heard: the turn is
+// counted as the rules say, the block knocks once, and its pictures lean towards the flick
+// and come back within a few frames while its body never leaves its square.
+TEST(BlockMovement, AFlickThatMovesNothingKnocksAndBumpsTheBlocksPicturesOnly) {
+    struct Case {
+        const char* name;
+        int dx, dy;
+    };
+    for (const Case c : {Case{"into the wall", -1, 0}, Case{"into the block beside it", 1, 0},
+                         Case{"into the wall above", 0, -1}}) {
+        SCOPED_TRACE(c.name);
+        LevelHarness level(
+            LevelText("#####\n#ab.#\n#####\n",
+                      "a = { block = \"draggable\" }\nb = { block = \"draggable\" }"));
+        level.RunFrames(1);
+        Block& block = level.RequireBlockAt(1, 1);
+        const auto* nudge = block.GetComponent<BlockNudge>();
+        ASSERT_NE(nudge, nullptr);
+        const engine::Vec3 square = block.GetEntity().Position();
+        const engine::Entity& body = block.BlockBody()->GetEntity();
+        level.Flick(block, c.dx, c.dy);
+        // Map rows run down, the world's y up.
+        const engine::Vec2 towards{static_cast<float>(c.dx), static_cast<float>(-c.dy)};
+        float furthest = 0;
+        float sideways = 0;
+        int frames = 0;
+        do {
+            level.RunFrames(1);
+            ++frames;
+            const engine::Vec2 offset = (body.Position() - square).XY();
+            furthest = std::max(furthest, offset.x * towards.x + offset.y * towards.y);
+            sideways = std::max(sideways, std::fabs(offset.x * towards.y - offset.y * towards.x));
+            if (!level.Moves().Busy()) {
+                EXPECT_EQ(level.SquareOf(block), (Square{1, 1}));
+            }
+        } while ((level.Moves().Busy() || nudge->Active()) && frames < 120);
+        EXPECT_LE(frames, 20) << "about 0.15 s of game time";
+        EXPECT_GT(furthest, 0.06f);
+        EXPECT_LE(furthest, BlockNudge::kBumpDistance + 0.01f);
+        EXPECT_LT(sideways, 0.001f);
+        EXPECT_EQ(body.Position(), square) << "the pictures are back on the square";
+        EXPECT_EQ(block.GetEntity().Position(), square);
+        EXPECT_EQ(level.Moves().MoveCount(), 1);
+        EXPECT_EQ(level.engine.SoundRequests().PlayCount(sounds::kBlockKnock), 1);
+        EXPECT_EQ(level.engine.SoundRequests().PlayCount(sounds::kBlockSettle), 0);
+    }
+}
+
+TEST(BlockMovement, AFlickThatMovesNeitherKnocksNorBumps) {
+    LevelHarness level(LevelText("#####\n#a..#\n#####\n"));
+    level.RunFrames(1);
+    Block& block = level.RequireBlockAt(1, 1);
+    level.Flick(block, 1, 0);
+    ASSERT_TRUE(level.RunUntilIdle());
+    EXPECT_FALSE(block.GetComponent<BlockNudge>()->Active());
+    EXPECT_EQ(block.BlockBody()->GetEntity().Position(), block.GetEntity().Position());
+    EXPECT_EQ(level.engine.SoundRequests().PlayCount(sounds::kBlockKnock), 0);
+    EXPECT_EQ(level.engine.SoundRequests().PlayCount(sounds::kBlockSettle), 1);
+}
+
+// A flick straight after a bump starts from the square, not from where the bump has the
+// pictures.
+TEST(BlockMovement, AMoveCutsABumpShort) {
+    LevelHarness level(LevelText("#####\n#a..#\n#####\n"));
+    level.RunFrames(1);
+    Block& block = level.RequireBlockAt(1, 1);
+    level.Flick(block, -1, 0);
+    ASSERT_TRUE(level.RunUntilIdle());
+    ASSERT_TRUE(block.GetComponent<BlockNudge>()->Active());
+    level.Flick(block, 1, 0);
+    ASSERT_TRUE(level.RunUntilIdle());
+    EXPECT_EQ(level.SquareOf(block), (Square{3, 1}));
+    EXPECT_FALSE(block.GetComponent<BlockNudge>()->Active());
+    EXPECT_EQ(block.BlockBody()->GetEntity().Position(), block.GetEntity().Position());
 }
 
 }  // namespace

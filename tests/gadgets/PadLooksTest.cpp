@@ -256,6 +256,20 @@ TEST(PadLooks, ARotationPadShowsItsTurnAndGreysWithItsCircuit) {
     EXPECT_EQ(
         half.GetEntity().FindChild("Stop Ring")->GetComponent<engine::SpriteRenderer>()->Picture(),
         kStopRingPicture);
+    // The kind that lets blocks slide on wears the open ring instead, on its arrow so that it
+    // turns with it, in the arrow's colour.
+    auto passRing = [&](const FloorRotate& pad) -> engine::SpriteRenderer* {
+        const engine::Entity* ring = arrow(pad)->GetEntity().FindChild(FloorRotate::kPassRingChild);
+        return ring ? ring->GetComponent<engine::SpriteRenderer>() : nullptr;
+    };
+    EXPECT_EQ(passRing(half), nullptr);
+    ASSERT_NE(passRing(quarter), nullptr);
+    EXPECT_EQ(passRing(quarter)->Picture(), PassRingPictureName(90));
+    EXPECT_EQ(passRing(quarter)->GetColor(), arrow(quarter)->GetColor());
+    quarter.Switch(false);
+    EXPECT_EQ(passRing(quarter)->GetColor(), scheme.switchOff);
+    quarter.Switch(true);
+    EXPECT_EQ(passRing(quarter)->GetColor(), arrow(quarter)->GetColor());
 
     // Switched off, the arrow and its amount grey out together; switched on, both take
     // the pad's colour again.

@@ -111,7 +111,8 @@ TEST(ProgressSummary, StagesShowTheirCountAndGadgetsTheirState) {
         EXPECT_EQ(TextOf(summary.StageRows()[9]), "10");
         for (std::size_t i = 0; i < c.gadgets.size(); ++i) {
             const ProgressRow& row = *summary.GadgetRows()[i].Get();
-            EXPECT_EQ(row.Text.Get()->text, c.gadgets[i]);
+            // Each gadget is named above its state, not only shown by its icon.
+            EXPECT_EQ(row.Text.Get()->text, fmt::format("Gadget {}\n{}", i, c.gadgets[i]));
             const engine::Color colour =
                 c.gadgets[i] == "Unlocked" ? d.scheme.UIHighlight : d.scheme.UI;
             EXPECT_EQ(row.Text.Get()->color, colour) << c.gadgets[i];

@@ -27,9 +27,10 @@ inline std::shared_ptr<LevelManager> TestCatalogue(int count,
     if (!thresholds.empty()) {
         auto achievements = std::make_shared<AchievementManager>();
         for (std::size_t i = 0; i < thresholds.size(); ++i) {
-            achievements->Achievements.push_back({static_cast<PuzzleGadget>(i), thresholds[i],
-                                                  fmt::format("icon-{}", i),
-                                                  fmt::format("icon-{}-outlined", i)});
+            achievements->Achievements.push_back(
+                {static_cast<PuzzleGadget>(i), thresholds[i], fmt::format("icon-{}", i),
+                 fmt::format("icon-{}-outlined", i), fmt::format("Gadget {}", i),
+                 fmt::format("What gadget {} does.", i)});
         }
         catalogue->achievementManager = achievements;
     }

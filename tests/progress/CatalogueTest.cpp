@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "content/Catalogue.h"
 #include "content/ContentError.h"
 #include "content/GameAssets.h"
@@ -19,10 +22,18 @@ TEST(Catalogue, TheShippedCatalogueLoadsInPlayOrderWithItsMessages) {
     ASSERT_NE(manager.achievementManager, nullptr);
     const auto& a = manager.achievementManager->Achievements;
     ASSERT_EQ(a.size(), 13u);
+    std::set<std::string> titles;
     for (std::size_t i = 0; i < a.size(); ++i) {
         EXPECT_EQ(static_cast<std::size_t>(a[i].gadget), i);
         if (i > 0) {
             EXPECT_GE(a[i].starsRequired, a[i - 1].starsRequired);
+        }
+        // Every gadget has a name of its own for the player, and every one but the final
+        // piece (whose level is the ending) a sentence for the card that opens its level.
+        EXPECT_TRUE(titles.insert(a[i].title).second) << a[i].title;
+        EXPECT_EQ(a[i].about.empty(), a[i].gadget == PuzzleGadget::Quintor) << a[i].title;
+        if (!a[i].about.empty()) {
+            EXPECT_TRUE(a[i].about.ends_with(".")) << a[i].about;
         }
     }
     for (const SceneReference& level : manager.levels) {
@@ -59,6 +70,33 @@ TEST(Catalogue, AchievementsOutOfOrderOrDecreasingAreFaults) {
         EXPECT_NE(std::string(e.what()).find(":6:9: thresholds must never decrease"),
                   std::string::npos)
             << e.what();
+    }
+}
+
+// A gadget's name must fit its row on the Progress screen and its sentence the card; both
+// are said with the file, line and column.
+TEST(Catalogue, AGadgetsNameAndSentenceMustFit) {
+    TempFolder folder;
+    const auto file = folder.Path() / "achievements.toml";
+    struct Case {
+        std::string line;
+        std::string expected;
+    };
+    for (const Case& c : {Case{"title = \"\"", ":3:9: 'title' must be 1 to 24 bytes long"},
+                          Case{"title = \"" + std::string(25, 'x') + "\"",
+                               ":3:9: 'title' must be 1 to 24 bytes long"},
+                          Case{"about = \"" + std::string(101, 'x') + "\"",
+                               ":3:9: 'about' must be at most 100 bytes long"},
+                          Case{"blurb = \"x\"", "blurb"}}) {
+        SCOPED_TRACE(c.line);
+        engine::WriteFileAtomic(
+            file, "[[achievement]]\ngadget = \"FloorRotateStopping\"\n" + c.line + "\nstars = 4\n");
+        try {
+            LoadAchievements(file);
+            ADD_FAILURE();
+        } catch (const ContentError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+        }
     }
 }
 

@@ -23,9 +23,9 @@ struct UnlockRules : ::testing::Test {
 
     void SetUp() override {
         // Thresholds 0, 3 and 6 for the first three gadgets.
-        achievements->Achievements = {{PuzzleGadget::FloorRotateStopping, 0, "", ""},
-                                      {PuzzleGadget::BlockZapper, 3, "", ""},
-                                      {PuzzleGadget::BlockLimited, 6, "", ""}};
+        achievements->Achievements = {{PuzzleGadget::FloorRotateStopping, 0, "", "", "", ""},
+                                      {PuzzleGadget::BlockZapper, 3, "", "", "", ""},
+                                      {PuzzleGadget::BlockLimited, 6, "", "", "", ""}};
         manager.achievementManager = achievements;
         for (int i = 0; i < 30; ++i)
             manager.levels.push_back(Level(i));
