@@ -16,10 +16,19 @@
 
 namespace glissade {
 
+// What a report finds when `capacity` reports already wait.
+enum class WhenQueueFull {
+    DropOldest,   // the oldest waiting report goes unsent: a player's frame never waits
+    WaitForRoom,  // the call waits until the worker has taken one: a headless run's game
+                  // time can wait, and every report is sent
+};
+
 struct ReportQueueLimits {
-    // Reports waiting to be sent; a new one beyond this drops the oldest.
+    // Reports waiting to be sent.
     std::size_t capacity = 16;
-    // What pending sends get when the sender is destroyed before the rest is abandoned.
+    WhenQueueFull whenFull = WhenQueueFull::DropOldest;
+    // What pending sends get when the sender is destroyed before the rest is abandoned; and
+    // how long FinishSending lets a server stay silent.
     std::chrono::milliseconds shutdownGrace{1000};
 };
 
@@ -38,6 +47,10 @@ class LevelLogSend : public IReportSender {
 
     void SendEmail(const std::string& subject, const std::string& body) override;
     void SendToServer(const std::string& body) override;
+    // Waits until every report handed over is sent (or has failed), for as long as the
+    // transfers get anything through; once nothing has crossed the network for the grace
+    // time, it abandons the rest. Nothing can be sent afterwards.
+    void FinishSending() override;
 
   private:
     struct Mail {
@@ -52,6 +65,8 @@ class LevelLogSend : public IReportSender {
     void Enqueue(Report report);
     void Work(std::stop_token stop);
     void Send(const Report& report, std::stop_token stop);
+    // Abandons what is left and joins the worker; gives how many reports went unsent.
+    std::size_t StopWorker(std::unique_lock<std::mutex>& lock);
 
     ReportSettings settings_;
     std::unique_ptr<engine::net::ReportTransport> transport_;
@@ -60,6 +75,7 @@ class LevelLogSend : public IReportSender {
     std::mutex mutex_;
     std::condition_variable_any wake_;
     std::condition_variable idle_;
+    std::condition_variable room_;
     std::deque<Report> queue_;
     bool busy_ = false;
     bool closing_ = false;

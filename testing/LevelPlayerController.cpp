@@ -5,8 +5,8 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "engine/io/Device.h"
-#include "progress/LevelManager.h"
 #include "progress/IReportSender.h"
+#include "progress/LevelManager.h"
 #include "testing/LevelPlayerFuzz.h"
 #include "testing/LevelPlayerRecorded.h"
 
@@ -95,6 +95,10 @@ engine::Sequence LevelPlayerController::TestAll() {
         co_await TestAllLevelsFuzz(all, true, false);
         co_await TestAllLevelsFuzz(all, false, false);
     }
+    // A finite run reports what it found since the last report before it ends; the
+    // periodic reports end with it.
+    if (levelsPlayed > 0 || !problems.empty())
+        SendReport();
     finished_ = true;
 }
 
@@ -150,15 +154,21 @@ std::string LevelPlayerController::ReportBody() const {
     return body;
 }
 
+void LevelPlayerController::SendReport() {
+    if (ReportSender)
+        ReportSender->SendEmail("Level Player problems - " + engine::DeviceModel(), ReportBody());
+    levelsPlayed = 0;
+    problems.clear();
+}
+
 engine::Sequence LevelPlayerController::SendProblems() {
     const double interval = SendReportMinutes * 60.0;
     while (true) {
         co_await engine::Seconds(interval);
-        if (ReportSender)
-            ReportSender->SendEmail("Level Player problems - " + engine::DeviceModel(),
-                                    ReportBody());
-        levelsPlayed = 0;
-        problems.clear();
+        // A run of so many passes sent its last report as it finished.
+        if (finished_ && !BrokenRecording)
+            co_return;
+        SendReport();
     }
 }
 
