@@ -33,9 +33,10 @@ struct ReportQueueLimits {
 };
 
 // Sends reports by mail and to the log server, from one worker thread of its own: the
-// calls only queue, so a dead or slow server never holds up a frame. A failed transfer
-// costs one log line; nothing is retried. A route the settings leave out drops its
-// reports silently (the construction says so once).
+// calls only queue, so a dead or slow server never holds up a frame (a queue that waits
+// for room holds up a headless run's frames instead, until the worker takes a report). A failed
+// transfer costs one log line; nothing is retried. A route the settings leave out drops its reports
+// silently (the construction says so once).
 class LevelLogSend : public IReportSender {
   public:
     LevelLogSend(ReportSettings settings, std::unique_ptr<engine::net::ReportTransport> transport,

@@ -294,29 +294,40 @@ TEST_F(ReportSenderTest, ServerThatNeverAnswersHoldsUpNeitherTheCallsNorTheEnd) 
     EXPECT_NE(lines.back().find("not sent"), std::string::npos) << lines.back();
 }
 
-// Whatever step a transfer waits in when the end comes (here the mail server's greeting,
-// or the log server's answer), the end abandons it: by destruction, or by FinishSending
-// once the server has been silent for the grace.
+// Whatever step a transfer waits in when the end comes (the mail server's greeting, its
+// answer to the mail's data over TLS, the log server's answer), the end abandons it: by
+// destruction, or by FinishSending once the server has been silent for the grace.
 TEST_F(ReportSenderTest, AnEndWaitsForNoServerThatAcceptsAndNeverAnswers) {
+    enum class Server { Silent, SilentAfterTheData };
     struct Case {
         const char* what;
+        Server server;
         bool mail;
         bool finish;
     };
     const std::vector<Case> cases = {
-        {"a mail, at destruction", true, false},
-        {"a mail, finishing", true, true},
-        {"a post, at destruction", false, false},
-        {"a post, finishing", false, true},
+        {"a mail, no greeting, at destruction", Server::Silent, true, false},
+        {"a mail, no greeting, finishing", Server::Silent, true, true},
+        {"a mail, no answer to its data, at destruction", Server::SilentAfterTheData, true, false},
+        {"a mail, no answer to its data, finishing", Server::SilentAfterTheData, true, true},
+        {"a post, at destruction", Server::Silent, false, false},
+        {"a post, finishing", Server::Silent, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        std::filesystem::remove(Events());
         LogLines log;
         const SilentServer silent;
-        ReportSettings settings = MailTo(silent.Port());
+        std::unique_ptr<PeerProcess> slow;
+        int port = silent.Port();
+        if (c.server == Server::SilentAfterTheData) {
+            slow = StartMailServer(certificates_.localCert, certificates_.localKey, 120, "100");
+            port = slow->Port();
+        }
+        ReportSettings settings = MailTo(port);
         if (!c.mail) {
             settings.mail.reset();
-            settings.logServerUrl = "http://127.0.0.1:" + std::to_string(silent.Port());
+            settings.logServerUrl = "http://127.0.0.1:" + std::to_string(port);
         }
         ReportQueueLimits limits;
         limits.whenFull = WhenQueueFull::WaitForRoom;
@@ -325,8 +336,11 @@ TEST_F(ReportSenderTest, AnEndWaitsForNoServerThatAcceptsAndNeverAnswers) {
             sender->SendEmail("Level Player problems - PC", "a problem");
         else
             sender->SendToServer("level,moves\n");
-        ASSERT_TRUE(silent.WaitForCaller(kWatchdog)) << "the transfer never connected";
-        ASSERT_TRUE(EndsWithin(kWatchdog, [&] {
+        if (slow)
+            ASSERT_TRUE(WaitFor([&] { return Count("data") == 1; }, kWatchdog));
+        else
+            ASSERT_TRUE(silent.WaitForCaller(kWatchdog)) << "the transfer never connected";
+        EXPECT_TRUE(EndsWithin(kWatchdog, [&] {
             if (c.finish)
                 sender->FinishSending();
             sender.reset();
@@ -440,12 +454,20 @@ TEST_F(HarnessReportsTest, AFastPassMailsEveryReportAndItsLastOneBeforeItEnds) {
     EXPECT_EQ(played, tests);
 }
 
+// A pass's work takes about a second, and many more under the sanitizers; a mail that held
+// the end up would hold it for a minute.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr auto kHarnessWatchdog = std::chrono::milliseconds(240s);
+#else
+constexpr auto kHarnessWatchdog = std::chrono::milliseconds(45s);
+#endif
+
 // A mail server that takes the connection and never answers: the run still ends about a
 // second after its work, the report it could not send named.
 TEST_F(HarnessReportsTest, APassEndsSoonWithAMailServerThatNeverAnswers) {
     const SilentServer silent;
     testing::ProcessResult run;
-    ASSERT_TRUE(EndsWithin(std::chrono::milliseconds(45s), [&] {
+    ASSERT_TRUE(EndsWithin(kHarnessWatchdog, [&] {
         run = Harness(silent.Port(), {"--passes", "1"});
     })) << "the run waited for the server";
     EXPECT_EQ(run.exitCode, 0) << run.output;
