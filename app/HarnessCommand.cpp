@@ -11,6 +11,7 @@
 #include "content/SceneRegistry.h"
 #include "engine/core/Entity.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "progress/IReportSender.h"
 #include "testing/LevelPlayerController.h"
 #include "testing/LevelPlayerFuzz.h"
 #include "testing/LevelPlayerRecorded.h"
@@ -71,6 +72,10 @@ int RunHarness(const CommonOptions& common, const HarnessOptions& options) {
     }
     const double wall =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    // The last report is on its way: it goes before the run ends, as long as the servers
+    // answer.
+    if (const auto sender = run->ReportSender())
+        sender->FinishSending();
     const double game = static_cast<double>(frames) * engine::Time::kHeadlessFrame;
     if (progress)
         fmt::print(stderr, "\r\033[K");

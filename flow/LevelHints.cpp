@@ -274,6 +274,11 @@ void LevelHints::FinishSearches() {
     }
 }
 
+void LevelHints::WaitForAnswer() const {
+    if (search_)
+        search_->answer.wait();
+}
+
 void LevelHints::TakeUpAnswer() {
     if (!search_ || search_->answer.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
         return;

@@ -89,6 +89,9 @@ class LevelHints : public engine::ComponentBase<LevelHints> {
     // Waits for every search asked for so far and takes up their answers, as the frame
     // update would: for headless tests and tools, never for the game's own frames.
     void FinishSearches();
+    // Waits until the worker has answered the search under way, and takes nothing up: the
+    // next frame update does. For tests, never for the game's own frames.
+    void WaitForAnswer() const;
 
     // The hint on show: the block and the direction on the map, none when no arrow is up.
     Block* HintedBlock() const { return hintedBlock_.Get(); }

@@ -2,7 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
+#include "engine/net/UrlText.h"
 
 namespace glissade {
 
@@ -38,21 +41,45 @@ LevelLogSend::LevelLogSend(ReportSettings settings,
 LevelLogSend::~LevelLogSend() {
     if (!worker_.joinable())
         return;
-    std::size_t abandoned = 0;
-    {
-        std::unique_lock lock(mutex_);
-        closing_ = true;
-        wake_.notify_all();
-        idle_.wait_for(lock, limits_.shutdownGrace, [this] { return queue_.empty() && !busy_; });
-        abandoned = queue_.size() + (busy_ ? 1 : 0);
-        queue_.clear();
-    }
-    // Wakes the worker's wait and abandons a transfer under way.
-    worker_.request_stop();
-    worker_.join();
+    std::unique_lock lock(mutex_);
+    closing_ = true;
+    wake_.notify_all();
+    room_.notify_all();
+    idle_.wait_for(lock, limits_.shutdownGrace, [this] { return queue_.empty() && !busy_; });
+    const std::size_t abandoned = StopWorker(lock);
     if (abandoned > 0)
         engine::log::Warning("{} report(s) not sent: the game ended before they could be",
                              abandoned);
+}
+
+void LevelLogSend::FinishSending() {
+    if (!worker_.joinable())
+        return;
+    std::unique_lock lock(mutex_);
+    closing_ = true;
+    room_.notify_all();
+    const auto start = std::chrono::steady_clock::now();
+    while (!queue_.empty() || busy_) {
+        // A transfer that was quiet before the wait began gets the whole grace too.
+        const auto giveUp = std::max(start, transport_->LastHeard()) + limits_.shutdownGrace;
+        if (std::chrono::steady_clock::now() >= giveUp)
+            break;
+        idle_.wait_until(lock, giveUp);
+    }
+    const std::size_t abandoned = StopWorker(lock);
+    if (abandoned > 0)
+        engine::log::Warning("{} report(s) not sent: the server said nothing for {} ms", abandoned,
+                             limits_.shutdownGrace.count());
+}
+
+std::size_t LevelLogSend::StopWorker(std::unique_lock<std::mutex>& lock) {
+    const std::size_t abandoned = queue_.size() + (busy_ ? 1 : 0);
+    queue_.clear();
+    lock.unlock();
+    // Wakes the worker's wait and abandons a transfer under way.
+    worker_.request_stop();
+    worker_.join();
+    return abandoned;
 }
 
 void LevelLogSend::SendEmail(const std::string& subject, const std::string& body) {
@@ -68,9 +95,14 @@ void LevelLogSend::SendToServer(const std::string& body) {
 void LevelLogSend::Enqueue(Report report) {
     bool dropped = false;
     {
-        const std::lock_guard lock(mutex_);
-        if (closing_)
+        std::unique_lock lock(mutex_);
+        if (limits_.whenFull == WhenQueueFull::WaitForRoom)
+            room_.wait(lock, [this] { return closing_ || queue_.size() < limits_.capacity; });
+        if (closing_) {
+            lock.unlock();
+            engine::log::Warning("a report came after sending had finished and was not sent");
             return;
+        }
         if (queue_.size() >= limits_.capacity) {
             queue_.pop_front();
             dropped = true;
@@ -96,6 +128,7 @@ void LevelLogSend::Work(std::stop_token stop) {
             report = std::move(queue_.front());
             queue_.pop_front();
             busy_ = true;
+            room_.notify_one();
         }
         Send(report, stop);
     }
@@ -133,7 +166,8 @@ void LevelLogSend::Send(const Report& report, std::stop_token stop) {
         transport_->PostText(request, stop);
     } catch (const std::exception& e) {
         if (!stop.stop_requested())
-            engine::log::Warning("report post to {} not sent: {}", request.url, OneLine(e.what()));
+            engine::log::Warning("report post to {} not sent: {}",
+                                 engine::net::WithoutCredentials(request.url), OneLine(e.what()));
     }
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/io/Files.h"
+#include "engine/net/UrlText.h"
 
 namespace glissade {
 
@@ -134,7 +135,8 @@ ReportSettings ReadReportSettings(const std::filesystem::path& file) {
         m.host = reader.String(*mail, "host", "[mail]");
         if (m.host.find_first_of("/@?#: ") != std::string::npos)
             reader.Fail(mail->get("host")->source(),
-                        fmt::format("'host' in [mail] must be a host name, not '{}'", m.host));
+                        fmt::format("'host' in [mail] must be a host name, not '{}'",
+                                    engine::net::WithoutCredentials(m.host)));
         m.port = reader.Port(*mail, "[mail]");
         m.account = reader.String(*mail, "account", "[mail]");
         m.password = reader.String(*mail, "password", "[mail]");
@@ -149,7 +151,7 @@ ReportSettings ReadReportSettings(const std::filesystem::path& file) {
             reader.Fail(server->get("url")->source(),
                         fmt::format("'url' in [log_server] must start with https:// (or "
                                     "http://), not '{}'",
-                                    url));
+                                    engine::net::WithoutCredentials(url)));
         while (url.ends_with('/'))
             url.pop_back();
         settings.logServerUrl = std::move(url);
