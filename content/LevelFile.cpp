@@ -292,6 +292,7 @@ LevelData ParseLevel(std::string_view text, const std::filesystem::path& file, i
     level.file = file;
     level.reference = ReadReference(file, root, schemeCount, use);
     level.par = ReadPar(file, root);
+    level.reference.par = level.par;
     const Legend legend = ReadLegend(file, root.get("legend"), level.reference);
 
     const Drawing map = ReadDrawing(text, file, root, "map");

@@ -69,9 +69,13 @@ class SceneManager : public engine::ComponentBase<SceneManager>,
     void LevelCompleted(bool success);
     void LevelRestart();
     void GoToNextUnlockedLevel();
-    // Records the first completion; gives whether it won a new star. A save game that
+    // Records the solve's moves among the player's bests (a file that cannot be written is
+    // logged) and the first completion; gives whether it won a new star. A save game that
     // cannot be written throws, and the rest of the completion does not happen.
     bool SaveSceneCompleted() override;
+    // The moves this solve counts: the player's, and the one under way when the level was
+    // reached in the middle of it.
+    int CompletionMoveCount() const;
     engine::Sequence LoadSceneCoroutine(SceneReference level);
     engine::Sequence SendDifficultyTrackingData();
 
@@ -97,6 +101,7 @@ class SceneManager : public engine::ComponentBase<SceneManager>,
     // level load, once it has finished), the scene loads.
     engine::Sequence LeaveCoroutine(int buildIndex, bool waitForTransition = false);
     void RecordVisit();
+    void SaveBest();
 
     engine::Handle<ItemMoveManager> moves_;
     std::uint64_t completedToken_ = 0;

@@ -57,7 +57,7 @@ float SceneMenuFull::LayoutWidth() const {
 
 void SceneMenuFull::OnStart() {
     CreateGrid();
-    RestoreScrollPosition();
+    StartSequence(OpenAtContinueLevel());
     if (glissade::SceneManager* controller = SceneManager.Get())
         StartSequence(controller->SendDifficultyTrackingData());
 }
@@ -79,7 +79,10 @@ void SceneMenuFull::CreateGrid() {
     const LevelManager& catalogue = session->Catalogue();
     const auto& levels = catalogue.levels;
     const auto* schemes = ColorSchemeManager.get();
-    float y = -verticalUIPadding - m;
+    const SceneReference* continueLevel = session->ContinueLevel();
+    // The first stage's title right under the header: no empty band above the tiles.
+    float y = -m;
+    float stageTop = y;
     for (std::size_t i = 0; i < levels.size(); ++i) {
         const SceneReference& level = levels[i];
         glissade::ColorScheme scheme;
@@ -88,6 +91,7 @@ void SceneMenuFull::CreateGrid() {
             scheme = schemes->colorSchemes[index < schemes->colorSchemes.size() ? index : 0];
         }
         if (i % kStageLevels == 0) {
+            stageTop = y;
             const int stage = static_cast<int>(i) / kStageLevels + 1;
             engine::Entity& title =
                 GetScene().Instantiate(StageTitleLabelPrefab, "Stage Title", content);
@@ -123,6 +127,13 @@ void SceneMenuFull::CreateGrid() {
             y -= m + titleHeight;
         }
         const int column = static_cast<int>(i) % layout.columns;
+        if (continueLevel && continueLevel->guid == level.guid) {
+            // Its stage's first row shows with the stage's title.
+            // A later row shows the foot of the row above, a sign that the grid goes on up.
+            const bool firstRow = static_cast<int>(i % kStageLevels) < layout.columns;
+            continueTop_ = firstRow ? -stageTop - m : -y - gadgetRowHeight - 2 * m;
+            continueHeight_ = -y - continueTop_ + layout.cellHeight + m;
+        }
         engine::Entity& tile =
             GetScene().Instantiate(SceneMenuIconPrefab, level.levelName, content);
         auto* icon = tile.GetComponent<SceneMenuIcon>();
@@ -164,12 +175,35 @@ void SceneMenuFull::SaveScrollPosition() {
     }
 }
 
-void SceneMenuFull::RestoreScrollPosition() {
+float SceneMenuFull::OpeningScrollOffset() const {
+    const engine::ScrollRect* view = ScrollRect.Get();
+    if (!view)
+        return 0;
+    const bool showsFromTop = continueTop_ + continueHeight_ <= view->ViewportHeight();
+    return showsFromTop ? 0 : std::max(0.0f, continueTop_);
+}
+
+engine::Sequence SceneMenuFull::OpenAtContinueLevel() {
+    // The view measures itself once the screen is laid out: the first frame at the latest,
+    // under the transition's cover.
     engine::ScrollRect* view = ScrollRect.Get();
-    if (!view || !session)
+    if (view && view->ViewportHeight() <= 0) {
+        co_await engine::NextFrame();
+        view = ScrollRect.Get();
+    }
+    if (!view)
+        co_return;
+    if (const float offset = OpeningScrollOffset(); offset > 0)
+        view->SetScrollOffset(offset);
+    else if (view->ScrollOffset() != 0)
+        view->ScrollToTop();
+}
+
+void SceneMenuFull::Continue() {
+    if (!session || !session->HasCatalogue())
         return;
-    if (const std::optional<float> position = session->SaveGame().LevelMenuScrollPosition())
-        view->SetNormalizedPosition(*position);
+    if (const SceneReference* level = session->ContinueLevel())
+        LoadScene(*level);
 }
 
 void SceneMenuFull::ScrollToTop() {

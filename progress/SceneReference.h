@@ -13,10 +13,12 @@ struct SceneReference {
     std::string menuBadge;  // picture name; empty when the level has no badge
     std::string levelTitle;
     std::string levelPreview;  // picture name of the level's thumbnail
+    std::string tilePreview;   // the same in the level tile's shape; empty: levelPreview
     int colorSchemeIndex = 0;
     std::vector<PuzzleGadget> puzzleGadgets;
     std::string levelName;
     int levelSceneBuildIndex = -1;
+    int par = 0;  // moves in a shortest solution; 0 when the level's file gives none
 };
 
 }  // namespace glissade

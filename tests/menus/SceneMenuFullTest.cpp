@@ -196,21 +196,66 @@ TEST(SceneMenuFull, ALockedTileDoesNothingAndAnOpenOneLoadsItsLevel) {
     EXPECT_EQ(home.engine.CurrentScene().Name(), "level-0");
 }
 
-TEST(SceneMenuFull, TheScrollPositionIsKeptAcrossVisits) {
-    Home home(60, {});
-    EXPECT_FALSE(home.session->SaveGame().LevelMenuScrollPosition().has_value());
+// Whether the tile's whole card is inside the grid's viewport.
+bool OnScreen(SceneMenuIcon& tile, engine::ScrollRect& view) {
+    const auto card = tile.ParentRectTransform.Get()->ScreenRect();
+    const auto viewport = view.GetEntity().GetComponent<engine::RectTransform>()->ScreenRect();
+    return card && viewport && card->min.y >= viewport->min.y - 0.5f &&
+           card->max.y <= viewport->max.y + 0.5f;
+}
+
+// The grid opens at the level Continue plays, whatever tile was tapped last: a new game at
+// the top, a game half way at the next level to solve.
+TEST(SceneMenuFull, TheGridOpensAtTheNextLevelToSolve) {
+    Home fresh(60, {});
+    EXPECT_FLOAT_EQ(fresh.Grid().ScrollRect.Get()->ScrollOffset(), 0);
+
+    std::vector<int> solved;
+    for (int i = 0; i < 30; ++i)
+        solved.push_back(i);
+    Home home(60, solved);
     engine::ScrollRect& view = *home.Grid().ScrollRect.Get();
-    EXPECT_FLOAT_EQ(view.NormalizedPosition(), 1);
-    view.SetNormalizedPosition(0.4f);
-    home.Grid().icons[0].Get()->LoadScene();  // leaving saves the position
+    EXPECT_GT(view.ScrollOffset(), 0);
+    EXPECT_TRUE(OnScreen(*home.Grid().icons[30].Get(), view));
+    EXPECT_FALSE(OnScreen(*home.Grid().icons[0].Get(), view));
+    EXPECT_FLOAT_EQ(view.ScrollOffset(), home.Grid().OpeningScrollOffset());
+
+    // The player scrolls to the top and opens the first level; back home, the grid is at
+    // level 30 again, not at the tile tapped. Leaving still saves the position in the save
+    // game, whose format keeps it.
+    view.ScrollToTop();
+    home.Grid().icons[0].Get()->LoadScene();
     home.engine.RunFrames(120);
     ASSERT_TRUE(home.session->SaveGame().LevelMenuScrollPosition().has_value());
-    EXPECT_NEAR(*home.session->SaveGame().LevelMenuScrollPosition(), 0.4f, 1e-4);
+    EXPECT_FLOAT_EQ(*home.session->SaveGame().LevelMenuScrollPosition(), 1);
     home.Open();
-    EXPECT_NEAR(home.Grid().ScrollRect.Get()->NormalizedPosition(), 0.4f, 1e-3);
+    EXPECT_TRUE(OnScreen(*home.Grid().icons[30].Get(), *home.Grid().ScrollRect.Get()));
+    EXPECT_GT(home.Grid().ScrollRect.Get()->ScrollOffset(), 0);
     // A tap on the game's name goes back to the top.
     home.engine.CurrentScene().Find("Game Title")->GetComponent<engine::UIButton>()->Activate();
     EXPECT_FLOAT_EQ(home.Grid().ScrollRect.Get()->NormalizedPosition(), 1);
+}
+
+// A new player sees the first stage's title right under the header, and the first rows
+// of tiles, locked ones with their veil: no empty band between the header and the grid.
+TEST(SceneMenuFull, ANewGameShowsTheTopRowsWithNoEmptyBand) {
+    Home home(30, {});
+    engine::ScrollRect& view = *home.Grid().ScrollRect.Get();
+    const auto viewport = view.GetEntity().GetComponent<engine::RectTransform>()->ScreenRect();
+    ASSERT_TRUE(viewport.has_value());
+    engine::Entity* title = home.Grid().Content.Get()->FindChild("Stage Title");
+    ASSERT_NE(title, nullptr);
+    const auto heading = title->GetComponent<engine::RectTransform>()->ScreenRect();
+    ASSERT_TRUE(heading.has_value());
+    // The heading within a margin of the grid's top (y up: max is the top).
+    const float margin = SceneMenuFull::LayoutFor(1080, 4).margin;
+    EXPECT_NEAR(viewport->max.y - heading->max.y, margin, 1);
+    // Two rows in sight: the open first level and locked ones beside and under it.
+    const auto& icons = home.Grid().icons;
+    EXPECT_TRUE(OnScreen(*icons[0].Get(), view));
+    EXPECT_TRUE(OnScreen(*icons[4].Get(), view));
+    EXPECT_EQ(icons[4].Get()->State(), LevelState::Locked);
+    EXPECT_TRUE(icons[4].Get()->LockedView.Get()->ActiveInHierarchy());
 }
 
 }  // namespace
