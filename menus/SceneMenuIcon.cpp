@@ -127,8 +127,21 @@ void SceneMenuIcon::UpdateBest() {
         words->text = best ? BestCaption(*best) : "";
         words->color = LevelBackdrop(ColorScheme);
     }
-    if (engine::UIImage* mark = ParMark.Get())
-        mark->GetEntity().SetActive(PlayerBests::AtPar(best, sceneReference_.par));
+    engine::UIImage* mark = ParMark.Get();
+    const bool atPar = PlayerBests::AtPar(best, sceneReference_.par);
+    if (mark)
+        mark->GetEntity().SetActive(atPar);
+    // The label and the mark beyond its end are centred together; the label alone by itself.
+    engine::RectTransform* label =
+        BestPanel.Get() ? BestPanel.Get()->GetEntity().GetComponent<engine::RectTransform>()
+                        : nullptr;
+    const engine::RectTransform* markRect =
+        mark ? mark->GetEntity().GetComponent<engine::RectTransform>() : nullptr;
+    if (label) {
+        const float overhang =
+            atPar && markRect ? markRect->AnchoredPosition().x + markRect->SizeDelta().x / 2 : 0;
+        label->SetAnchoredPosition({-overhang / 2, label->AnchoredPosition().y});
+    }
 }
 
 void SceneMenuIcon::LoadScene() {

@@ -94,7 +94,7 @@ engine::Template TileTemplate(const ColorScheme& menu, std::shared_ptr<GameSessi
         engine::Entity& best = scene.CreateEntity("Best", &root);
         best.AddComponent<engine::RectTransform>().Place(
             {0.5f, 0}, {0.5f, 0.5f},
-            {-20, SceneMenuFull::gadgetRowHeight + SceneMenuFull::titleHeight + 44}, {190, 64});
+            {0, SceneMenuFull::gadgetRowHeight + SceneMenuFull::titleHeight + 44}, {190, 64});
         engine::UIImage& bestPanel = AddUiPanel(best, engine::Color::White(), 32);
         bestPanel.raycastTarget = false;
         engine::Entity& bestCaption = scene.CreateEntity("Caption", &best);

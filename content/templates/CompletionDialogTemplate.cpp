@@ -158,13 +158,13 @@ LevelCompletionDialog& AddCompletionDialog(engine::Scene& scene, const ColorSche
     heading.bold = true;
     heading.GetEntity().AddComponent<UIColorSetter>();
     // The moves taken against the level's par, in the interface colour under the heading.
-    auto& movesLine = Text(scene, panel, "Moves", "", 52, {0, -190}, {800, 66});
+    auto& movesLine = Text(scene, panel, "Moves", "", 52, {0, -186}, {800, 66});
     movesLine.bold = true;
     movesLine.GetEntity().AddComponent<UIColorSetter>();
     // The player's best for the level under it, quieter.
-    auto& bestLine = Text(scene, panel, "Best", "", 42, {0, -242}, {800, 50});
+    auto& bestLine = Text(scene, panel, "Best", "", 46, {0, -240}, {800, 54});
     bestLine.GetEntity().AddComponent<UIColorSetter>();
-    auto& message = Text(scene, panel, "Message", "Well played!", 50, {0, -322}, {780, 110});
+    auto& message = Text(scene, panel, "Message", "Well played!", 50, {0, -318}, {780, 100});
     // A touch softer than the heading: a blend no setter gives.
     message.color = engine::Lerp(scheme.UI, scheme.floor, 0.15f);
 

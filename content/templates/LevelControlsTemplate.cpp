@@ -112,11 +112,11 @@ LevelHints& AddLevelControls(engine::Scene& scene, const ColorScheme& scheme) {
     parRect.anchorMax = {1, 0.5f};
     parRect.offsetMin = {60, 0};
     parRect.offsetMax = {-60, 0};
-    auto& par = parEntity.AddComponent<engine::UIText>("", 40);
+    auto& par = parEntity.AddComponent<engine::UIText>("", 44);
     par.bold = true;
     par.autoSize = true;
-    par.minFontSize = 28;
-    par.maxFontSize = 40;
+    par.minFontSize = 30;
+    par.maxFontSize = 44;
     parEntity.AddComponent<UIColorSetter>();
 
     engine::Entity& counterEntity = scene.CreateEntity("Move Counter", &top);
