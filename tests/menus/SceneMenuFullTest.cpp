@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <array>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -170,6 +172,58 @@ TEST(SceneMenuFull, ATileWearsItsLevelsBadge) {
         const engine::Image& image = RequirePicture(pictures, MenuBadgePicture(name));
         EXPECT_EQ(Alpha(image, image.width / 2, image.height / 2), 255);
         EXPECT_EQ(Alpha(image, 1, 1), 0);
+    }
+}
+
+// The par mark beside a solved tile's best is told apart from the level badges at a glance:
+// a round disc where they are scalloped seals, blue where they are green and red.
+TEST(SceneMenuFull, TheParMarkIsARoundBlueDiscUnlikeTheBadges) {
+    engine::PictureRegistry pictures;
+    AddGamePictures(pictures);
+    const engine::Image& mark = RequirePicture(pictures, kParMarkPicture);
+    const auto at = [](const engine::Image& image, float radius, float angle) {
+        const float half = static_cast<float>(image.width) / 2;
+        return Alpha(image, static_cast<int>(half + radius * half * std::cos(angle)),
+                     static_cast<int>(half + radius * half * std::sin(angle)));
+    };
+    // Solid to 0.8 of the way out and clear past 0.94 in every direction: a seal's scallops
+    // reach out past the one and back inside the other.
+    for (int step = 0; step < 48; ++step) {
+        const float angle = static_cast<float>(step) * 6.2831853f / 48;
+        EXPECT_EQ(at(mark, 0.8f, angle), 255) << step;
+        EXPECT_EQ(at(mark, 0.94f, angle), 0) << step;
+    }
+    const auto mean = [](const engine::Image& image) {
+        std::array<double, 3> sum{};
+        double count = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                if (Alpha(image, x, y) == 255) {
+                    for (int c = 0; c < 3; ++c)
+                        sum[static_cast<std::size_t>(c)] += Channel(image, x, y, c) / 255.0;
+                    ++count;
+                }
+        for (double& channel : sum)
+            channel /= count;
+        return sum;
+    };
+    const auto markColour = mean(mark);
+    EXPECT_GT(markColour[2], markColour[0] + 0.3);  // blue
+    for (std::string_view name : kMenuBadgeNames) {
+        SCOPED_TRACE(name);
+        const engine::Image& badge = RequirePicture(pictures, MenuBadgePicture(name));
+        const auto badgeColour = mean(badge);
+        double apart = 0;
+        for (std::size_t c = 0; c < 3; ++c)
+            apart += std::abs(markColour[c] - badgeColour[c]);
+        EXPECT_GT(apart, 0.4);
+        int notRound = 0;
+        for (int step = 0; step < 48; ++step) {
+            const float angle = static_cast<float>(step) * 6.2831853f / 48;
+            if (at(badge, 0.8f, angle) != 255 || at(badge, 0.94f, angle) != 0)
+                ++notRound;
+        }
+        EXPECT_GT(notRound, 0);
     }
 }
 
