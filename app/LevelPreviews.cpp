@@ -1,13 +1,16 @@
 #include "app/LevelPreviews.h"
 
 #include <chrono>
+#include <cmath>
 
 #include "content/LevelSceneBuilder.h"
+#include "content/pictures/PreviewPictures.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ScreenRect.h"
 #include "platform/sdl/SdlFrontEnd.h"
+#include "theme/FloorAreaCamera.h"
 
 namespace glissade {
 
@@ -20,17 +23,26 @@ std::string LevelPreviewName(const std::string& levelName) {
     return "preview-" + levelName;  // as the catalogue names a level's preview
 }
 
+namespace {
+
+void AddPictures(engine::PictureRegistry& pictures, const std::string& name,
+                 const LevelPreviewPictures& drawn) {
+    pictures.Add(name, drawn.square);
+    pictures.Add(TilePreviewName(name), drawn.tile);
+}
+
+}  // namespace
+
 std::string AddLevelPreview(platform::SdlFrontEnd& frontEnd, engine::PictureRegistry& pictures,
                             const GameAssets& assets, const LevelData& level, int size) {
     const std::string name = LevelPreviewName(level.reference.levelName);
-    if (!pictures.Find(name))
-        pictures.Add(name, DrawLevelPreview(frontEnd, assets, level, size));
+    if (!pictures.Find(name) || !pictures.Find(TilePreviewName(name)))
+        AddPictures(pictures, name, DrawLevelPreview(frontEnd, assets, level, size));
     return name;
 }
 
-std::shared_ptr<const engine::Image> DrawLevelPreview(platform::SdlFrontEnd& frontEnd,
-                                                      const GameAssets& assets,
-                                                      const LevelData& level, int size) {
+LevelPreviewPictures DrawLevelPreview(platform::SdlFrontEnd& frontEnd, const GameAssets& assets,
+                                      const LevelData& level, int size) {
     // A level that is only looked at: nothing of it is counted, recorded or sent.
     GameAssets still = assets;
     still.session.reset();
@@ -55,8 +67,18 @@ std::shared_ptr<const engine::Image> DrawLevelPreview(platform::SdlFrontEnd& fro
     });
     preview.LoadSceneNow(0);
     preview.RunFrames(2);  // the camera fits the board
-    return std::make_shared<const engine::Image>(
-        frontEnd.Render(preview.CurrentScene(), size, size));
+    engine::Image square = frontEnd.Render(preview.CurrentScene(), size, size);
+    RoundPreviewCorners(square);
+    // The same scene on a screen of the tile's shape: the camera fits the board again.
+    const int tall = static_cast<int>(std::lround(static_cast<float>(size) / kTilePreviewAspect));
+    preview.Input().screenHeight = tall;
+    for (FloorAreaCamera* camera : preview.CurrentScene().FindObjectsOfType<FloorAreaCamera>())
+        camera->runOnce = false;  // it fits from where it stands
+    preview.RunFrames(1);
+    engine::Image tile = frontEnd.Render(preview.CurrentScene(), size, tall);
+    RoundPreviewCorners(tile);
+    return {std::make_shared<const engine::Image>(std::move(square)),
+            std::make_shared<const engine::Image>(std::move(tile))};
 }
 
 LevelPreviewDrawer::LevelPreviewDrawer(engine::PictureRegistry& pictures,
@@ -71,8 +93,9 @@ LevelPreviewDrawer::LevelPreviewDrawer(engine::PictureRegistry& pictures,
     const auto placeholder = std::make_shared<const engine::Image>(std::move(blank));
     for (const auto& level : levels_) {
         const std::string name = LevelPreviewName(level->reference.levelName);
-        if (!pictures_.Find(name))
-            pictures_.Add(name, placeholder);
+        for (const std::string& picture : {name, TilePreviewName(name)})
+            if (!pictures_.Find(picture))
+                pictures_.Add(picture, placeholder);
     }
 }
 
@@ -80,8 +103,8 @@ bool LevelPreviewDrawer::DrawSome(platform::SdlFrontEnd& frontEnd, double budget
     const auto start = std::chrono::steady_clock::now();
     while (!Done()) {
         const LevelData& level = *levels_[next_++];
-        pictures_.Add(LevelPreviewName(level.reference.levelName),
-                      DrawLevelPreview(frontEnd, *assets_, level, size_));
+        AddPictures(pictures_, LevelPreviewName(level.reference.levelName),
+                    DrawLevelPreview(frontEnd, *assets_, level, size_));
         const std::chrono::duration<double, std::milli> spent =
             std::chrono::steady_clock::now() - start;
         if (spent.count() >= budgetMs)

@@ -19,15 +19,21 @@ namespace glissade {
 std::string LevelPreviewName(const std::string& levelName);
 
 // A picture of the level as it starts, drawn from its file by the game's own renderer
-// (the level is built in an engine of its own and never played). Drawn once: a preview
-// the registry already has is kept. Gives the picture's name.
+// (the level is built in an engine of its own and never played), its corners rounded: a
+// square one (the completion dialog's) and one in the shape of the level's tile
+// (TilePreviewName). Drawn once: previews the registry already has are kept. Gives the
+// square picture's name.
 std::string AddLevelPreview(platform::SdlFrontEnd& frontEnd, engine::PictureRegistry& pictures,
                             const GameAssets& assets, const LevelData& level, int size = 256);
 
-// The picture of the level as it starts, drawn as AddLevelPreview does but not registered.
-std::shared_ptr<const engine::Image> DrawLevelPreview(platform::SdlFrontEnd& frontEnd,
-                                                      const GameAssets& assets,
-                                                      const LevelData& level, int size = 256);
+// The two pictures of the level as it starts, `size` pixels wide, drawn as AddLevelPreview
+// does but not registered.
+struct LevelPreviewPictures {
+    std::shared_ptr<const engine::Image> square;
+    std::shared_ptr<const engine::Image> tile;
+};
+LevelPreviewPictures DrawLevelPreview(platform::SdlFrontEnd& frontEnd, const GameAssets& assets,
+                                      const LevelData& level, int size = 256);
 
 // The catalogue's previews, drawn a few a frame as the game runs rather than all before the
 // first frame (a hundred levels take a second or two, longer in a browser). Until its turn

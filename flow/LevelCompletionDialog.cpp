@@ -18,6 +18,7 @@ void LevelCompletionDialog::RemapReferences(engine::ReferenceRemap& remap) {
     remap(UnlockProgress);
     remap(Message);
     remap(MovesLine);
+    remap(BestLine);
     remap(RestartPreview);
     remap(NextPreview);
     remap(NextPreviewAnimator);
@@ -41,6 +42,13 @@ std::string LevelCompletionDialog::MovesText(int moves, int par) {
     return text;
 }
 
+std::string LevelCompletionDialog::BestText(int best, int par) {
+    std::string text = "Best " + std::to_string(best);
+    if (par > 0)
+        text += " - par " + std::to_string(par);
+    return text;
+}
+
 void LevelCompletionDialog::Show(bool newStarAwarded, const SceneReference& level) {
     for (engine::Entity* e = &GetEntity(); e; e = e->Parent())
         e->SetActive(true);
@@ -56,6 +64,11 @@ void LevelCompletionDialog::Show(bool newStarAwarded, const SceneReference& leve
     if (engine::UIText* line = MovesLine.Get()) {
         if (const auto* moves = GetScene().FindObjectOfType<ItemMoveManager>())
             line->text = MovesText(moves->MoveCount(), Par);
+    }
+    if (engine::UIText* line = BestLine.Get()) {
+        const std::optional<int> best =
+            session ? session->Bests().Best(level.guid) : std::optional<int>{};
+        line->text = best ? BestText(*best, Par) : "";
     }
     if (engine::UIImage* restart = RestartPreview.Get())
         restart->picture = level.levelPreview;

@@ -49,6 +49,7 @@ void Show(ProgressRow& row, const std::string& picture, std::string text) {
 
 void ProgressSummary::RemapReferences(engine::ReferenceRemap& remap) {
     remap(ScreenCanvas);
+    remap(atParRow_);
     for (auto* rows : {&titleRows_, &stageRows_, &gadgetRows_}) {
         for (auto& row : *rows)
             remap(row);
@@ -90,6 +91,10 @@ ProgressRow* ProgressSummary::MakeRow(const RowTemplate& make, engine::Vec2 topL
     ProgressRow& row = make(GetEntity(), size.y);
     PlaceFromTopLeft(RectOf(row.GetEntity()), topLeft, size);
     return &row;
+}
+
+std::string ProgressSummary::AtParText(int atPar, int levels) {
+    return fmt::format("At par {0}/{1}", atPar, levels);
 }
 
 void ProgressSummary::OnCreate() {
@@ -135,6 +140,22 @@ void ProgressSummary::OnCreate() {
             Show(*row, StageIncompleteIcon, std::move(text));
         }
         stageRows_.push_back(engine::HandleTo(row));
+    }
+
+    // The levels solved at par, a row's gap under the stages.
+    y -= rowHeight;
+    if (ProgressRow* row = MakeRow(ProgressRowPrefab, {0, y}, {rowWidth, rowHeight})) {
+        y -= inset + rowHeight;
+        SetProgressRowSizes(*row, inset, rowHeight, rowWidth, rowHeight);
+        const int levels = static_cast<int>(
+            std::count_if(catalogue.levels.begin(), catalogue.levels.end(),
+                          [](const SceneReference& level) { return level.par > 0; }));
+        const int atPar = session->Bests().LevelsAtPar(catalogue.levels);
+        Paint(*row, levels > 0 && atPar == levels ? CompleteColor : IncompleteColor);
+        Show(*row, AtParIcon, AtParText(atPar, levels));
+        if (engine::UIImage* icon = row->Icon.Get())
+            icon->color = engine::Color::White();  // the mark in its own colours
+        atParRow_ = engine::HandleTo(row);
     }
 
     // The gadgets' column.

@@ -63,7 +63,7 @@ float SceneMenuFull::LayoutWidth() const {
 
 void SceneMenuFull::OnStart() {
     CreateGrid();
-    RestoreScrollPosition();
+    StartSequence(OpenAtContinueLevel());
     if (glissade::SceneManager* controller = SceneManager.Get())
         StartSequence(controller->SendDifficultyTrackingData());
 }
@@ -141,7 +141,7 @@ SceneMenuFull::StageHeading SceneMenuFull::CreateStageHeading(int stage,
 
 void SceneMenuFull::LayOutGrid() {
     engine::Entity* content = Content.Get();
-    if (!content)
+    if (!content || !session || !session->HasCatalogue())
         return;
     const engine::InputState& input = GetEngine().Input();
     const float width = LayoutWidth();
@@ -153,8 +153,14 @@ void SceneMenuFull::LayOutGrid() {
     const float contentWidth = contentRect ? contentRect->Size().x : width;
     const float left = std::max(0.0f, (contentWidth - width) / 2);
 
-    float y = -verticalUIPadding - m;
+    const auto& levels = session->Catalogue().levels;
+    const SceneReference* continueLevel = session->ContinueLevel();
+    // The first stage's title right under the header: no empty band above the tiles.
+    float y = -m;
+    float stageTop = y;
     for (std::size_t i = 0; i < tiles_.size(); ++i) {
+        if (i % kStageLevels == 0)
+            stageTop = y;
         if (i % kStageLevels == 0 && i / kStageLevels < stages_.size()) {
             const StageHeading& heading = stages_[i / kStageLevels];
             float titleHeight = 0;
@@ -167,6 +173,13 @@ void SceneMenuFull::LayOutGrid() {
             y -= m + titleHeight;
         }
         const int column = static_cast<int>(i) % layout.columns;
+        if (continueLevel && i < levels.size() && continueLevel->guid == levels[i].guid) {
+            // Its stage's first row shows with the stage's title.
+            // A later row shows the foot of the row above, a sign that the grid goes on up.
+            const bool firstRow = static_cast<int>(i % kStageLevels) < layout.columns;
+            continueTop_ = firstRow ? -stageTop - m : -y - gadgetRowHeight - 2 * m;
+            continueHeight_ = -y - continueTop_ + layout.cellHeight + m;
+        }
         if (engine::RectTransform* rect = tiles_[i].Get()) {
             rect->SetSizeDelta({layout.cellWidth, layout.cellHeight});
             rect->SetAnchoredPosition(
@@ -206,12 +219,35 @@ void SceneMenuFull::SaveScrollPosition() {
     }
 }
 
-void SceneMenuFull::RestoreScrollPosition() {
+float SceneMenuFull::OpeningScrollOffset() const {
+    const engine::ScrollRect* view = ScrollRect.Get();
+    if (!view)
+        return 0;
+    const bool showsFromTop = continueTop_ + continueHeight_ <= view->ViewportHeight();
+    return showsFromTop ? 0 : std::max(0.0f, continueTop_);
+}
+
+engine::Sequence SceneMenuFull::OpenAtContinueLevel() {
+    // The view measures itself once the screen is laid out: the first frame at the latest,
+    // under the transition's cover.
     engine::ScrollRect* view = ScrollRect.Get();
-    if (!view || !session)
+    if (view && view->ViewportHeight() <= 0) {
+        co_await engine::NextFrame();
+        view = ScrollRect.Get();
+    }
+    if (!view)
+        co_return;
+    if (const float offset = OpeningScrollOffset(); offset > 0)
+        view->SetScrollOffset(offset);
+    else if (view->ScrollOffset() != 0)
+        view->ScrollToTop();
+}
+
+void SceneMenuFull::Continue() {
+    if (!session || !session->HasCatalogue())
         return;
-    if (const std::optional<float> position = session->SaveGame().LevelMenuScrollPosition())
-        view->SetNormalizedPosition(*position);
+    if (const SceneReference* level = session->ContinueLevel())
+        LoadScene(*level);
 }
 
 void SceneMenuFull::ScrollToTop() {

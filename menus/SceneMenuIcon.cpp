@@ -18,6 +18,9 @@ void SceneMenuIcon::RemapReferences(engine::ReferenceRemap& remap) {
     remap(Title);
     remap(Card);
     remap(PreviewImage);
+    remap(BestPanel);
+    remap(BestText);
+    remap(ParMark);
     remap(sceneMenu);
 }
 
@@ -36,7 +39,8 @@ void SceneMenuIcon::UpdateMenuUI(float width) {
     }
     engine::UIImage* preview = PreviewImage.Get();
     if (preview)
-        preview->picture = sceneReference_.levelPreview;
+        preview->picture = sceneReference_.tilePreview.empty() ? sceneReference_.levelPreview
+                                                               : sceneReference_.tilePreview;
     if (!sceneReference_.menuBadge.empty()) {
         for (auto& handle : BadgeImages) {
             if (engine::UIImage* badge = handle.Get()) {
@@ -74,6 +78,8 @@ void SceneMenuIcon::UpdateMenuUI(float width) {
         }
     }
 
+    UpdateBest();
+
     engine::Entity* locked = LockedView.Get();
     engine::Entity* completed = CompletedView.Get();
     switch (state_) {
@@ -104,6 +110,37 @@ void SceneMenuIcon::UpdateMenuUI(float width) {
             if (locked)
                 locked->SetActive(false);
             break;
+    }
+}
+
+void SceneMenuIcon::UpdateBest() {
+    const std::optional<int> best = state_ == LevelState::Completed && session
+                                        ? session->Bests().Best(sceneReference_.guid)
+                                        : std::nullopt;
+    if (engine::UIImage* panel = BestPanel.Get()) {
+        panel->GetEntity().SetActive(best.has_value());
+        // The tile's title colours the other way round: the pair is known to read.
+        panel->color = ColorScheme.UI;
+        panel->color.a = 0.85f;
+    }
+    if (engine::UIText* words = BestText.Get()) {
+        words->text = best ? BestCaption(*best) : "";
+        words->color = LevelBackdrop(ColorScheme);
+    }
+    engine::UIImage* mark = ParMark.Get();
+    const bool atPar = PlayerBests::AtPar(best, sceneReference_.par);
+    if (mark)
+        mark->GetEntity().SetActive(atPar);
+    // The label and the mark beyond its end are centred together; the label alone by itself.
+    engine::RectTransform* label =
+        BestPanel.Get() ? BestPanel.Get()->GetEntity().GetComponent<engine::RectTransform>()
+                        : nullptr;
+    const engine::RectTransform* markRect =
+        mark ? mark->GetEntity().GetComponent<engine::RectTransform>() : nullptr;
+    if (label) {
+        const float overhang =
+            atPar && markRect ? markRect->AnchoredPosition().x + markRect->SizeDelta().x / 2 : 0;
+        label->SetAnchoredPosition({-overhang / 2, label->AnchoredPosition().y});
     }
 }
 

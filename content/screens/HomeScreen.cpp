@@ -1,5 +1,6 @@
 #include "content/screens/HomeScreen.h"
 
+#include "content/pictures/BadgePictures.h"
 #include "content/pictures/PictureFactory.h"
 #include "content/templates/MenuScreenTemplate.h"
 #include "content/templates/ProgressDisplayTemplates.h"
@@ -18,12 +19,17 @@
 #include "menus/SceneMenuIcon.h"
 #include "theme/UIColorSetter.h"
 #include "theme/UIFloorColorSetter.h"
+#include "theme/UIHighlightColorSetter.h"
 
 namespace glissade {
 
 namespace {
 
-constexpr float kHeaderHeight = 290;
+// The header: the game's name, the ways to the other screens and the gadget progress in
+// its top band, Continue under them.
+constexpr float kHeaderTopHeight = 290;
+constexpr float kContinueHeight = 110;
+constexpr float kHeaderHeight = kHeaderTopHeight + kContinueHeight + 20;
 constexpr float kTilePadding = 12;
 
 // One tile: a card with the preview at the top, the title under it and the gadget icons
@@ -95,6 +101,31 @@ engine::Template TileTemplate(const ColorScheme& menu, std::shared_ptr<GameSessi
         badgeImage.SetEnabled(false);
         icon.BadgeImages.push_back(engine::HandleTo(&badgeImage));
 
+        // A solved level's best, on a pill at the foot of the preview, and the par mark at
+        // the pill's end when the best is at par.
+        engine::Entity& best = scene.CreateEntity("Best", &root);
+        best.AddComponent<engine::RectTransform>().Place(
+            {0.5f, 0}, {0.5f, 0.5f},
+            {0, SceneMenuFull::gadgetRowHeight + SceneMenuFull::titleHeight + 44}, {190, 64});
+        engine::UIImage& bestPanel = AddUiPanel(best, engine::Color::White(), 32);
+        bestPanel.raycastTarget = false;
+        engine::Entity& bestCaption = scene.CreateEntity("Caption", &best);
+        bestCaption.AddComponent<engine::RectTransform>().Stretch(10, 2, 10, 2);
+        auto& bestWords = bestCaption.AddComponent<engine::UIText>("", 36);
+        bestWords.bold = true;
+        bestWords.autoSize = true;
+        bestWords.minFontSize = 24;
+        bestWords.maxFontSize = 36;
+        engine::Entity& parMark = scene.CreateEntity("Par Mark", &best);
+        parMark.AddComponent<engine::RectTransform>().Place({1, 0.5f}, {0.5f, 0.5f}, {24, 0},
+                                                            {80, 80});
+        auto& parImage = parMark.AddComponent<engine::UIImage>(kParMarkPicture);
+        parImage.raycastTarget = false;
+        best.SetActive(false);
+        icon.BestPanel = engine::HandleTo(&bestPanel);
+        icon.BestText = engine::HandleTo(&bestWords);
+        icon.ParMark = engine::HandleTo(&parImage);
+
         engine::Entity& locked = scene.CreateEntity("Locked", &root);
         // Where the title would be: a locked level's stays hidden.
         locked.AddComponent<engine::RectTransform>().Place(
@@ -158,8 +189,10 @@ void BuildHomeScreen(engine::Scene& scene, const GameAssets& assets) {
     controller.reportSender = assets.reportSender;
     controller.colorSchemeManager = assets.colorSchemeManager;
 
-    engine::Entity& header = scene.CreateEntity("Header", screen.content);
-    header.AddComponent<engine::RectTransform>().BandAlongTop(kHeaderHeight);
+    engine::Entity& headerBand = scene.CreateEntity("Header", screen.content);
+    headerBand.AddComponent<engine::RectTransform>().BandAlongTop(kHeaderHeight);
+    engine::Entity& header = scene.CreateEntity("Header Top", &headerBand);
+    header.AddComponent<engine::RectTransform>().BandAlongTop(kHeaderTopHeight);
     engine::Entity& name = scene.CreateEntity("Game Title", &header);
     name.AddComponent<engine::RectTransform>().Stretch(300, 100, 300, 20);
     // A tap on the name scrolls the grid back to its top, as a phone's title bar does.
@@ -189,6 +222,16 @@ void BuildHomeScreen(engine::Scene& scene, const GameAssets& assets) {
                                                                {250, 110});
     auto& progress =
         AddMenuButton(scene, progressHolder, "Progress Button", "Progress", {0, 0}, {250, 110});
+
+    // Continue: the next level to solve, in the highlight, the way on.
+    engine::Entity& continueHolder = scene.CreateEntity("Continue", &headerBand);
+    continueHolder.AddComponent<engine::RectTransform>().Place({0.5f, 0}, {0.5f, 0}, {0, 10},
+                                                               {560, kContinueHeight});
+    auto& continueButton =
+        AddMenuButton(scene, continueHolder, "Continue Button", "Continue", {0, 0},
+                      {560, kContinueHeight}, engine::Color::White(), engine::Color::White());
+    continueButton.GetEntity().AddComponent<UIHighlightColorSetter>();
+    continueButton.GetEntity().FindChild("Caption")->AddComponent<UIColorSetter>();
 
     engine::Entity& list = scene.CreateEntity("Level Grid", screen.content);
     list.AddComponent<engine::RectTransform>().Stretch(0, 0, 0, kHeaderHeight);
@@ -220,6 +263,10 @@ void BuildHomeScreen(engine::Scene& scene, const GameAssets& assets) {
     settings.Click.Subscribe([g = engine::HandleTo(&grid)] {
         if (SceneMenuFull* live = g.Get())
             live->GoToSettingsMenu();
+    });
+    continueButton.Click.Subscribe([g = engine::HandleTo(&grid)] {
+        if (SceneMenuFull* live = g.Get())
+            live->Continue();
     });
     progress.Click.Subscribe([g = engine::HandleTo(&grid)] {
         if (SceneMenuFull* live = g.Get())

@@ -164,10 +164,13 @@ LevelCompletionDialog& AddCompletionDialog(engine::Scene& scene, const ColorSche
     heading.bold = true;
     heading.GetEntity().AddComponent<UIColorSetter>();
     // The moves taken against the level's par, in the interface colour under the heading.
-    auto& movesLine = Text(scene, panel, "Moves", "", 52, {0, -198}, {800, 66});
+    auto& movesLine = Text(scene, panel, "Moves", "", 52, {0, -186}, {800, 66});
     movesLine.bold = true;
     movesLine.GetEntity().AddComponent<UIColorSetter>();
-    auto& message = Text(scene, panel, "Message", "Well played!", 50, {0, -302}, {780, 132});
+    // The player's best for the level under it, quieter.
+    auto& bestLine = Text(scene, panel, "Best", "", 46, {0, -240}, {800, 54});
+    bestLine.GetEntity().AddComponent<UIColorSetter>();
+    auto& message = Text(scene, panel, "Message", "Well played!", 50, {0, -318}, {780, 100});
     // A touch softer than the heading: a blend no setter gives.
     message.color = engine::Lerp(scheme.UI, scheme.floor, 0.15f);
 
@@ -234,6 +237,7 @@ LevelCompletionDialog& AddCompletionDialog(engine::Scene& scene, const ColorSche
     dialog.UnlockProgress = engine::HandleTo<IUnlockProgressDisplay>(&progress);
     dialog.Message = engine::HandleTo(&message);
     dialog.MovesLine = engine::HandleTo(&movesLine);
+    dialog.BestLine = engine::HandleTo(&bestLine);
     dialog.RestartPreview = engine::HandleTo(restartPreview);
     dialog.NextPreview = engine::HandleTo(nextPreview);
     dialog.NextPreviewAnimator = engine::HandleTo(&nextAnimator);

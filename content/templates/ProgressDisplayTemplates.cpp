@@ -1,5 +1,7 @@
 #include "content/templates/ProgressDisplayTemplates.h"
 
+#include "content/pictures/BadgePictures.h"
+
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
@@ -76,6 +78,7 @@ ProgressSummary& AddProgressSummary(engine::Scene& scene, engine::Entity& parent
     summary.session = std::move(session);
     summary.StageCompleteIcon = kStageCompletePicture;
     summary.StageIncompleteIcon = kStageIncompletePicture;
+    summary.AtParIcon = kParMarkPicture;
     summary.IncompleteColor = scheme.UI;
     summary.CompleteColor = scheme.UIHighlight;
     summary.ProgressRowPrefab = [](engine::Entity& under, float height) -> ProgressRow& {

@@ -178,6 +178,8 @@ TEST(ProgressSummary, OnACanvas1080PixelsWideRowsAre540By90WithAnInsetOf36) {
     EXPECT_EQ(from(summary.StageRows()[1]), (Box{0, 333, 540, 90}));
     EXPECT_EQ(from(summary.StageRows()[9]), (Box{0, 1341, 540, 90}));
     EXPECT_EQ(from(summary.GadgetRows()[3]), (Box{540, 585, 540, 90}));
+    // The levels at par: a row's gap under the tenth stage.
+    EXPECT_EQ(from(summary.AtParRow()), (Box{0, 1557, 540, 90}));
 
     // A row's icon: a square of a row's height an inset in; its label after another
     // inset, up to an inset from the row's right end.
@@ -192,9 +194,10 @@ TEST(ProgressSummary, OnACanvas1080PixelsWideRowsAre540By90WithAnInsetOf36) {
     EXPECT_FLOAT_EQ(text.Size().x, 342);
     EXPECT_FLOAT_EQ(r.max.y, text.max.y);
 
-    // Ten stage rows reach further down than four gadgets: 207 + 10 x 126, and 400 more.
-    EXPECT_FLOAT_EQ(m.contentHeight, 1467);
-    EXPECT_FLOAT_EQ(whole.Size().y, 1867);
+    // Ten stage rows, a gap and the at-par row reach further down than four gadgets:
+    // 207 + 10 x 126 + 90 + 126, and 400 more.
+    EXPECT_FLOAT_EQ(m.contentHeight, 1683);
+    EXPECT_FLOAT_EQ(whole.Size().y, 2083);
     EXPECT_FLOAT_EQ(whole.Size().x, 1080);
 }
 
