@@ -230,7 +230,8 @@ TEST_P(HomeGridTurns, TheHomeGridFollowsEveryTurnAndResize) {
     for (const Screen& screen : kTurns) {
         game.SetScreen(screen);
         game.ExpectTilesReachable(screen.name);
-        EXPECT_EQ(game.ExpectButtonsReachable(screen.name), 3) << screen.name;
+        // The header's buttons, and Continue under them.
+        EXPECT_EQ(game.ExpectButtonsReachable(screen.name), 4) << screen.name;
     }
 }
 
