@@ -101,12 +101,10 @@ PlayerBests PlayerBests::Load(const std::filesystem::path& file) {
     try {
         return Decode(read.bytes, file);
     } catch (const std::exception& e) {
-        // Keep what was there: the next completion replaces the file.
-        const std::filesystem::path aside = file.parent_path() / kDamagedFileName;
-        const std::optional<std::string> kept = engine::ReadFile(aside);
+        // Keep what was there, beside it and named with the date, as the save game does: the
+        // next completion writes a new file.
         try {
-            if (kept != read.bytes)
-                engine::WriteFileAtomic(aside, read.bytes);
+            const std::filesystem::path aside = engine::SetAside(file, "damaged");
             engine::log::Warning(
                 "{} is unreadable ({}); it is kept as {}, and play goes on without the best "
                 "results",

@@ -21,7 +21,6 @@ namespace glissade {
 class PlayerBests {
   public:
     static constexpr const char* kFileName = "bests.json";
-    static constexpr const char* kDamagedFileName = "bests.damaged.json";
     // Larger than any real file: a best for every level of a long catalogue.
     static constexpr std::size_t kMaxFileBytes = 1 << 20;
 

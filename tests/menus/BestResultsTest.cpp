@@ -205,8 +205,19 @@ TEST(BestResults, TilesShowTheBestAndMarkItAtParAcrossSessions) {
     EXPECT_EQ(again.session->Bests().LastCompleted(), "no-par");
 }
 
-// A damaged bests file is said in the log and copied aside, so that the results in it
-// are not lost; play goes on without bests, and the next solve writes a new file.
+// The one damaged bests file kept aside in `folder`: "bests.json.damaged-<date>".
+std::filesystem::path KeptAside(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().starts_with("bests.json.damaged-"))
+            found.push_back(entry.path());
+    EXPECT_EQ(found.size(), 1u);
+    return found.empty() ? folder / "none" : found.front();
+}
+
+// A damaged bests file is said in the log and kept aside under a dated name, so that the
+// results in it are not lost; play goes on without bests, and the next solve writes a new
+// file.
 TEST(BestResults, ADamagedFileIsKeptAsideAndTheNextSolveWritesANewOne) {
     for (const std::string& damaged :
          {std::string("{\"bests\": {\"strip\": 2"), std::string("[1, 2, 3]\n"),
@@ -215,7 +226,6 @@ TEST(BestResults, ADamagedFileIsKeptAsideAndTheNextSolveWritesANewOne) {
         SCOPED_TRACE(damaged);
         TempFolder folder;
         const auto file = folder.Path() / PlayerBests::kFileName;
-        const auto aside = folder.Path() / PlayerBests::kDamagedFileName;
         engine::WriteFileAtomic(file, damaged);
         std::vector<std::string> warnings;
         {
@@ -229,13 +239,15 @@ TEST(BestResults, ADamagedFileIsKeptAsideAndTheNextSolveWritesANewOne) {
             ASSERT_EQ(warnings.size(), 1u);
             EXPECT_NE(warnings[0].find("bests.json is unreadable"), std::string::npos)
                 << warnings[0];
-            EXPECT_NE(warnings[0].find("bests.damaged.json"), std::string::npos) << warnings[0];
+            const std::filesystem::path aside = KeptAside(folder.Path());
+            EXPECT_NE(warnings[0].find(aside.filename().string()), std::string::npos)
+                << warnings[0];
             EXPECT_EQ(engine::ReadFile(aside), damaged);
-            EXPECT_EQ(engine::ReadFile(file), damaged);  // until a solve replaces it
+            EXPECT_FALSE(std::filesystem::exists(file));
 
             EXPECT_EQ(player.Solve("strip", 1, 1).bestLine, "Best 2 - par 1");
         }
-        EXPECT_EQ(engine::ReadFile(aside), damaged);
+        EXPECT_EQ(engine::ReadFile(KeptAside(folder.Path())), damaged);
         EXPECT_EQ(Player(folder.Path()).session->Bests().Best("strip"), 2);
     }
 }
