@@ -63,7 +63,8 @@ void LevelCompletionDialog::Show(bool newStarAwarded, const SceneReference& leve
         if (engine::UIImage* preview = NextPreview.Get())
             preview->picture = next->levelPreview;
         if (engine::UIImage* icon = NextIconImage.Get(); icon && ColorSchemeManager) {
-            const auto index = static_cast<std::size_t>(next->colorSchemeIndex);
+            const auto index = static_cast<std::size_t>(ColorSchemeManager->ShownScheme(
+                next->colorSchemeIndex, session ? session->Preferences().colourScheme : ""));
             if (index < ColorSchemeManager->colorSchemes.size())
                 icon->color = ColorSchemeManager->colorSchemes[index].UI;
         }

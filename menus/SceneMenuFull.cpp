@@ -84,7 +84,8 @@ void SceneMenuFull::CreateGrid() {
         const SceneReference& level = levels[i];
         glissade::ColorScheme scheme;
         if (schemes && !schemes->colorSchemes.empty()) {
-            const auto index = static_cast<std::size_t>(level.colorSchemeIndex);
+            const auto index = static_cast<std::size_t>(
+                schemes->ShownScheme(level.colorSchemeIndex, session->Preferences().colourScheme));
             scheme = schemes->colorSchemes[index < schemes->colorSchemes.size() ? index : 0];
         }
         if (i % kStageLevels == 0) {

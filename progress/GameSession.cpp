@@ -33,6 +33,18 @@ void GameSession::SaveSettings(const UserSettings& settings) {
     settings_ = saved;
 }
 
+const PlayerPreferences& GameSession::Preferences() {
+    if (!preferences_)
+        preferences_ = PreferencesFile::Load(dataFolder_ / PreferencesFile::kFileName);
+    return *preferences_;
+}
+
+void GameSession::SavePreferences(const PlayerPreferences& preferences) {
+    const PlayerPreferences saved = preferences;
+    PreferencesFile::Write(dataFolder_ / PreferencesFile::kFileName, saved);
+    preferences_ = saved;
+}
+
 void GameSession::SetCatalogue(std::shared_ptr<const LevelManager> catalogue) {
     catalogue_ = std::move(catalogue);
 }

@@ -10,6 +10,7 @@
 #include "progress/AchievementManager.h"
 #include "progress/LevelManager.h"
 #include "progress/LevelState.h"
+#include "progress/PlayerPreferences.h"
 #include "progress/PuzzleGadget.h"
 #include "progress/SaveGameFile.h"
 #include "progress/SceneReference.h"
@@ -42,6 +43,11 @@ class GameSession {
     // Writes the settings and makes them the session's. Throws when writing fails; the
     // session's settings then stay as they were.
     void SaveSettings(const UserSettings& settings);
+    // The player's preferences (preferences.toml), read on first use; the defaults when
+    // missing or damaged. Saving writes the file and makes them the session's; it throws
+    // when writing fails, and the session's then stay as they were.
+    const PlayerPreferences& Preferences();
+    void SavePreferences(const PlayerPreferences& preferences);
 
     void SetCatalogue(std::shared_ptr<const LevelManager> catalogue);
     bool HasCatalogue() const { return catalogue_ != nullptr; }
@@ -83,6 +89,7 @@ class GameSession {
     std::filesystem::path dataFolder_;
     std::optional<SaveGameFile> saveGame_;
     std::optional<UserSettings> settings_;
+    std::optional<PlayerPreferences> preferences_;
     std::shared_ptr<const LevelManager> catalogue_;
     std::shared_ptr<engine::Random> random_;
     std::shared_ptr<engine::Clock> clock_ = std::make_shared<engine::Clock>();
