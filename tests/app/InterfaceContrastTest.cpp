@@ -157,17 +157,20 @@ std::string Joined(const std::vector<std::string>& lines) {
 }
 
 // The game as a window plays it, headless, for one player whose data folder holds the
-// first `solved` levels of the catalogue solved and draws every level in one scheme.
+// first `solved` levels of the catalogue solved and draws every level in one scheme (or,
+// with -1, each in its own).
 class Game {
   public:
     Game(int solved, int scheme, const Screen& screen) {
         session_ = std::make_shared<GameSession>(folder_.Path());
-        PlayerPreferences preferences;
-        preferences.colourScheme =
-            ShippedAssets()
-                .colorSchemeManager->colorSchemes.at(static_cast<std::size_t>(scheme))
-                .Name;
-        session_->SavePreferences(preferences);
+        if (scheme >= 0) {  // else each level in its own
+            PlayerPreferences preferences;
+            preferences.colourScheme =
+                ShippedAssets()
+                    .colorSchemeManager->colorSchemes.at(static_cast<std::size_t>(scheme))
+                    .Name;
+            session_->SavePreferences(preferences);
+        }
         engine_.SetDataFolder(session_->DataFolder());
         session_->Attach(engine_);
         engine_.Input().screenWidth = screen.width;
@@ -335,6 +338,24 @@ TEST(InterfaceContrast, EveryScreenReadsInEverySchemeForEveryVision) {
                 audit.Check(game.Engine(), scheme, fmt::format("{}, progress", screen.name));
                 CheckLevel(game, audit, scheme, screen.name, 0, "1/");
             }
+        }
+    }
+    // Each level in its own scheme, as the game starts: the home screen's tiles of every
+    // scheme side by side, and dialogs that show the next level's mark in its colours.
+    for (const Screen& screen : kScreens) {
+        Game game(12, -1, screen);
+        game.Open(MainMenu::kHomeBuildIndex);
+        audit.Check(game.Engine(), "own schemes", fmt::format("{}, home", screen.name));
+        for (int place : {11, 23, 35, 47, 59}) {
+            const SceneReference& level = game.Level(place);
+            game.Open(level.levelSceneBuildIndex);
+            auto* dialog =
+                game.Engine().CurrentScene().FindObjectOfType<LevelCompletionDialog>(true);
+            ASSERT_NE(dialog, nullptr);
+            dialog->Show(false, level);
+            game.RunFrames(90);
+            audit.Check(game.Engine(), "own schemes",
+                        fmt::format("{}, level {} solved", screen.name, level.levelName));
         }
     }
     // The walk saw the screens: a walk that finds nothing proves nothing.
