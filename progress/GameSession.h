@@ -48,6 +48,9 @@ class GameSession {
     // when writing fails, and the session's then stay as they were.
     const PlayerPreferences& Preferences();
     void SavePreferences(const PlayerPreferences& preferences);
+    // Makes them the session's without writing them (when writing failed: the choice
+    // still holds for the run).
+    void UsePreferences(const PlayerPreferences& preferences) { preferences_ = preferences; }
 
     void SetCatalogue(std::shared_ptr<const LevelManager> catalogue);
     bool HasCatalogue() const { return catalogue_ != nullptr; }
