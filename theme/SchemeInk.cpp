@@ -10,7 +10,14 @@ constexpr float kMarks = 3.0f;
 }  // namespace
 
 engine::Color HighlightInk(const ColorScheme& scheme) {
-    return contrast::Legible(scheme.UIHighlight, scheme.floor, scheme.UI, kWords);
+    // The highlight or the targets' gold, whichever keeps more of its own colour: a dark
+    // scheme's highlight is a deep shade made to fill behind light words, and drawn light
+    // enough to read it would be all but white.
+    const float highlight =
+        contrast::LegibleMix(scheme.UIHighlight, scheme.floor, scheme.UI, kWords);
+    const float target = contrast::LegibleMix(scheme.target, scheme.floor, scheme.UI, kWords);
+    const engine::Color from = target < highlight ? scheme.target : scheme.UIHighlight;
+    return contrast::Legible(from, scheme.floor, scheme.UI, kWords);
 }
 
 engine::Color QuietInk(const ColorScheme& scheme, bool words) {

@@ -11,8 +11,8 @@ namespace glissade {
 
 // The highlight as ink: a celebration line, an unlocked gadget, a finished stage. The
 // highlight itself is made to fill (the Next button, a glow) and may be too close to the
-// floor to be read on it; this is the highlight drawn towards the interface colour just as
-// far as it takes to read.
+// floor to be read on it; this is the highlight (or the targets' gold, where that keeps
+// more of its colour) drawn towards the interface colour just as far as it takes to read.
 engine::Color HighlightInk(const ColorScheme& scheme);
 // A quiet mark: a locked gadget, a line of small print. The floor drawn towards the
 // interface colour just as far as a mark needs (3:1), or a word (4.5:1) with `words`.
