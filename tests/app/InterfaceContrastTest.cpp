@@ -117,6 +117,14 @@ class Audit {
             }
         }
     }
+    // A figure judged outside the walk, for the table.
+    void Figure(const std::string& scheme, const std::string& where, const std::string& what,
+                float ratio) {
+        if (table_) {
+            *table_ << fmt::format("{}\t{}\t{}\t{}\ticon\t{:.2f}\t{:.2f}\t-\t-\t-\n", scheme, where,
+                                   what, what, ratio, ratio);
+        }
+    }
     void Problem(std::string line) {
         if (std::find(problems_.begin(), problems_.end(), line) == problems_.end())
             problems_.push_back(std::move(line));
@@ -252,6 +260,7 @@ void CheckHintArrow(engine::Engine& engine, Audit& audit, const std::string& sch
         const auto [rimRatio, rimVision] = Weakest(contrast::Over(rim, ground), ground);
         const auto [glowRatio, glowVision] = Weakest(contrast::Over(glow, ground), ground);
         const float best = std::max(rimRatio, glowRatio);
+        audit.Figure(scheme, where, std::string("hint arrow on ") + name, best);
         if (best < kMarkBar) {
             audit.Problem(fmt::format(
                 "{}, {}: the hint arrow on {} {:.2f}:1 (rim {:.2f}:1 under "
