@@ -14,6 +14,8 @@
 #include "menus/MainMenu.h"
 #include "menus/SceneMenuIcon.h"
 #include "progress/GameSession.h"
+#include "theme/ColorContrast.h"
+#include "theme/IColorSchemeSource.h"
 
 namespace glissade {
 
@@ -88,13 +90,18 @@ void SceneMenuFull::CreateGrid() {
                 schemes->ShownScheme(level.colorSchemeIndex, session->Preferences().colourScheme));
             scheme = schemes->colorSchemes[index < schemes->colorSchemes.size() ? index : 0];
         }
+        // A stage's heading and count in its walls' colour, on the screen's ground, taken
+        // towards the screen's interface colour as far as it takes to read there.
+        engine::Color stageInk = scheme.wall;
+        if (const glissade::ColorScheme* screen = SceneColorScheme(GetScene()))
+            stageInk = contrast::Legible(scheme.wall, screen->floor, screen->UI, 4.5f);
         if (i % kStageLevels == 0) {
             const int stage = static_cast<int>(i) / kStageLevels + 1;
             engine::Entity& title =
                 GetScene().Instantiate(StageTitleLabelPrefab, "Stage Title", content);
             float titleHeight = 0;
             if (auto* text = title.GetComponent<engine::UIText>()) {
-                text->color = scheme.wall;
+                text->color = stageInk;
                 text->text = fmt::format("Stage {0}", stage);
             }
             if (auto* rect = title.GetComponent<engine::RectTransform>()) {
@@ -109,12 +116,12 @@ void SceneMenuFull::CreateGrid() {
                 auto* text = label.GetComponent<engine::UIText>();
                 if (done == kStageLevels) {
                     if (mark)
-                        mark->color = scheme.wall;
+                        mark->color = stageInk;
                 } else {
                     if (mark)
                         mark->GetEntity().SetActive(false);
                     if (text) {
-                        text->color = scheme.wall;
+                        text->color = stageInk;
                         text->text = fmt::format("{0}/{1}", done, kStageLevels);
                     }
                 }

@@ -84,35 +84,89 @@ engine::Bounds Fitted(const engine::Bounds& rect, const engine::Image& picture) 
     return {middle - fitted * 0.5f, middle + fitted * 0.5f};
 }
 
-// The colour along a one-colour picture's outline: the opaque pixels that touch a clear
-// one (or the edge), straight colours weighted by their alpha. None for a picture without
-// an opaque pixel.
-std::optional<engine::Color> OutlineColour(const engine::Image& picture) {
-    auto alpha = [&](int x, int y) {
-        if (x < 0 || y < 0 || x >= picture.width || y >= picture.height)
-            return 0.0f;
-        return PixelAt(picture, x, y).a;
+// The colours a picture meets its ground with: the band along its outline (the opaque
+// pixels that touch a clear one or the edge) and the band a few pixels inside it, each the
+// straight colours weighted by their alpha. A one-colour icon has one colour in both; a
+// seal with a rim of another colour shows its shape by whichever of the two stands out.
+// None for a picture without an opaque pixel.
+struct Bands {
+    engine::Color outline;
+    engine::Color inside;
+};
+
+std::optional<Bands> PictureBands(const engine::Image& picture) {
+    const int w = picture.width;
+    const int h = picture.height;
+    // Steps from the nearest clear pixel (or the edge), four ways, for every opaque one.
+    constexpr int kFar = 1 << 20;
+    std::vector<int> steps(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), kFar);
+    std::vector<std::size_t> queue;
+    auto at = [w](int x, int y) {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+               static_cast<std::size_t>(x);
     };
-    double r = 0, g = 0, b = 0, weight = 0;
-    for (int y = 0; y < picture.height; ++y) {
-        for (int x = 0; x < picture.width; ++x) {
-            const engine::Color c = PixelAt(picture, x, y);
-            if (c.a < 0.5f)
-                continue;
-            const bool edge = alpha(x - 1, y) < 0.5f || alpha(x + 1, y) < 0.5f ||
-                              alpha(x, y - 1) < 0.5f || alpha(x, y + 1) < 0.5f;
-            if (!edge)
-                continue;
-            r += c.r * c.a;
-            g += c.g * c.a;
-            b += c.b * c.a;
-            weight += c.a;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            if (PixelAt(picture, x, y).a < 0.5f) {
+                steps[at(x, y)] = 0;
+                queue.push_back(at(x, y));
+            } else if (x == 0 || y == 0 || x == w - 1 || y == h - 1) {
+                steps[at(x, y)] = 1;
+                queue.push_back(at(x, y));
+            }
         }
     }
-    if (weight <= 0)
+    for (std::size_t next = 0; next < queue.size(); ++next) {
+        const int x = static_cast<int>(queue[next] % static_cast<std::size_t>(w));
+        const int y = static_cast<int>(queue[next] / static_cast<std::size_t>(w));
+        const int d = steps[queue[next]] + 1;
+        for (const auto& [dx, dy] :
+             {std::pair{1, 0}, std::pair{-1, 0}, std::pair{0, 1}, std::pair{0, -1}}) {
+            const int nx = x + dx;
+            const int ny = y + dy;
+            if (nx < 0 || ny < 0 || nx >= w || ny >= h || steps[at(nx, ny)] <= d)
+                continue;
+            steps[at(nx, ny)] = d;
+            queue.push_back(at(nx, ny));
+        }
+    }
+    // The inside band lies a fiftieth of the picture in (some 5 pixels of 256).
+    const int inner = std::max(3, std::min(w, h) / 50);
+    double sums[2][4] = {};
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const int d = steps[at(x, y)];
+            const int band = d == 1 ? 0 : (d >= inner && d < inner + 3 ? 1 : -1);
+            if (band < 0)
+                continue;
+            const engine::Color c = PixelAt(picture, x, y);
+            sums[band][0] += c.r * c.a;
+            sums[band][1] += c.g * c.a;
+            sums[band][2] += c.b * c.a;
+            sums[band][3] += c.a;
+        }
+    }
+    if (sums[0][3] <= 0)
         return std::nullopt;
-    return engine::Color{static_cast<float>(r / weight), static_cast<float>(g / weight),
-                         static_cast<float>(b / weight), 1};
+    auto colour = [&](int band) {
+        const double weight = sums[band][3] > 0 ? sums[band][3] : sums[0][3];
+        const int from = sums[band][3] > 0 ? band : 0;
+        return engine::Color{static_cast<float>(sums[from][0] / weight),
+                             static_cast<float>(sums[from][1] / weight),
+                             static_cast<float>(sums[from][2] / weight), 1};
+    };
+    return Bands{colour(0), colour(1)};
+}
+
+// The least contrast of two opaque colours over every colour vision.
+float WeakestContrast(engine::Color a, engine::Color b) {
+    float weakest = 100;
+    for (contrast::ColorVision vision : contrast::kColorVisions) {
+        weakest =
+            std::min(weakest, contrast::ContrastRatio(contrast::SimulateColorVision(a, vision),
+                                                      contrast::SimulateColorVision(b, vision)));
+    }
+    return weakest;
 }
 
 std::string PathOf(const engine::Entity& entity) {
@@ -151,7 +205,7 @@ std::vector<InterfaceMark> InterfaceMarks(const engine::Scene& scene,
                                           const engine::PictureRegistry& pictures,
                                           const InterfaceMarkOptions& options) {
     std::vector<Drawn> drawn;
-    std::map<const engine::Image*, std::optional<engine::Color>> outlines;
+    std::map<const engine::Image*, std::optional<Bands>> bands;
     std::vector<InterfaceMark> marks;
     const engine::Color world = contrast::Over(options.world, {0, 0, 0, 1});
 
@@ -224,14 +278,24 @@ std::vector<InterfaceMark> InterfaceMarks(const engine::Scene& scene,
                 if (IsFilledBar(*image)) {
                     add(InterfaceMark::Kind::Bar, entity, image->picture, tint, middle);
                 } else if (!panel && !(options.isPicture && options.isPicture(image->picture))) {
-                    auto found = outlines.find(d.picture);
-                    if (found == outlines.end())
-                        found = outlines.emplace(d.picture, OutlineColour(*d.picture)).first;
+                    auto found = bands.find(d.picture);
+                    if (found == bands.end())
+                        found = bands.emplace(d.picture, PictureBands(*d.picture)).first;
                     if (found->second) {
-                        engine::Color colour = Times(*found->second, tint);
-                        colour.a = tint.a;
-                        add(InterfaceMark::Kind::Icon, entity, image->picture, colour,
-                            d.rect.Center());
+                        // The band that shows the shape best on what lies beneath.
+                        const engine::Color under = groundAt(d.rect.Center());
+                        auto seen = [&](engine::Color band) {
+                            engine::Color c = Times(band, tint);
+                            c.a = tint.a;
+                            return c;
+                        };
+                        const engine::Color outline = seen(found->second->outline);
+                        const engine::Color inside = seen(found->second->inside);
+                        auto ratio = [&](engine::Color c) {
+                            return WeakestContrast(contrast::Over(c, under), under);
+                        };
+                        add(InterfaceMark::Kind::Icon, entity, image->picture,
+                            ratio(inside) > ratio(outline) ? inside : outline, d.rect.Center());
                     }
                 }
                 drawn.push_back(d);

@@ -14,6 +14,8 @@ namespace glissade {
 // floor to be read on it; this is the highlight (or the targets' gold, where that keeps
 // more of its colour) drawn towards the interface colour just as far as it takes to read.
 engine::Color HighlightInk(const ColorScheme& scheme);
+// The same on another ground (a tile's card), to `ratio`.
+engine::Color HighlightInk(const ColorScheme& scheme, engine::Color ground, float ratio);
 // A quiet mark: a locked gadget, a line of small print. The floor drawn towards the
 // interface colour just as far as a mark needs (3:1), or a word (4.5:1) with `words`.
 engine::Color QuietInk(const ColorScheme& scheme, bool words = false);

@@ -94,8 +94,10 @@ class Audit {
         InterfaceMarkOptions options;
         if (const auto* camera = scene.FindObjectOfType<engine::Camera>())
             options.world = camera->backgroundColor;
+        // A level's preview, and the card a locked level shows in its place (drawn faint
+        // under the word "Locked", which is judged), are pictures, not marks.
         options.isPicture = [](const std::string& picture) {
-            return picture.starts_with("preview-");
+            return picture.starts_with("preview-") || picture == "locked-preview";
         };
         const std::vector<InterfaceMark> marks = InterfaceMarks(
             scene, engine::UiScreen::From(engine.Input()), engine.Pictures(), options);
@@ -203,6 +205,7 @@ class Game {
     // Opens a scene and runs it until its transition has faded out.
     void Open(int buildIndex) {
         engine_.LoadSceneNow(buildIndex);
+        engine_.RunFrames(2);  // started: the home screen lays out its grid then
         Settle();
     }
     void Settle() {
