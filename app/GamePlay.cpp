@@ -65,11 +65,12 @@ GamePlay::~GamePlay() {
 bool GamePlay::Frame() {
     if (finished_)
         return false;
-    if (previews_ && !previews_->DrawSome(*frontEnd_, kPreviewMsPerFrame)) {
+    // The drawer stays: a new choice of colours in Settings has it draw them all again.
+    if (previews_ && !previews_->DrawSome(*frontEnd_, kPreviewMsPerFrame) && !previewsLogged_) {
         const std::chrono::duration<double, std::milli> took =
             std::chrono::steady_clock::now() - previewsStart_;
         engine::log::Info("level previews drawn in the first {:.0f} ms", took.count());
-        previews_.reset();
+        previewsLogged_ = true;
     }
     if (!frontEnd_->RunFrame())
         return false;

@@ -63,6 +63,7 @@ class GamePlay {
     static constexpr double kPreviewMsPerFrame = 6;
     std::unique_ptr<LevelPreviewDrawer> previews_;
     std::chrono::steady_clock::time_point previewsStart_;
+    bool previewsLogged_ = false;
     bool finished_ = false;
 };
 

@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ScreenRect.h"
 #include "platform/sdl/SdlFrontEnd.h"
+#include "progress/GameSession.h"
 #include "theme/FloorAreaCamera.h"
 
 namespace glissade {
@@ -43,6 +44,12 @@ std::string AddLevelPreview(platform::SdlFrontEnd& frontEnd, engine::PictureRegi
 
 LevelPreviewPictures DrawLevelPreview(platform::SdlFrontEnd& frontEnd, const GameAssets& assets,
                                       const LevelData& level, int size) {
+    // In the colours the player chose for every level, if any.
+    LevelData shown = level;
+    if (assets.session) {
+        shown.reference.colorSchemeIndex = assets.colorSchemeManager->ShownScheme(
+            level.reference.colorSchemeIndex, assets.session->Preferences().colourScheme);
+    }
     // A level that is only looked at: nothing of it is counted, recorded or sent.
     GameAssets still = assets;
     still.session.reset();
@@ -52,7 +59,7 @@ LevelPreviewPictures DrawLevelPreview(platform::SdlFrontEnd& frontEnd, const Gam
     preview.Input().screenWidth = size;
     preview.Input().screenHeight = size;
     preview.RegisterScene(0, level.reference.levelName, [&](engine::Scene& scene) {
-        BuildLevelScene(scene, level, still);
+        BuildLevelScene(scene, shown, still);
         // The board alone: no title, buttons or dialog in a picture of a level.
         for (engine::Canvas* canvas : scene.FindObjectsOfType<engine::Canvas>(true))
             canvas->GetEntity().SetActive(false);
@@ -86,6 +93,7 @@ LevelPreviewDrawer::LevelPreviewDrawer(engine::PictureRegistry& pictures,
                                        std::vector<std::shared_ptr<const LevelData>> levels,
                                        int size)
     : pictures_(pictures), assets_(std::move(assets)), levels_(std::move(levels)), size_(size) {
+    drawnColours_ = ChosenColours();
     engine::Image blank;
     blank.width = 1;
     blank.height = 1;
@@ -101,6 +109,12 @@ LevelPreviewDrawer::LevelPreviewDrawer(engine::PictureRegistry& pictures,
 
 bool LevelPreviewDrawer::DrawSome(platform::SdlFrontEnd& frontEnd, double budgetMs) {
     const auto start = std::chrono::steady_clock::now();
+    const std::string chosen = ChosenColours();
+    if (chosen != drawnColours_) {
+        // Drawn again, each replacing the one of the old colours as its turn comes.
+        drawnColours_ = chosen;
+        next_ = 0;
+    }
     while (!Done()) {
         const LevelData& level = *levels_[next_++];
         AddPictures(pictures_, LevelPreviewName(level.reference.levelName),
@@ -111,6 +125,10 @@ bool LevelPreviewDrawer::DrawSome(platform::SdlFrontEnd& frontEnd, double budget
             break;
     }
     return !Done();
+}
+
+std::string LevelPreviewDrawer::ChosenColours() const {
+    return assets_ && assets_->session ? assets_->session->Preferences().colourScheme : "";
 }
 
 void AddLevelPreviews(platform::SdlFrontEnd& frontEnd, engine::PictureRegistry& pictures,

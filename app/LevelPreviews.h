@@ -43,6 +43,7 @@ class LevelPreviewDrawer {
     LevelPreviewDrawer(engine::PictureRegistry& pictures, std::shared_ptr<const GameAssets> assets,
                        std::vector<std::shared_ptr<const LevelData>> levels, int size = 256);
     // Draws previews, in play order, for about `budgetMs` (one at least); false once all are.
+    // When the player's choice of colours has changed since, they are all drawn again.
     bool DrawSome(platform::SdlFrontEnd& frontEnd, double budgetMs);
     bool Done() const { return next_ >= levels_.size(); }
 
@@ -52,6 +53,9 @@ class LevelPreviewDrawer {
     std::vector<std::shared_ptr<const LevelData>> levels_;
     int size_;
     std::size_t next_ = 0;
+    std::string drawnColours_;  // the choice they are drawn in
+
+    std::string ChosenColours() const;
 };
 
 // The previews of all these levels (the catalogue's, as the game's scenes read them).

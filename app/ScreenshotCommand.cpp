@@ -121,6 +121,11 @@ int RunScreenshot(const CommonOptions& common, const ScreenshotOptions& options)
     if (!scenes)
         return 1;
     if (options.scheme) {
+        // Asked for on the command line, the scheme wins over one the player chose in
+        // Settings for every level (for this run only: the file stays as it is).
+        PlayerPreferences preferences = session->Preferences();
+        preferences.colourScheme.clear();
+        session->UsePreferences(preferences);
         // The level's scene built again in the scheme asked for; a level of the catalogue
         // would otherwise open as the catalogue has it.
         auto shown = std::make_shared<LevelData>(level);

@@ -35,6 +35,7 @@
 #include "gadgets/Goal.h"
 #include "input/CrossPlatformTouch.h"
 #include "input/KeyboardBlockSelector.h"
+#include "progress/GameSession.h"
 #include "theme/BackgroundImageRandomizer.h"
 #include "theme/FloorAreaCamera.h"
 #include "theme/PatternSchemeRandomizer.h"
@@ -90,12 +91,18 @@ void AddLevelHints(LevelHints& hints, const LevelData& level) {
 
 void BuildLevelScene(engine::Scene& scene, const LevelData& level, const GameAssets& assets) {
     engine::Scene::Batch batch(scene);
+    // The level's own scheme, or the one the player chose for every level.
+    SceneReference shown = level.reference;
+    if (assets.session) {
+        shown.colorSchemeIndex = assets.colorSchemeManager->ShownScheme(
+            shown.colorSchemeIndex, assets.session->Preferences().colourScheme);
+    }
     const ColorScheme& scheme = assets.colorSchemeManager->colorSchemes.at(
-        static_cast<std::size_t>(level.reference.colorSchemeIndex));
+        static_cast<std::size_t>(shown.colorSchemeIndex));
 
     engine::Entity& root = scene.CreateEntity("Level");
     auto& controller = root.AddComponent<SceneManager>();
-    controller.sceneReference = std::make_shared<const SceneReference>(level.reference);
+    controller.sceneReference = std::make_shared<const SceneReference>(shown);
     controller.colorSchemeManager = assets.colorSchemeManager;
     controller.session = assets.session;
     controller.reportSender = assets.reportSender;

@@ -7,6 +7,8 @@
 #include "flow/LevelControls.h"
 #include "flow/SceneManager.h"
 #include "progress/GameSession.h"
+#include "theme/ColorContrast.h"
+#include "theme/IColorSchemeSource.h"
 
 namespace glissade {
 
@@ -76,9 +78,15 @@ void LevelCompletionDialog::Show(bool newStarAwarded, const SceneReference& leve
         if (engine::UIImage* preview = NextPreview.Get())
             preview->picture = next->levelPreview;
         if (engine::UIImage* icon = NextIconImage.Get(); icon && ColorSchemeManager) {
-            const auto index = static_cast<std::size_t>(next->colorSchemeIndex);
-            if (index < ColorSchemeManager->colorSchemes.size())
+            const auto index = static_cast<std::size_t>(ColorSchemeManager->ShownScheme(
+                next->colorSchemeIndex, session ? session->Preferences().colourScheme : ""));
+            if (index < ColorSchemeManager->colorSchemes.size()) {
+                // The next level's colour, on this level's button: taken towards this
+                // level's interface colour as far as it needs to stand out there.
                 icon->color = ColorSchemeManager->colorSchemes[index].UI;
+                if (const ColorScheme* here = LevelColorScheme(GetScene()))
+                    icon->color = contrast::Legible(icon->color, here->UIHighlight, here->UI, 3.0f);
+            }
         }
     }
     if (engine::Animator* backdrop = DialogBackground.Get()) {

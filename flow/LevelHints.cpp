@@ -262,7 +262,9 @@ void LevelHints::Animate() {
             continue;
         engine::Color c = sprite->GetColor();
         const bool rimPart = name[0] == 'R';
-        c.a = fade * (rimPart ? 0.55f + 0.25f * beat : 0.7f + 0.3f * beat);
+        // Never so faint that the rim or the glow stops standing out from the block and
+        // the floor (3:1 in every scheme, for every colour vision).
+        c.a = fade * (rimPart ? 0.9f + 0.1f * beat : 0.85f + 0.15f * beat);
         sprite->SetColor(c);
     }
 }

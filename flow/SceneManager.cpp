@@ -177,7 +177,8 @@ engine::Sequence SceneManager::SendDifficultyTrackingData() {
     // Under the test harness the levels are the harness's: nothing of them is sent.
     if (GetScene().FindObjectOfType<TestHarnessMarker>())
         co_return;
-    if (reportSender && session)
+    // The player may have turned the statistics off in Settings: then nothing is sent.
+    if (reportSender && session && session->Preferences().shareStatistics)
         reportSender->SendToServer(session->SaveGame().CSV());
 }
 

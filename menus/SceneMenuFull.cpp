@@ -14,6 +14,8 @@
 #include "menus/MainMenu.h"
 #include "menus/SceneMenuIcon.h"
 #include "progress/GameSession.h"
+#include "theme/ColorContrast.h"
+#include "theme/IColorSchemeSource.h"
 
 namespace glissade {
 
@@ -84,7 +86,8 @@ void SceneMenuFull::CreateGrid() {
         const SceneReference& level = levels[i];
         glissade::ColorScheme scheme;
         if (schemes && !schemes->colorSchemes.empty()) {
-            const auto index = static_cast<std::size_t>(level.colorSchemeIndex);
+            const auto index = static_cast<std::size_t>(
+                schemes->ShownScheme(level.colorSchemeIndex, session->Preferences().colourScheme));
             scheme = schemes->colorSchemes[index < schemes->colorSchemes.size() ? index : 0];
         }
         if (i % kStageLevels == 0)
@@ -110,9 +113,14 @@ SceneMenuFull::StageHeading SceneMenuFull::CreateStageHeading(int stage,
                                                               const glissade::ColorScheme& scheme) {
     engine::Entity* content = Content.Get();
     StageHeading heading;
+    // A stage's heading and count in its walls' colour, on the screen's ground, taken
+    // towards the screen's interface colour as far as it takes to read there.
+    engine::Color stageInk = scheme.wall;
+    if (const glissade::ColorScheme* screen = SceneColorScheme(GetScene()))
+        stageInk = contrast::Legible(scheme.wall, screen->floor, screen->UI, 4.5f);
     engine::Entity& title = GetScene().Instantiate(StageTitleLabelPrefab, "Stage Title", content);
     if (auto* text = title.GetComponent<engine::UIText>()) {
-        text->color = scheme.wall;
+        text->color = stageInk;
         text->text = fmt::format("Stage {0}", stage);
     }
     heading.title = engine::HandleTo(title.GetComponent<engine::RectTransform>());
@@ -125,12 +133,12 @@ SceneMenuFull::StageHeading SceneMenuFull::CreateStageHeading(int stage,
         auto* text = label.GetComponent<engine::UIText>();
         if (done == stageLevels) {
             if (mark)
-                mark->color = scheme.wall;
+                mark->color = stageInk;
         } else {
             if (mark)
                 mark->GetEntity().SetActive(false);
             if (text) {
-                text->color = scheme.wall;
+                text->color = stageInk;
                 text->text = fmt::format("{0}/{1}", done, stageLevels);
             }
         }

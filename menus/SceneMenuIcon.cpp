@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "menus/SceneMenuFull.h"
 #include "progress/GameSession.h"
+#include "theme/SchemeInk.h"
 
 namespace glissade {
 
@@ -104,7 +105,9 @@ void SceneMenuIcon::UpdateMenuUI(float width) {
                 preview->color = {1, 1, 1, 0.7f};
             if (completed) {
                 if (auto* mark = completed->GetComponentInChildren<engine::UIImage>(true))
-                    mark->color = ColorScheme.UIHighlight;
+                    // The star's rim is darker than its tint: the tint is taken to the
+                    // words' bar, so that the rim still stands out from the card.
+                    mark->color = HighlightInk(ColorScheme, LevelBackdrop(ColorScheme), 4.5f);
                 completed->SetActive(true);
             }
             if (locked)

@@ -45,6 +45,18 @@ TeachingMarks& GameSession::Teaching() {
     return *teaching_;
 }
 
+const PlayerPreferences& GameSession::Preferences() {
+    if (!preferences_)
+        preferences_ = PreferencesFile::Load(dataFolder_ / PreferencesFile::kFileName);
+    return *preferences_;
+}
+
+void GameSession::SavePreferences(const PlayerPreferences& preferences) {
+    const PlayerPreferences saved = preferences;
+    PreferencesFile::Write(dataFolder_ / PreferencesFile::kFileName, saved);
+    preferences_ = saved;
+}
+
 void GameSession::SetCatalogue(std::shared_ptr<const LevelManager> catalogue) {
     catalogue_ = std::move(catalogue);
 }

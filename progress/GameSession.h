@@ -11,6 +11,7 @@
 #include "progress/LevelManager.h"
 #include "progress/LevelState.h"
 #include "progress/PlayerBests.h"
+#include "progress/PlayerPreferences.h"
 #include "progress/PuzzleGadget.h"
 #include "progress/SaveGameFile.h"
 #include "progress/SceneReference.h"
@@ -47,6 +48,14 @@ class GameSession {
     // Writes the settings and makes them the session's. Throws when writing fails; the
     // session's settings then stay as they were.
     void SaveSettings(const UserSettings& settings);
+    // The player's preferences (preferences.toml), read on first use; the defaults when
+    // missing or damaged. Saving writes the file and makes them the session's; it throws
+    // when writing fails, and the session's then stay as they were.
+    const PlayerPreferences& Preferences();
+    void SavePreferences(const PlayerPreferences& preferences);
+    // Makes them the session's without writing them (when writing failed: the choice
+    // still holds for the run).
+    void UsePreferences(const PlayerPreferences& preferences) { preferences_ = preferences; }
 
     // What the game has taught this player (cards seen, the first flick made), read from
     // its own file on first use.
@@ -101,6 +110,7 @@ class GameSession {
     std::optional<TeachingMarks> teaching_;
     std::optional<PlayerBests> bests_;
     std::optional<std::string> lastPlayed_;
+    std::optional<PlayerPreferences> preferences_;
     std::shared_ptr<const LevelManager> catalogue_;
     std::shared_ptr<engine::Random> random_;
     std::shared_ptr<engine::Clock> clock_ = std::make_shared<engine::Clock>();

@@ -18,7 +18,8 @@ using engine::Vec2;
 constexpr float kPi = std::numbers::pi_v<float>;
 
 // The seal: a disc with a scalloped edge, a dark rim a few pixels wide around it so that it
-// stands off a pale card, and a soft light from the top left.
+// stands off a pale card and a light ring inside that for a dark one, and a soft light from
+// the top left.
 float Seal(Vec2 p) {
     const float angle = std::atan2(p.y, p.x);
     return p.Length() - (0.42f + 0.035f * std::cos(12 * angle));
@@ -34,7 +35,10 @@ std::shared_ptr<const engine::Image> Badge(Color fill, Sign sign) {
         const float seal = Seal(p);
         const float light = 0.12f * sdf::Clamp01(0.5f + (p.y - p.x) * 0.8f);
         const Color lit = engine::Lerp(fill, Color::White(), light);
-        Color c = engine::Lerp(rim, lit, sdf::Coverage(seal + 0.045f, pixel));
+        // Inside the dark rim a light ring, which stands off a dark card as the rim does a
+        // pale one.
+        Color c = engine::Lerp(rim, Color::White(), sdf::Coverage(seal + 0.02f, pixel));
+        c = engine::Lerp(c, lit, sdf::Coverage(seal + 0.05f, pixel));
         c = engine::Lerp(c, Color::White(), sdf::Coverage(sign(p), pixel));
         c.a = sdf::Coverage(seal, pixel);
         return c;

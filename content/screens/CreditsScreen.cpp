@@ -13,9 +13,10 @@
 #include "menus/GameSummary.h"
 #include "menus/MainMenu.h"
 #include "progress/GameSession.h"
+#include "theme/ColorContrast.h"
 #include "theme/UIColorSetter.h"
 #include "theme/UIFloorColorSetter.h"
-#include "theme/UIHighlightColorSetter.h"
+#include "theme/UIHighlightInkColorSetter.h"
 
 namespace glissade {
 
@@ -193,11 +194,11 @@ void BuildCreditsScreen(engine::Scene& scene, const GameAssets& assets) {
             switch (line.style) {
                 case Style::Title:
                     text.bold = true;
-                    e.AddComponent<UIHighlightColorSetter>();
+                    e.AddComponent<UIHighlightInkColorSetter>();
                     break;
                 case Style::Heading:
                     text.bold = true;
-                    e.AddComponent<UIHighlightColorSetter>();
+                    e.AddComponent<UIHighlightInkColorSetter>();
                     text.verticalAlignment = engine::VerticalAlignment::Bottom;
                     break;
                 case Style::Figure:
@@ -210,8 +211,11 @@ void BuildCreditsScreen(engine::Scene& scene, const GameAssets& assets) {
                     e.AddComponent<UIColorSetter>();
                     break;
                 case Style::Licence:
-                    // Fainter than the names: the interface colour, part seen.
-                    text.color = engine::Color{scheme.UI.r, scheme.UI.g, scheme.UI.b, 0.75f};
+                    // Fainter than the names: the interface colour, part seen, yet read.
+                    text.color = contrast::Legible(
+                        contrast::Over({scheme.UI.r, scheme.UI.g, scheme.UI.b, 0.75f},
+                                       scheme.floor),
+                        scheme.floor, scheme.UI, 4.5f);
                     text.verticalAlignment = engine::VerticalAlignment::Top;
                     break;
                 case Style::Gap:

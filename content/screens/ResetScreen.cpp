@@ -12,7 +12,7 @@ namespace {
 
 constexpr engine::Vec2 kButtonSize{760, 150};
 // The confirm button's red: it cannot be taken back.
-constexpr engine::Color kWarningFill{0.80f, 0.19f, 0.17f, 1};
+constexpr engine::Color kWarningFill{0.72f, 0.15f, 0.13f, 1};
 
 // A paragraph in the interface colour.
 engine::UIText& AddText(engine::Scene& scene, engine::Entity& parent, const char* name,

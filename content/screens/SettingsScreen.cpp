@@ -5,8 +5,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
+#include "menus/ColourSchemeUI.h"
+#include "menus/LinkNotice.h"
 #include "menus/MainMenu.h"
 #include "menus/SoundUI.h"
+#include "menus/StatisticsUI.h"
+#include "theme/UIColorSetter.h"
 #include "theme/UIFloorColorSetter.h"
 
 namespace glissade {
@@ -15,8 +19,8 @@ namespace {
 
 // One column of buttons in the middle of the screen, in canvas units: the same on a phone
 // and, smaller, in the middle of a landscape window.
-constexpr engine::Vec2 kButtonSize{760, 150};
-constexpr float kButtonStep = 190;
+constexpr engine::Vec2 kButtonSize{820, 140};
+constexpr float kButtonStep = 172;
 // The sound button's icon, left of its caption.
 constexpr float kIconSide = 116;
 constexpr float kIconInset = 40;
@@ -64,23 +68,72 @@ void AddSoundButton(engine::Scene& scene, const MenuScreen& screen, const GameAs
     });
 }
 
+void AddStatisticsButton(engine::Scene& scene, const MenuScreen& screen, const GameAssets& assets,
+                         float y) {
+    engine::UIButton& button = AddMenuButton(scene, *screen.content, "Statistics Button",
+                                             StatisticsUI::kSharingCaption, {0, y}, kButtonSize);
+    auto& statistics = button.GetEntity().AddComponent<StatisticsUI>();
+    statistics.session = assets.session;
+    statistics.ButtonCaption =
+        engine::HandleTo(button.GetEntity().FindChild("Caption")->GetComponent<engine::UIText>());
+    button.Click.Subscribe([handle = engine::HandleTo(&statistics)] {
+        if (StatisticsUI* live = handle.Get())
+            live->Toggle();
+    });
+}
+
+void AddColoursButton(engine::Scene& scene, const MenuScreen& screen, const GameAssets& assets,
+                      float y) {
+    engine::UIButton& button =
+        AddMenuButton(scene, *screen.content, "Colours Button", ColourSchemeUI::kOwnSchemesCaption,
+                      {0, y}, kButtonSize);
+    auto& colours = button.GetEntity().AddComponent<ColourSchemeUI>();
+    colours.session = assets.session;
+    colours.schemes = assets.colorSchemeManager;
+    colours.ButtonCaption =
+        engine::HandleTo(button.GetEntity().FindChild("Caption")->GetComponent<engine::UIText>());
+    button.Click.Subscribe([handle = engine::HandleTo(&colours)] {
+        if (ColourSchemeUI* live = handle.Get())
+            live->Advance();
+    });
+}
+
+// Under the buttons: what the screen says when a link cannot be opened.
+void AddLinkNotice(engine::Scene& scene, const MenuScreen& screen, float y) {
+    engine::Entity& entity = scene.CreateEntity("Link Notice", screen.content);
+    entity.AddComponent<engine::RectTransform>().Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, y},
+                                                       {960, 120});
+    auto& text = entity.AddComponent<engine::UIText>("", 44);
+    text.wrap = true;
+    text.bold = true;
+    text.autoSize = true;
+    text.minFontSize = 30;
+    text.maxFontSize = 44;
+    entity.AddComponent<UIColorSetter>();
+    entity.AddComponent<LinkNotice>().Text = engine::HandleTo(&text);
+}
+
 }  // namespace
 
 void BuildSettingsScreen(engine::Scene& scene, const GameAssets& assets) {
     engine::Scene::Batch batch(scene);
     const MenuScreen screen = AddMenuScreen(scene, assets, "Settings");
 
-    // Sound first, then the maker's links, the credits, and apart from them the reset.
-    const float top = 2.5f * kButtonStep;
+    // The player's choices first (sound, statistics, colours), then the maker's links, the
+    // credits, and apart from them the reset; under them the notice of a link not opened.
+    const float top = 3.6f * kButtonStep;
     AddSoundButton(scene, screen, assets, top);
-    AddLinkButton(scene, screen, "Follow Us Button", "Follow us", top - kButtonStep,
+    AddStatisticsButton(scene, screen, assets, top - kButtonStep);
+    AddColoursButton(scene, screen, assets, top - 2 * kButtonStep);
+    AddLinkButton(scene, screen, "Follow Us Button", "Follow us", top - 3 * kButtonStep,
                   &MainMenu::GoToInstagram);
-    AddLinkButton(scene, screen, "Support Button", "Support", top - 2 * kButtonStep,
+    AddLinkButton(scene, screen, "Support Button", "Support", top - 4 * kButtonStep,
                   &MainMenu::GoToSupportEmail);
-    AddLinkButton(scene, screen, "Credits Button", "Credits", top - 3 * kButtonStep,
+    AddLinkButton(scene, screen, "Credits Button", "Credits", top - 5 * kButtonStep,
                   &MainMenu::GoToCreditsMenu);
-    AddLinkButton(scene, screen, "Reset Game Button", "Reset Game", top - 4.5f * kButtonStep,
+    AddLinkButton(scene, screen, "Reset Game Button", "Reset Game", top - 6.5f * kButtonStep,
                   &MainMenu::GoToResetMenu);
+    AddLinkNotice(scene, screen, top - 7.6f * kButtonStep);
 }
 
 }  // namespace glissade

@@ -1,5 +1,7 @@
 #include "content/templates/CompletionDialogTemplate.h"
 
+#include <algorithm>
+
 #include "content/pictures/PictureFactory.h"
 #include "content/templates/UiPanel.h"
 #include "content/templates/UnlockProgressTemplate.h"
@@ -18,6 +20,7 @@
 #include "flow/LevelCompletionDialog.h"
 #include "flow/SceneManager.h"
 #include "menus/UnlockProgress.h"
+#include "theme/ColorContrast.h"
 #include "theme/ScreenCover.h"
 #include "theme/UIColorSetter.h"
 #include "theme/UIFloorColorSetter.h"
@@ -177,7 +180,14 @@ LevelCompletionDialog& AddCompletionDialog(engine::Scene& scene, const ColorSche
     // The star: pops in when won, fades in greyed when won before.
     engine::Entity& star = scene.CreateEntity("Star", &panel);
     Rect(star, {0.5f, 1}, {0, -440}, {140, 140});
-    auto& starImage = star.AddComponent<engine::UIImage>("star", scheme.target);
+    // The targets' colour, drawn towards the interface colour as far as it takes to stand
+    // out from the card (to the words' bar: the picture's rim is darker than its tint); a
+    // star won before shows faded, yet as far in as it still stands out.
+    const engine::Color starColour =
+        contrast::Legible(scheme.target, scheme.floor, scheme.UI, 4.5f);
+    const float wonBefore =
+        std::max(0.45f, contrast::LegibleMix(scheme.floor, scheme.floor, starColour, 4.5f));
+    auto& starImage = star.AddComponent<engine::UIImage>("star", starColour);
     starImage.color.a = 0;
     starImage.raycastTarget = false;
     auto& starAnimator = star.AddComponent<engine::Animator>();
@@ -185,7 +195,7 @@ LevelCompletionDialog& AddCompletionDialog(engine::Scene& scene, const ColorSche
     award->AddTrack("", AnimatedProperty::LocalScale, {{0, 0.0f}, {0.6, 1.0f, Ease::BackOut}});
     award->AddTrack("", AnimatedProperty::Alpha, {{0, 1.0f}});
     auto already = Clip("StarAwardedAlready", 0.4);
-    already->AddTrack("", AnimatedProperty::Alpha, {{0, 0.0f}, {0.4, 0.45f}});
+    already->AddTrack("", AnimatedProperty::Alpha, {{0, 0.0f}, {0.4, wonBefore}});
     starAnimator.AddState("Waiting");
     starAnimator.AddState("StarAward", award);
     starAnimator.AddState("StarAwardedAlready", already);

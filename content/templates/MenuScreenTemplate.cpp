@@ -11,14 +11,24 @@
 #include "engine/ui/UIText.h"
 #include "menus/AndroidBackButton.h"
 #include "menus/MainMenu.h"
+#include "progress/GameSession.h"
 #include "theme/MenuColorTheme.h"
 #include "theme/UIColorSetter.h"
 #include "theme/UIFloorColorSetter.h"
 
 namespace glissade {
 
+int MenuColorSchemeIndex(const GameAssets& assets) {
+    // The scheme the player chose for every level dresses the menus too.
+    if (!assets.session)
+        return kMenuColorSchemeIndex;
+    return assets.colorSchemeManager->ShownScheme(kMenuColorSchemeIndex,
+                                                  assets.session->Preferences().colourScheme);
+}
+
 const ColorScheme& MenuColorScheme(const GameAssets& assets) {
-    return assets.colorSchemeManager->colorSchemes.at(kMenuColorSchemeIndex);
+    return assets.colorSchemeManager->colorSchemes.at(
+        static_cast<std::size_t>(MenuColorSchemeIndex(assets)));
 }
 
 engine::UIButton& AddMenuButton(engine::Scene& scene, engine::Entity& parent, const char* name,
@@ -63,7 +73,7 @@ MenuScreen AddMenuScreen(engine::Scene& scene, const GameAssets& assets, const c
     // The screen has no level: its widgets take the menus' scheme.
     auto& theme = root.AddComponent<MenuColorTheme>();
     theme.colorSchemeManager = assets.colorSchemeManager;
-    theme.colorSchemeIndex = kMenuColorSchemeIndex;
+    theme.colorSchemeIndex = MenuColorSchemeIndex(assets);
     auto& menu = root.AddComponent<MainMenu>();
     menu.session = assets.session;
     menu.links = assets.makerLinks;

@@ -9,16 +9,13 @@
 #include "menus/ProgressRow.h"
 #include "menus/ProgressSummary.h"
 #include "menus/UnlockProgressLevelMenu.h"
+#include "theme/SchemeInk.h"
 #include "theme/UIColorSetter.h"
-#include "theme/UIHighlightColorSetter.h"
+#include "theme/UIHighlightInkColorSetter.h"
 
 namespace glissade {
 
 namespace {
-
-engine::Color Faded(engine::Color c, float alpha) {
-    return {c.r, c.g, c.b, c.a * alpha};
-}
 
 // A summary line: the icon keeps its shape; the label, left-aligned, fits the row.
 ProgressRow& MakeRow(engine::Scene& scene, engine::Entity& parent, float rowHeight) {
@@ -80,7 +77,7 @@ ProgressSummary& AddProgressSummary(engine::Scene& scene, engine::Entity& parent
     summary.StageIncompleteIcon = kStageIncompletePicture;
     summary.AtParIcon = kParMarkPicture;
     summary.IncompleteColor = scheme.UI;
-    summary.CompleteColor = scheme.UIHighlight;
+    summary.CompleteColor = HighlightInk(scheme);
     summary.ProgressRowPrefab = [](engine::Entity& under, float height) -> ProgressRow& {
         return MakeRow(under.GetScene(), under, height);
     };
@@ -99,8 +96,9 @@ AchievementStatusBar& AddAchievementStatusBar(engine::Scene& scene, engine::Enti
     e.AddComponent<engine::RectTransform>().Stretch();
     auto& bar = e.AddComponent<AchievementStatusBar>();
     bar.session = std::move(session);
-    bar.GadgetUnlockedColor = scheme.UIHighlight;
-    bar.GadgetLockedColor = Faded(scheme.UI, 0.3f);
+    bar.GadgetUnlockedColor = HighlightInk(scheme);
+    // Quiet beside the unlocked ones, yet still seen.
+    bar.GadgetLockedColor = QuietInk(scheme);
     return bar;
 }
 
@@ -115,7 +113,7 @@ UnlockProgressLevelMenu& AddUnlockProgressLevelMenu(engine::Scene& scene, engine
     iconEntity.AddComponent<engine::RectTransform>().Place({0, 0.5f}, {0, 0.5f}, {0, 0},
                                                            {size.y, size.y});
     auto& icon = iconEntity.AddComponent<engine::UIImage>();
-    iconEntity.AddComponent<UIHighlightColorSetter>();
+    iconEntity.AddComponent<UIHighlightInkColorSetter>();
     icon.preserveAspect = true;
     icon.raycastTarget = false;
 

@@ -12,6 +12,8 @@
 #include "content/pictures/PictureFactory.h"
 #include "content/pictures/PreviewPictures.h"
 #include "platform/sdl/SdlFrontEnd.h"
+#include "progress/GameSession.h"
+#include "tests/support/TempFolder.h"
 
 namespace glissade {
 namespace {
@@ -114,6 +116,33 @@ TEST(LevelPreview, PreviewsHaveRoundedCornersAndTheTilesOneTheTilesShape) {
     EXPECT_GT(Previews::PixelsLike(*tile, scheme.floor), tile->width * tile->height / 10);
     if (const char* file = std::getenv("GLISSADE_SAVE_TILE_PREVIEW"))
         platform::SdlFrontEnd::SavePng(*tile, file);
+}
+
+// One scheme chosen for every level: the previews show it too, and the drawer draws them
+// again when the choice changes.
+TEST(LevelPreview, ThePreviewsFollowThePlayersChoiceOfColours) {
+    Previews p;
+    testing::TempFolder data;
+    p.assets.session = std::make_shared<GameSession>(data.Path());
+    auto level = std::make_shared<const LevelData>(LoadNamedLevel(p.assets, "twin-targets"));
+    const auto& schemes = p.assets.colorSchemeManager->colorSchemes;
+    const ColorScheme& own =
+        schemes.at(static_cast<std::size_t>(level->reference.colorSchemeIndex));
+    const ColorScheme& chosen = schemes.back();
+    ASSERT_NE(own.Name, chosen.Name);
+
+    LevelPreviewDrawer drawer(p.engine.Pictures(), std::make_shared<const GameAssets>(p.assets),
+                              {level}, 128);
+    const std::string name = LevelPreviewName(level->reference.levelName);
+    EXPECT_FALSE(drawer.DrawSome(*p.frontEnd, 1000));
+    const int floorShare = 128 * 128 / 10;
+    EXPECT_GT(Previews::PixelsLike(*p.engine.Pictures().Find(name), own.floor), floorShare);
+
+    p.assets.session->SavePreferences({true, chosen.Name});
+    EXPECT_FALSE(drawer.DrawSome(*p.frontEnd, 1000));
+    const engine::Image& again = *p.engine.Pictures().Find(name);
+    EXPECT_GT(Previews::PixelsLike(again, chosen.floor), floorShare);
+    EXPECT_LT(Previews::PixelsLike(again, own.floor), floorShare);
 }
 
 TEST(LevelPreview, EveryShippedLevelHasOne) {

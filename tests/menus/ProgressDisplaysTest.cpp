@@ -17,6 +17,7 @@
 #include "progress/GameSession.h"
 #include "tests/menus/TestCatalogue.h"
 #include "tests/support/TempFolder.h"
+#include "theme/SchemeInk.h"
 
 namespace glissade::testing {
 namespace {
@@ -102,7 +103,7 @@ TEST(ProgressSummary, StagesShowTheirCountAndGadgetsTheirState) {
             const ProgressRow& row = *summary.StageRows()[i].Get();
             EXPECT_EQ(row.Text.Get()->text, c.stages[i]);
             const bool complete = c.stages[i].ends_with("12/12");
-            const engine::Color colour = complete ? d.scheme.UIHighlight : d.scheme.UI;
+            const engine::Color colour = complete ? HighlightInk(d.scheme) : d.scheme.UI;
             EXPECT_EQ(row.Text.Get()->color, colour) << c.stages[i];
             EXPECT_EQ(row.Icon.Get()->color, colour) << c.stages[i];
             EXPECT_EQ(row.Icon.Get()->picture,
@@ -114,7 +115,7 @@ TEST(ProgressSummary, StagesShowTheirCountAndGadgetsTheirState) {
             // Each gadget is named above its state, not only shown by its icon.
             EXPECT_EQ(row.Text.Get()->text, fmt::format("Gadget {}\n{}", i, c.gadgets[i]));
             const engine::Color colour =
-                c.gadgets[i] == "Unlocked" ? d.scheme.UIHighlight : d.scheme.UI;
+                c.gadgets[i] == "Unlocked" ? HighlightInk(d.scheme) : d.scheme.UI;
             EXPECT_EQ(row.Text.Get()->color, colour) << c.gadgets[i];
             EXPECT_EQ(row.Icon.Get()->color, colour) << c.gadgets[i];
             EXPECT_EQ(row.Icon.Get()->picture, fmt::format("icon-{}-outlined", i));
@@ -281,14 +282,18 @@ TEST(AchievementStatusBar, ColoursEachGadgetByItsStateInTheLevelsColoursOrItsOwn
         bool withLevel, levelHasColours;
         engine::Color unlocked, locked;
     };
+    // Unlocked gadgets in the highlight and locked ones quiet, both drawn just as far
+    // towards the interface colour as it takes to read on the floor.
     Displays reference({});
-    const engine::Color ownLocked{reference.scheme.UI.r, reference.scheme.UI.g,
-                                  reference.scheme.UI.b, 0.3f};
+    const engine::Color ownLocked = QuietInk(reference.scheme);
+    ColorScheme level;  // the level's, as StatusBar gives it
+    level.UI = {0, 0, 1, 1};
+    level.UIHighlight = {0, 1, 0, 1};
     for (const Case& c :
-         {Case{"a menu scene", false, false, reference.scheme.UIHighlight, ownLocked},
-          Case{"a controller without a level", true, false, reference.scheme.UIHighlight,
+         {Case{"a menu scene", false, false, HighlightInk(reference.scheme), ownLocked},
+          Case{"a controller without a level", true, false, HighlightInk(reference.scheme),
                ownLocked},
-          Case{"a level", true, true, {0, 1, 0, 1}, {0, 0, 1, 1}}}) {
+          Case{"a level", true, true, HighlightInk(level), {0, 0, 1, 1}}}) {
         SCOPED_TRACE(c.what);
         Displays d(Range(0, 8));  // the first two gadgets unlocked
         StatusBar s(d, c.withLevel, c.levelHasColours);
