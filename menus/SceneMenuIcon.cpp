@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "menus/SceneMenuFull.h"
 #include "progress/GameSession.h"
+#include "theme/ColorContrast.h"
 #include "theme/SchemeInk.h"
 
 namespace glissade {
@@ -73,7 +74,11 @@ void SceneMenuIcon::UpdateMenuUI(float width) {
                 if (achievements && index < achievements->Achievements.size())
                     image->picture = achievements->Achievements[index].sprite;
                 const bool unlocked = achievements && session->AchievementUnlocked(gadget);
-                image->color = unlocked ? ColorScheme.block : kLockedGadgetColor;
+                // On the tile's card, as far towards the interface colour as an icon needs
+                // to read there for every colour vision; a locked one stays the quieter.
+                const engine::Color wanted = unlocked ? ColorScheme.block : kLockedGadgetColor;
+                image->color =
+                    contrast::Legible(wanted, LevelBackdrop(ColorScheme), ColorScheme.UI, 3.0f);
             }
             x += side;
         }

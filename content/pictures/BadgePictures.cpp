@@ -93,7 +93,10 @@ std::shared_ptr<const engine::Image> ParMark() {
         const float disc = p.Length() - 0.44f;
         const float light = 0.12f * sdf::Clamp01(0.5f + (p.y - p.x) * 0.8f);
         const Color lit = engine::Lerp(fill, Color::White(), light);
-        Color c = engine::Lerp(rim, lit, sdf::Coverage(disc + 0.045f, pixel));
+        // The badges' edge: a dark rim for a pale ground and a light ring inside it for a
+        // dark one, wide enough to hold the disc off a ground of middle lightness too.
+        Color c = engine::Lerp(rim, Color::White(), sdf::Coverage(disc + 0.015f, pixel));
+        c = engine::Lerp(c, lit, sdf::Coverage(disc + 0.065f, pixel));
         c = engine::Lerp(c, Color::White(), sdf::Coverage(Flag(p), pixel));
         c.a = sdf::Coverage(disc, pixel);
         return c;

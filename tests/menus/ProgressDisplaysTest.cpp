@@ -151,7 +151,7 @@ TEST(ProgressSummary, AStageBeyondTheTenthHasARowThatCountsTheLevelsItHolds) {
         const bool complete = c.last == "11 - 1/1";
         EXPECT_EQ(last.Icon.Get()->picture,
                   complete ? kStageCompletePicture : kStageIncompletePicture);
-        EXPECT_EQ(last.Text.Get()->color, complete ? d.scheme.UIHighlight : d.scheme.UI);
+        EXPECT_EQ(last.Text.Get()->color, complete ? HighlightInk(d.scheme) : d.scheme.UI);
     }
 }
 

@@ -167,7 +167,7 @@ TEST(UnlockProgress, OnlyTheStarThatReachesTheLastGadgetAnnouncesItAndNoStarAfte
                   c.celebrated);
         if (c.after.find("Unlocked") != std::string::npos) {
             EXPECT_FALSE(p.display->AchievementUnlockProgressBar);
-            EXPECT_EQ(p.display->AchievementUnlockProgressText.Get()->color, p.scheme.UIHighlight);
+            EXPECT_EQ(p.display->AchievementUnlockProgressText.Get()->color, HighlightInk(p.scheme));
         }
     }
 }
