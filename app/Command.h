@@ -5,7 +5,7 @@
 #include <functional>
 #include <span>
 
-#include "app/Options.h"
+#include "play/Options.h"
 
 namespace glissade {
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "app/Options.h"
+#include "play/Options.h"
 
 namespace glissade {
 

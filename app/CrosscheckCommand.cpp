@@ -7,7 +7,6 @@
 
 #include "app/CommandValidators.h"
 #include "app/Flicks.h"
-#include "app/LevelLoading.h"
 #include "content/BoardModelBuilder.h"
 #include "content/Catalogue.h"
 #include "content/ContentError.h"
@@ -17,6 +16,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "play/LevelLoading.h"
 #include "progress/GameSession.h"
 
 namespace glissade {

@@ -7,8 +7,8 @@
 
 #include "app/CommandValidators.h"
 #include "app/HeadlessTestRun.h"
-#include "app/LevelLoading.h"
 #include "engine/core/Engine.h"
+#include "play/LevelLoading.h"
 #include "testing/LevelPlayer.h"
 #include "testing/LevelPlayerFuzz.h"
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/Command.h"
-#include "app/Options.h"
+#include "play/Options.h"
 
 namespace glissade {
 

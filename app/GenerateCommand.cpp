@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "app/CommandValidators.h"
-#include "app/LevelLoading.h"
-#include "app/Options.h"
 #include "content/LevelGenerator.h"
 #include "engine/io/Files.h"
+#include "play/LevelLoading.h"
+#include "play/Options.h"
 
 namespace glissade {
 

@@ -1,7 +1,7 @@
 #include "app/HeadlessTestRun.h"
 
-#include "app/Recording.h"
 #include "app/Reports.h"
+#include "play/Recording.h"
 
 #include <fmt/format.h>
 

@@ -3,8 +3,8 @@
 #include <memory>
 
 #include "app/CommandValidators.h"
-#include "app/GamePlay.h"
 #include "app/Reports.h"
+#include "play/GamePlay.h"
 #include "progress/GameSession.h"
 
 namespace glissade {

@@ -12,9 +12,6 @@
 
 #include "app/CommandValidators.h"
 #include "app/Flicks.h"
-#include "app/GameScenes.h"
-#include "app/LevelLoading.h"
-#include "app/LevelPreviews.h"
 #include "content/LevelSceneBuilder.h"
 #include "content/pictures/PictureFactory.h"
 #include "content/screens/MenuScenes.h"
@@ -25,6 +22,9 @@
 #include "flow/LevelHints.h"
 #include "flow/SceneManager.h"
 #include "platform/sdl/SdlFrontEnd.h"
+#include "play/GameScenes.h"
+#include "play/LevelLoading.h"
+#include "play/LevelPreviews.h"
 #include "progress/GameSession.h"
 
 namespace glissade {

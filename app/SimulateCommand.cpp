@@ -1,9 +1,9 @@
 #include "app/SimulateCommand.h"
 
 #include "app/Flicks.h"
-#include "app/LevelLoading.h"
-#include "app/Recording.h"
 #include "engine/io/Files.h"
+#include "play/LevelLoading.h"
+#include "play/Recording.h"
 #include "progress/GameSession.h"
 
 #include <fmt/format.h>

@@ -8,9 +8,6 @@
 #include <vector>
 
 #include "app/CommandValidators.h"
-#include "app/LevelLoading.h"
-#include "app/Options.h"
-#include "app/Recording.h"
 #include "app/SolutionPlayback.h"
 #include "content/BoardModelBuilder.h"
 #include "content/Catalogue.h"
@@ -18,6 +15,9 @@
 #include "core/model/Solver.h"
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
+#include "play/LevelLoading.h"
+#include "play/Options.h"
+#include "play/Recording.h"
 #include "progress/GameSession.h"
 
 namespace glissade {

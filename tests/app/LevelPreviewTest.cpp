@@ -3,12 +3,12 @@
 
 #include <cmath>
 
-#include "app/LevelLoading.h"
-#include "app/LevelPreviews.h"
 #include "content/Catalogue.h"
 #include "content/SceneRegistry.h"
 #include "content/pictures/PictureFactory.h"
 #include "platform/sdl/SdlFrontEnd.h"
+#include "play/LevelLoading.h"
+#include "play/LevelPreviews.h"
 
 namespace glissade {
 namespace {

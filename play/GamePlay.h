@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "app/LevelPreviews.h"
-#include "app/Options.h"
 #include "engine/core/Engine.h"
 #include "platform/sdl/SdlFrontEnd.h"
+#include "play/LevelPreviews.h"
+#include "play/Options.h"
 
 namespace glissade {
 
