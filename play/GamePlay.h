@@ -47,7 +47,6 @@ class GamePlay {
     void Finish();
 
     engine::Engine& GetEngine() { return engine_; }
-    platform::SdlFrontEnd& FrontEnd() { return *frontEnd_; }
     GameSession& Session() { return *session_; }
 
   private:
