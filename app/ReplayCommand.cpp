@@ -7,9 +7,9 @@
 #include "engine/core/Printable.h"
 
 #include "app/HeadlessTestRun.h"
+#include "recording/LevelRecording.h"
 #include "testing/LevelPlayer.h"
 #include "testing/LevelPlayerRecorded.h"
-#include "testing/LevelRecording.h"
 
 namespace glissade {
 

@@ -8,8 +8,8 @@
 #include "flow/SceneManager.h"
 #include "input/DraggableBlock.h"
 #include "progress/GameSession.h"
-#include "testing/LevelRecorder.h"
-#include "testing/MoveReplay.h"
+#include "recording/LevelRecorder.h"
+#include "recording/MoveReplay.h"
 
 namespace glissade {
 

@@ -12,9 +12,9 @@
 #include "input/DraggableBlock.h"
 #include "input/DraggableBlockLimitedCount.h"
 #include "progress/LevelManager.h"
+#include "recording/LevelRecorder.h"
+#include "recording/MoveReplay.h"
 #include "testing/ITestController.h"
-#include "testing/LevelRecorder.h"
-#include "testing/MoveReplay.h"
 
 namespace glissade {
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/sequence/Sequence.h"
-#include "testing/LevelMove.h"
+#include "recording/LevelMove.h"
+#include "recording/LevelRecording.h"
 #include "testing/LevelPlayer.h"
-#include "testing/LevelRecording.h"
 
 namespace glissade {
 

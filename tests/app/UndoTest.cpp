@@ -18,7 +18,7 @@
 #include "play/Recording.h"
 #include "play/Undo.h"
 #include "progress/GameSession.h"
-#include "testing/LevelRecording.h"
+#include "recording/LevelRecording.h"
 #include "tests/support/TempFolder.h"
 
 namespace glissade::testing {

@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "testing/LevelMove.h"
+#include "recording/LevelMove.h"
 
 namespace glissade {
 

@@ -1,4 +1,4 @@
-#include "testing/MoveReplay.h"
+#include "recording/MoveReplay.h"
 
 #include <cmath>
 
