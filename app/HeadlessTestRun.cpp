@@ -1,7 +1,7 @@
 #include "app/HeadlessTestRun.h"
 
-#include "app/Recording.h"
 #include "app/Reports.h"
+#include "play/Recording.h"
 
 #include <fmt/format.h>
 
@@ -10,9 +10,9 @@
 #include "content/SceneRegistry.h"
 #include "engine/core/Log.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "recording/LevelRecorder.h"
 #include "testing/LevelPlayerFuzz.h"
 #include "testing/LevelPlayerRecorded.h"
-#include "testing/LevelRecorder.h"
 
 namespace glissade {
 

@@ -4,8 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "platform/net/CurlTransport.h"
-#include "testing/LevelLogSend.h"
-#include "testing/ReportSettings.h"
+#include "reports/LevelLogSend.h"
+#include "reports/ReportSettings.h"
 
 namespace glissade {
 

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "progress/IReportSender.h"
-#include "testing/LevelLogSend.h"
+#include "reports/LevelLogSend.h"
 
 namespace glissade {
 

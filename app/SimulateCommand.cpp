@@ -1,14 +1,15 @@
 #include "app/SimulateCommand.h"
 
 #include "app/Flicks.h"
-#include "app/LevelLoading.h"
-#include "app/Recording.h"
 #include "engine/io/Files.h"
+#include "play/LevelLoading.h"
+#include "play/Recording.h"
 #include "progress/GameSession.h"
 
 #include <fmt/format.h>
 
 #include <cmath>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
@@ -255,6 +256,33 @@ int RunSimulate(const CommonOptions& common, const SimulateOptions& options) {
         }
     }
     return 0;
+}
+
+Command AddSimulateCommand(const CommandLine& line) {
+    auto options = std::make_shared<SimulateOptions>();
+    CLI::App* command =
+        line.app.add_subcommand("simulate", "Play flicks headless, print the outcome as JSON");
+    command->add_option("LEVEL", options->level, "A level's name (see 'glissade levels') or file")
+        ->type_name("")
+        ->required();
+    command->add_option("--flick", options->flicks, "A move to play (repeatable)")
+        ->type_name("X,Y,DX,DY");
+    command->add_option("--record", options->record, "Write the moves as a recording")
+        ->type_name("FILE.json");
+    command->add_flag("--direct", options->direct, "Skip the player's rules, as the testers do");
+    command->footer(
+        "Squares are (column, row) of the level file's map: column from the left, row\n"
+        "from the top, both from 0. A flick X,Y,DX,DY starts a move of the block on\n"
+        "square (X, Y) in direction (DX, DY) in the same frame: 1,0 is right, 0,1 is\n"
+        "down the map, 1,-1 is up and right. Each flick waits for the previous turn to\n"
+        "end. The output's squares use the same frame; rotations are degrees\n"
+        "counter-clockwise.\n"
+        "\n"
+        "Flicks follow the player's rules: a flick in a direction the block does not\n"
+        "allow (none within 90 degrees), on a bot, or on a block with no moves left is\n"
+        "listed under \"refused\" with the reason, and the block stays. --direct starts\n"
+        "every move straight on the block instead.");
+    return {command, [&common = line.common, options] { return RunSimulate(common, *options); }};
 }
 
 }  // namespace glissade

@@ -3,12 +3,12 @@
 #include <fmt/format.h>
 
 #include "app/Flicks.h"
-#include "app/LevelLoading.h"
 #include "content/SceneBoardSnapshot.h"
 #include "core/ItemMoveManager.h"
 #include "core/model/BoardSnapshot.h"
 #include "engine/core/Engine.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "play/LevelLoading.h"
 #include "progress/GameSession.h"
 
 namespace glissade {

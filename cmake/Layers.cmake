@@ -3,7 +3,10 @@
 # an include of a folder above it does not compile, let alone link.
 #
 #   app, content, tests                      everything
-#   testing                                  core gadgets input flow progress theme
+#   play (the game app/ and app/web share)   content and what it sees, but never testing
+#   testing                                  core gadgets input flow progress recording theme
+#   recording                                core gadgets input progress theme
+#   reports                                  progress
 #   menus                                    core flow progress theme
 #   flow                                     core gadgets progress theme
 #   gadgets, input                           core theme

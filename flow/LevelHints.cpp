@@ -199,7 +199,6 @@ void LevelHints::TakeUp(const Request& request, const model::Solution& solution)
     if (solution.moves.empty())
         return;  // already solved
     const model::Move move = solution.moves.front();
-    lastHint_ = move;
     if (move.block < request.position.blocks.size()) {
         if (Block* block = request.position.blocks[move.block].Get())
             ShowArrow(*block, move.direction);

@@ -97,8 +97,6 @@ class LevelHints : public engine::ComponentBase<LevelHints> {
     Block* HintedBlock() const { return hintedBlock_.Get(); }
     std::optional<int> HintedDirection() const;
     engine::Entity* Arrow() const { return arrow_.Get(); }
-    // The move of the last hint found, in the board's terms.
-    std::optional<model::Move> LastHintMove() const { return lastHint_; }
 
     void OnCreate() override;
     void OnStart() override;
@@ -139,7 +137,6 @@ class LevelHints : public engine::ComponentBase<LevelHints> {
     std::uint64_t nextTicket_ = 1;
     std::uint64_t verdictTicket_ = 0;  // the latest request answered
     Verdict verdict_ = Verdict::Solvable;
-    std::optional<model::Move> lastHint_;
 
     engine::Handle<engine::Entity> arrow_;
     engine::Handle<Block> hintedBlock_;

@@ -11,8 +11,8 @@
 #include "engine/sequence/Sequence.h"
 #include "flow/TestHarnessMarker.h"
 #include "progress/SceneReference.h"
+#include "recording/LevelRecording.h"
 #include "testing/ITestController.h"
-#include "testing/LevelRecording.h"
 
 namespace glissade {
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameScenes.h"
+#include "play/GameScenes.h"
 #include "content/pictures/PictureFactory.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"

@@ -5,13 +5,13 @@
 
 #include <cmath>
 
-#include "app/LevelLoading.h"
-#include "app/LevelPreviews.h"
 #include "content/Catalogue.h"
 #include "content/SceneRegistry.h"
 #include "content/pictures/PictureFactory.h"
 #include "content/pictures/PreviewPictures.h"
 #include "platform/sdl/SdlFrontEnd.h"
+#include "play/LevelLoading.h"
+#include "play/LevelPreviews.h"
 #include "progress/GameSession.h"
 #include "tests/support/TempFolder.h"
 

@@ -10,8 +10,6 @@
 #include <vector>
 
 #include "app/Flicks.h"
-#include "app/GameScenes.h"
-#include "app/LevelLoading.h"
 #include "core/ItemMoveManager.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
@@ -22,6 +20,8 @@
 #include "engine/ui/UIEventSystem.h"
 #include "menus/MainMenu.h"
 #include "menus/SceneMenuIcon.h"
+#include "play/GameScenes.h"
+#include "play/LevelLoading.h"
 #include "progress/GameSession.h"
 #include "tests/support/TempFolder.h"
 

@@ -12,7 +12,7 @@
 
 #include "engine/core/Log.h"
 #include "platform/net/CurlTransport.h"
-#include "testing/LevelLogSend.h"
+#include "reports/LevelLogSend.h"
 #include "tests/net/NetPeers.h"
 #include "tests/support/TempFolder.h"
 

@@ -7,7 +7,7 @@
 
 #include "app/Reports.h"
 #include "engine/core/Log.h"
-#include "testing/ReportSettings.h"
+#include "reports/ReportSettings.h"
 #include "tests/support/HostileFiles.h"
 #include "tests/support/TempFolder.h"
 

@@ -12,7 +12,7 @@
 #include "core/Block.h"
 #include "platform/net/CurlTransport.h"
 #include "progress/GameSession.h"
-#include "testing/LevelLogSend.h"
+#include "reports/LevelLogSend.h"
 #include "tests/net/NetPeers.h"
 #include "tests/support/LevelHarness.h"
 #include "tests/support/TempFolder.h"

@@ -1,4 +1,4 @@
-#include "app/LevelPreviews.h"
+#include "play/LevelPreviews.h"
 
 #include <chrono>
 #include <cmath>

@@ -1,16 +1,16 @@
-#include "app/GameScenes.h"
+#include "play/GameScenes.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 
-#include "app/LevelLoading.h"
 #include "content/Catalogue.h"
 #include "content/ContentError.h"
 #include "content/LevelSceneBuilder.h"
 #include "content/SceneRegistry.h"
 #include "content/screens/MenuScenes.h"
 #include "menus/MainMenu.h"
+#include "play/LevelLoading.h"
 #include "progress/GameSession.h"
 
 namespace glissade {

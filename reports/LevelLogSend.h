@@ -12,7 +12,7 @@
 
 #include "engine/net/ReportTransport.h"
 #include "progress/IReportSender.h"
-#include "testing/ReportSettings.h"
+#include "reports/ReportSettings.h"
 
 namespace glissade {
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "testing/LevelMove.h"
+#include "recording/LevelMove.h"
 
 namespace glissade {
 

@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "app/LevelPreviews.h"
-#include "app/Options.h"
 #include "engine/core/Engine.h"
 #include "platform/sdl/SdlFrontEnd.h"
+#include "play/LevelPreviews.h"
+#include "play/Options.h"
 
 namespace glissade {
 
@@ -47,7 +47,6 @@ class GamePlay {
     void Finish();
 
     engine::Engine& GetEngine() { return engine_; }
-    platform::SdlFrontEnd& FrontEnd() { return *frontEnd_; }
     GameSession& Session() { return *session_; }
 
   private:

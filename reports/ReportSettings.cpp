@@ -1,4 +1,4 @@
-#include "testing/ReportSettings.h"
+#include "reports/ReportSettings.h"
 
 #include <fmt/format.h>
 #include <toml++/toml.h>

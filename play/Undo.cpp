@@ -1,4 +1,4 @@
-#include "app/Undo.h"
+#include "play/Undo.h"
 
 #include "core/Block.h"
 #include "core/BlockNudge.h"
@@ -8,8 +8,8 @@
 #include "flow/SceneManager.h"
 #include "input/DraggableBlock.h"
 #include "progress/GameSession.h"
-#include "testing/LevelPlayerRecorded.h"
-#include "testing/LevelRecorder.h"
+#include "recording/LevelRecorder.h"
+#include "recording/MoveReplay.h"
 
 namespace glissade {
 
@@ -26,8 +26,7 @@ void SlideBack(engine::Scene& scene, const LevelMove& undone) {
     for (DraggableBlock* draggable : blocks)
         if (auto* nudge = draggable->GetComponent<BlockNudge>())
             nudge->Settle();  // a bump of the last replayed move is no part of the position
-    DraggableBlock* restored =
-        LevelPlayerRecorded::FindDraggableBlockInPosition(blocks, undone.StartState);
+    DraggableBlock* restored = FindRecordedBlock(blocks, undone.StartState);
     auto* nudge = restored ? restored->GetComponent<BlockNudge>() : nullptr;
     if (!nudge)
         return;
@@ -60,17 +59,14 @@ bool UndoLastMove(engine::Engine& engine, GameSession& session, LevelRecorder& r
     for (const LevelMove& move : played) {
         engine::Scene& fresh = engine.CurrentScene();
         const std::vector<DraggableBlock*> blocks = fresh.FindObjectsOfType<DraggableBlock>();
-        DraggableBlock* draggable =
-            LevelPlayerRecorded::FindDraggableBlockInPosition(blocks, move.StartState);
+        DraggableBlock* draggable = FindRecordedBlock(blocks, move.StartState);
         Block* block = draggable ? draggable->GetBlock() : nullptr;
         if (!block) {
             engine::log::Warning("undo: no block at {}, {}; the moves after it are lost",
                                  move.StartState.x, move.StartState.y);
             break;
         }
-        // As recorded: a direction in the block's own frame.
-        block->StartMove({static_cast<float>(move.MoveDirection.x),
-                          static_cast<float>(move.MoveDirection.y), 0});
+        StartRecordedMove(*block, move);
         auto* turns = fresh.FindObjectOfType<ItemMoveManager>();
         if (!engine.RunUntil([&] { return !turns->Busy(); }, kMoveFrameLimit)) {
             engine::log::Warning("undo: a replayed move did not end");

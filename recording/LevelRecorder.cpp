@@ -1,4 +1,4 @@
-#include "testing/LevelRecorder.h"
+#include "recording/LevelRecorder.h"
 
 #include <fmt/format.h>
 

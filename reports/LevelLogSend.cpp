@@ -1,4 +1,4 @@
-#include "testing/LevelLogSend.h"
+#include "reports/LevelLogSend.h"
 
 #include <fmt/format.h>
 

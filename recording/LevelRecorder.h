@@ -8,7 +8,7 @@
 #include "core/MoveRecorder.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Handle.h"
-#include "testing/LevelRecording.h"
+#include "recording/LevelRecording.h"
 
 namespace engine {
 class Entity;

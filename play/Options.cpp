@@ -1,4 +1,4 @@
-#include "app/Options.h"
+#include "play/Options.h"
 
 #include <fmt/format.h>
 

@@ -1,16 +1,16 @@
-#include "app/GamePlay.h"
+#include "play/GamePlay.h"
 
 #include <chrono>
 
-#include "app/GameScenes.h"
-#include "app/LevelLoading.h"
-#include "app/LevelPreviews.h"
-#include "app/Recording.h"
-#include "app/Undo.h"
 #include "content/pictures/PictureFactory.h"
 #include "content/sounds/SoundFactory.h"
 #include "engine/core/Log.h"
 #include "flow/SceneManager.h"
+#include "play/GameScenes.h"
+#include "play/LevelLoading.h"
+#include "play/LevelPreviews.h"
+#include "play/Recording.h"
+#include "play/Undo.h"
 #include "progress/GameSession.h"
 #include "progress/IReportSender.h"
 

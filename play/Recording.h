@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "testing/LevelRecorder.h"
+#include "recording/LevelRecorder.h"
 
 namespace glissade {
 

@@ -1,4 +1,4 @@
-#include "testing/LevelRecording.h"
+#include "recording/LevelRecording.h"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "app/Recording.h"
+#include "play/Recording.h"
 
 #include "progress/GameSession.h"
 
