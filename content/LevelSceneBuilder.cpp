@@ -162,6 +162,8 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level, const GameAss
     for (const LevelPadEntry& pad : level.pads) {
         const engine::Vec3 centre = level.CentreOf(pad.square);
         switch (pad.kind) {
+            case PadKind::None:  // the reader places no pad of no kind
+                break;
             case PadKind::Target:
                 scene.Instantiate(target, "Target", &pads, centre);
                 break;
