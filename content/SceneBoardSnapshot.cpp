@@ -5,21 +5,14 @@
 #include <optional>
 #include <stdexcept>
 
+#include "content/GadgetScenes.h"
 #include "core/Block.h"
 #include "core/DragConstrainer.h"
 #include "core/ItemMoveManager.h"
 #include "engine/core/Entity.h"
 #include "gadgets/BlockPainter.h"
-#include "gadgets/BlockStopper.h"
-#include "gadgets/BlockZapper.h"
 #include "gadgets/Bot.h"
 #include "gadgets/BotManager.h"
-#include "gadgets/FloorCloner.h"
-#include "gadgets/FloorRotate.h"
-#include "gadgets/FloorStop.h"
-#include "gadgets/FloorSwitch.h"
-#include "gadgets/FloorTarget.h"
-#include "gadgets/FloorVortex.h"
 #include "gadgets/MergeableBlock.h"
 #include "input/DraggableBlockLimitedCount.h"
 
@@ -40,29 +33,14 @@ int DirectionMask(const DragConstrainer& constrainer) {
 }
 
 std::optional<model::SnapshotPad> PadOf(const engine::Entity& entity) {
-    model::SnapshotPad pad;
-    if (const auto* target = entity.GetComponent<FloorTarget>()) {
-        pad.kind = model::PadKind::Target;
-        pad.switchedOn = target->switchedOn;
-        pad.lit = target->Activated();
-    } else if (entity.GetComponent<FloorStop>()) {
-        pad.kind = model::PadKind::Stop;
-    } else if (entity.GetComponent<BlockZapper>()) {
-        pad.kind = model::PadKind::Zapper;
-    } else if (const auto* floorSwitch = entity.GetComponent<FloorSwitch>()) {
-        pad.kind = model::PadKind::Switch;
-        pad.pressed = floorSwitch->Pressed();
-    } else if (const auto* vortex = entity.GetComponent<FloorVortex>()) {
-        pad.kind = model::PadKind::Vortex;
-        pad.switchedOn = vortex->switchedOn;
-    } else if (entity.GetComponent<FloorCloner>()) {
-        pad.kind = model::PadKind::Cloner;
-    } else if (const auto* rotate = entity.GetComponent<FloorRotate>()) {
-        pad.kind = model::PadKind::Rotate;
-        pad.switchedOn = rotate->switchedOn;
-    } else {
+    const std::optional<ScenePadState> state = PadStateOf(entity);
+    if (!state)
         return std::nullopt;
-    }
+    model::SnapshotPad pad;
+    pad.kind = state->kind;
+    pad.switchedOn = state->switchedOn;
+    pad.pressed = state->pressed;
+    pad.lit = state->lit;
     return pad;
 }
 

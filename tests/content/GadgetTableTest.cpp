@@ -8,7 +8,9 @@
 #include "content/BoardModelBuilder.h"
 #include "content/Catalogue.h"
 #include "content/ContentError.h"
+#include "content/GadgetScenes.h"
 #include "content/LevelFile.h"
+#include "content/SceneBoardSnapshot.h"
 #include "content/pictures/GadgetIcons.h"
 #include "core/model/GadgetTable.h"
 #include "tests/support/LevelHarness.h"
@@ -163,6 +165,36 @@ TEST(GadgetTable, EveryKindWalksThroughEveryMappingAndBack) {
         EXPECT_FALSE(row.about.empty());
     }
     EXPECT_EQ(Samples().size(), kGadgetCount);
+}
+
+// Every pad gadget's level builds into a scene whose entity on its square reads back as
+// its kind, and the board snapshot of that scene agrees with the model's.
+TEST(GadgetTable, EveryPadKindIsBuiltIntoASceneAndReadBack) {
+    for (const GadgetRow& row : kGadgetTable) {
+        if (row.place != GadgetPlace::Pad)
+            continue;
+        SCOPED_TRACE(std::string(row.name));
+        const PadScene* hooks = PadSceneOf(row.pad);
+        ASSERT_NE(hooks, nullptr) << "no scene side for this pad kind";
+        EXPECT_EQ(hooks->kind, row.pad);
+        const Sample& sample = Samples().at(row.gadget);
+        LevelHarness harness(SampleText(sample, Quoted(row.name)));
+        harness.Step();  // the first frame: wires and switches settle
+        const Square square = SquareOf(sample);
+        int found = 0;
+        harness.Scene().VisitEntities([&](engine::Entity& entity) {
+            const auto state = PadStateOf(entity);
+            if (state && state->kind == row.pad &&
+                harness.level.SquareAt(entity.Position()) == square)
+                ++found;
+            return true;
+        });
+        EXPECT_EQ(found, 1);
+        const BoardModel model = BuildBoardModel(harness.level);
+        EXPECT_EQ(model::Differences(SnapshotOfScene(harness.Scene(), harness.level),
+                                     model::Snapshot(model.layout, model.board)),
+                  std::vector<std::string>{});
+    }
 }
 
 // Every pad kind a level may name has a word that reads back as it.
