@@ -21,13 +21,10 @@
 #include "core/GridHelper.h"
 #include "core/ItemMoveManager.h"
 #include "engine/core/Engine.h"
-#include "gadgets/BlockPainter.h"
 #include "gadgets/Bot.h"
 #include "gadgets/BotManager.h"
 #include "gadgets/FloorPair.h"
 #include "gadgets/FloorTarget.h"
-#include "gadgets/MergeableBlock.h"
-#include "input/DraggableBlockLimitedCount.h"
 #include "platform/headless/HeadlessRunner.h"
 
 namespace glissade {
@@ -44,10 +41,10 @@ float NormalisedDegrees(float degrees) {
 }
 
 // Which kind of block the level file placed, or "trail" for one a painter laid.
-std::string KindOf(const Block& block) {
-    if (BlockPainter::IsTrailBlock(block))
+std::string KindOf(const SceneBlockState& block) {
+    if (block.trail)
         return "trail";
-    return std::string(NameOf(block.GetComponent<Bot>() ? BlockKind::Bot : BlockKind::Draggable));
+    return std::string(NameOf(block.bot ? BlockKind::Bot : BlockKind::Draggable));
 }
 
 // The directions a block may be flicked in, relative to the block, named as in level files.
@@ -119,18 +116,19 @@ nlohmann::ordered_json Report(engine::Scene& scene, const LevelData& level,
     out["blocks"] = nlohmann::ordered_json::array();
     for (const Block* block : scene.FindObjectsOfType<Block>()) {
         const Square s = level.SquareAt(block->GetEntity().Position());
+        const SceneBlockState state = BlockStateOf(*block);
         nlohmann::ordered_json entry{{"x", s.column},
                                      {"y", s.row},
                                      {"rotation", NormalisedDegrees(block->GetEntity().Rotation())},
-                                     {"kind", KindOf(*block)}};
-        if (block->GetComponent<BlockPainter>())
+                                     {"kind", KindOf(state)}};
+        if (state.painter)
             entry["painter"] = true;
-        if (const auto* mergeable = block->GetComponent<MergeableBlock>())
-            entry["polarity"] = mergeable->PolarityPositive ? "+" : "-";
-        if (const auto* constrainer = block->GetComponent<DragConstrainer>())
-            entry["allow"] = AllowedDirections(*constrainer);
-        if (const auto* limited = block->GetComponent<DraggableBlockLimitedCount>())
-            entry["count"] = limited->Count;
+        if (state.polarity != 0)
+            entry["polarity"] = state.polarity > 0 ? "+" : "-";
+        if (state.constrainer)
+            entry["allow"] = AllowedDirections(*state.constrainer);
+        if (state.limited)
+            entry["count"] = state.count;
         out["blocks"].push_back(entry);
     }
     // Every bot in the order the bots move.

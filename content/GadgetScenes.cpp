@@ -8,15 +8,21 @@
 #include "content/templates/FinaleTemplates.h"
 #include "content/templates/PadTemplates.h"
 #include "content/templates/TargetTemplate.h"
+#include "core/Block.h"
+#include "core/DragConstrainer.h"
+#include "gadgets/BlockPainter.h"
 #include "gadgets/BlockStopper.h"
 #include "gadgets/BlockZapper.h"
+#include "gadgets/Bot.h"
 #include "gadgets/FloorCloner.h"
 #include "gadgets/FloorRotate.h"
 #include "gadgets/FloorStop.h"
 #include "gadgets/FloorSwitch.h"
 #include "gadgets/FloorTarget.h"
 #include "gadgets/FloorVortex.h"
+#include "gadgets/MergeableBlock.h"
 #include "gadgets/Quintor.h"
+#include "input/DraggableBlockLimitedCount.h"
 
 namespace glissade {
 
@@ -160,6 +166,29 @@ std::optional<ScenePadState> PadStateOf(const engine::Entity& entity) {
         }
     }
     return std::nullopt;
+}
+
+SceneBlockState BlockStateOf(const Block& block) {
+    SceneBlockState state;
+    state.trail = BlockPainter::IsTrailBlock(block);
+    const engine::Entity& entity = block.GetEntity();
+    if (const auto* bot = entity.GetComponent<Bot>()) {
+        state.bot = true;
+        state.heading = bot->Direction;
+        state.turn = bot->RotateAmount;
+    }
+    state.constrainer = entity.GetComponent<DragConstrainer>();
+    if (const auto* limited = entity.GetComponent<DraggableBlockLimitedCount>()) {
+        state.limited = true;
+        state.count = limited->Count;
+        state.mayMove = limited->MayMove();
+    }
+    if (const auto* mergeable = entity.GetComponent<MergeableBlock>()) {
+        state.polarity = mergeable->PolarityPositive ? 1 : -1;
+        state.merged = mergeable->IsMarkedForDestruction();
+    }
+    state.painter = entity.GetComponent<BlockPainter>() != nullptr;
+    return state;
 }
 
 }  // namespace glissade

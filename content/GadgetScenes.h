@@ -14,6 +14,8 @@
 
 namespace glissade {
 
+class Block;
+class DragConstrainer;
 class FloorPair;
 
 // The state of a pad as a scene holds it.
@@ -61,5 +63,22 @@ class PadMaker {
 
 // What pad an entity is and the state it is in, or nothing for an entity that is no pad.
 std::optional<ScenePadState> PadStateOf(const engine::Entity& entity);
+
+// The gadgets of a block as a scene holds them.
+struct SceneBlockState {
+    bool trail = false;  // laid by a painter: paint on the floor, no block of the board
+    bool bot = false;
+    int heading = 0;  // bots: degrees
+    int turn = 0;     // bots: degrees turned when the way ahead is taken
+    const DragConstrainer* constrainer = nullptr;  // the directions it may be flicked in
+    bool limited = false;                          // it has a move count
+    int count = 0;                                 // limited: moves left
+    bool mayMove = true;                           // limited: not counted down yet
+    int polarity = 0;     // mergeable blocks: +1 or -1, even while the merge removes one
+    bool merged = false;  // mergeable blocks: merged into the other and on its way out
+    bool painter = false;
+};
+
+SceneBlockState BlockStateOf(const Block& block);
 
 }  // namespace glissade
