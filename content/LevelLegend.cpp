@@ -195,11 +195,7 @@ void ReadPadSettings(const std::filesystem::path& file, const SceneReference& re
     }
     if (!e.pad)
         return;
-    // The curtain's zappers belong to the final level's ending, not to its puzzle: they need
-    // the last gadget, the final piece.
-    const PuzzleGadget curtainGadget = kGadgetTable[kGadgetCount - 1].gadget;
-    const auto gadget =
-        e.pad->curtain ? std::optional(curtainGadget) : GadgetOfPad(e.pad->kind, e.pad->stopping);
+    const auto gadget = GadgetOfPad(e.pad->kind, e.pad->stopping, e.pad->curtain);
     if (gadget && !HasGadget(ref, *gadget)) {
         const std::string_view what =
             rotate ? (e.pad->stopping ? "stopping rotation" : "non-stopping rotation")

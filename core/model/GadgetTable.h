@@ -244,6 +244,16 @@ inline constexpr std::optional<PuzzleGadget> GadgetOfPad(model::PadKind kind, bo
     return std::nullopt;
 }
 
+// The final curtain's zappers belong to the final level's ending, not to its puzzle: to the
+// last gadget of all, the final piece.
+inline constexpr PuzzleGadget kCurtainGadget = kGadgetTable[kGadgetCount - 1].gadget;
+
+// The gadget a level's pad is, a curtain zapper counting as the curtain's.
+inline constexpr std::optional<PuzzleGadget> GadgetOfPad(model::PadKind kind, bool stopping,
+                                                         bool curtain) {
+    return curtain ? std::optional(kCurtainGadget) : GadgetOfPad(kind, stopping);
+}
+
 // The level file's word for a pad kind ("target", "cloner"); empty for None.
 inline constexpr std::string_view PadWord(model::PadKind kind) {
     if (kind == model::PadKind::Target)

@@ -208,6 +208,10 @@ TEST(GadgetTable, EveryPadKindHasItsWord) {
         EXPECT_EQ(NameOf(kind), word);
     }
     EXPECT_EQ(NameOf(model::PadKind::None), "none");
+    // The final curtain's zappers belong to the ending, whatever pad they are.
+    EXPECT_EQ(GadgetOfPad(model::PadKind::Zapper, false, true), PuzzleGadget::Quintor);
+    EXPECT_EQ(GadgetOfPad(model::PadKind::Zapper, false, false), PuzzleGadget::BlockZapper);
+    EXPECT_EQ(GadgetOfPad(model::PadKind::Target, false), std::nullopt);
 }
 
 }  // namespace
