@@ -41,8 +41,7 @@ std::vector<int> Wire(const LevelData& level, const model::Layout& layout,
         const int square = open.back();
         open.pop_back();
         if (const int p = layout.padAt[static_cast<std::size_t>(square)]; p >= 0) {
-            const PadKind kind = layout.pads[static_cast<std::size_t>(p)].kind;
-            if (kind == PadKind::Target || kind == PadKind::Rotate || kind == PadKind::Vortex)
+            if (PadWired(layout.pads[static_cast<std::size_t>(p)].kind))
                 gadgets.push_back(p);
         }
         const int column = square % level.width;
@@ -108,7 +107,7 @@ BoardModel BuildBoardModel(const LevelData& level) {
     }
     for (std::size_t i = 0; i < level.pads.size(); ++i) {
         model::Pad& pad = layout.pads[i];
-        if (pad.kind == PadKind::Vortex || pad.kind == PadKind::Cloner)
+        if (PadTakes(pad.kind, "pair"))
             pad.pair =
                 layout.padAt[static_cast<std::size_t>(ModelSquare(level, level.pads[i].pair))];
         if (pad.kind == PadKind::Target)

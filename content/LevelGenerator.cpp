@@ -403,8 +403,7 @@ Board MakeBoard(const GeneratorOptions& o, Dice& dice) {
         // A switch wired to one of the gadgets a wire can turn on and off.
         std::vector<Square> switchable;
         for (const Piece& p : board.pieces) {
-            if (!p.block &&
-                (p.pad == PadKind::Target || p.pad == PadKind::Rotate || p.pad == PadKind::Vortex))
+            if (!p.block && PadWired(p.pad))
                 switchable.push_back(p.square);
         }
         const Square at = addPad(PadKind::Switch).square;

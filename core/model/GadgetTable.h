@@ -61,6 +61,8 @@ struct GadgetRow {
     // it does (the achievements' title and about, where they have one).
     std::string_view title;
     std::string_view about;
+    // Whether a circuit's wire turns pads of this kind on and off.
+    bool wired;
 };
 
 inline constexpr GadgetRow kGadgetTable[] = {
@@ -73,7 +75,8 @@ inline constexpr GadgetRow kGadgetTable[] = {
      model::PadKind::Rotate,
      0,
      "Turning Stop Pad",
-     "Stops a block that slides onto it and turns it, arrows and all."},
+     "Stops a block that slides onto it and turns it, arrows and all.",
+     true},
     {PuzzleGadget::BlockZapper,
      "BlockZapper",
      GadgetPlace::Pad,
@@ -83,7 +86,8 @@ inline constexpr GadgetRow kGadgetTable[] = {
      model::PadKind::Zapper,
      0,
      "Zapper",
-     "Takes any block that touches it: keep the blocks you need away."},
+     "Takes any block that touches it: keep the blocks you need away.",
+     false},
     {PuzzleGadget::BlockLimited,
      "BlockLimited",
      GadgetPlace::BlockSetting,
@@ -93,7 +97,8 @@ inline constexpr GadgetRow kGadgetTable[] = {
      model::PadKind::None,
      model::BlockState::Limited,
      "Counting Block",
-     "Moves only as many times as the number on it says."},
+     "Moves only as many times as the number on it says.",
+     false},
     {PuzzleGadget::FloorStop,
      "FloorStop",
      GadgetPlace::Pad,
@@ -103,7 +108,8 @@ inline constexpr GadgetRow kGadgetTable[] = {
      model::PadKind::Stop,
      0,
      "Stop Pad",
-     "Stops a block that slides over it, like a wall you can stand on."},
+     "Stops a block that slides over it, like a wall you can stand on.",
+     false},
     {PuzzleGadget::FloorRotateNonStopping,
      "FloorRotateNonStopping",
      GadgetPlace::Pad,
@@ -113,7 +119,8 @@ inline constexpr GadgetRow kGadgetTable[] = {
      model::PadKind::Rotate,
      0,
      "Turning Pad",
-     "Lets a sliding block pass, and turns only a block that stops on it."},
+     "Lets a sliding block pass, and turns only a block that stops on it.",
+     true},
     {PuzzleGadget::FloorVortex,
      "FloorVortex",
      GadgetPlace::Pad,
@@ -123,7 +130,8 @@ inline constexpr GadgetRow kGadgetTable[] = {
      model::PadKind::Vortex,
      0,
      "Vortex",
-     "A block that slides in comes out of its partner, still sliding the same way."},
+     "A block that slides in comes out of its partner, still sliding the same way.",
+     true},
     {PuzzleGadget::BlockDiagonal,
      "BlockDiagonal",
      GadgetPlace::BlockSetting,
@@ -133,7 +141,8 @@ inline constexpr GadgetRow kGadgetTable[] = {
      model::PadKind::None,
      0,
      "Diagonal Block",
-     "Slides along the slanted ways its arrows point."},
+     "Slides along the slanted ways its arrows point.",
+     false},
     {PuzzleGadget::FloorCloner,
      "FloorCloner",
      GadgetPlace::Pad,
@@ -143,7 +152,8 @@ inline constexpr GadgetRow kGadgetTable[] = {
      model::PadKind::Cloner,
      0,
      "Cloner",
-     "Catches a block that slides onto it and makes a copy of it on its partner."},
+     "Catches a block that slides onto it and makes a copy of it on its partner.",
+     false},
     {PuzzleGadget::BlockBot,
      "BlockBot",
      GadgetPlace::Block,
@@ -153,7 +163,8 @@ inline constexpr GadgetRow kGadgetTable[] = {
      model::PadKind::None,
      model::BlockState::Bot,
      "Bot",
-     "Moves by itself after each of your moves, turning at obstacles."},
+     "Moves by itself after each of your moves, turning at obstacles.",
+     false},
     {PuzzleGadget::FloorSwitch,
      "FloorSwitch",
      GadgetPlace::Pad,
@@ -163,7 +174,8 @@ inline constexpr GadgetRow kGadgetTable[] = {
      model::PadKind::Switch,
      0,
      "Switch",
-     "A block resting on it powers the pads wired to it."},
+     "A block resting on it powers the pads wired to it.",
+     false},
     {PuzzleGadget::BlockPainter,
      "BlockPainter",
      GadgetPlace::BlockSetting,
@@ -173,7 +185,8 @@ inline constexpr GadgetRow kGadgetTable[] = {
      model::PadKind::None,
      model::BlockState::Painter,
      "Painter",
-     "Leaves a trail that covers targets and holds switches down."},
+     "Leaves a trail that covers targets and holds switches down.",
+     false},
     {PuzzleGadget::BlockMergeable,
      "BlockMergeable",
      GadgetPlace::BlockSetting,
@@ -183,7 +196,8 @@ inline constexpr GadgetRow kGadgetTable[] = {
      model::PadKind::None,
      model::BlockState::Positive | model::BlockState::Negative,
      "Mergeable Block",
-     "A + block and a - block that meet become one, with both sets of arrows."},
+     "A + block and a - block that meet become one, with both sets of arrows.",
+     false},
     {PuzzleGadget::Quintor,
      "Quintor",
      GadgetPlace::Pad,
@@ -193,7 +207,8 @@ inline constexpr GadgetRow kGadgetTable[] = {
      model::PadKind::Quintor,
      0,
      "Quintor",
-     "The final piece: any block that touches it ends the level."},
+     "The final piece: any block that touches it ends the level.",
+     false},
 };
 
 inline constexpr std::size_t kGadgetCount = std::size(kGadgetTable);
@@ -280,6 +295,18 @@ inline constexpr std::optional<model::PadKind> PadKindWorded(std::string_view wo
             return row.pad;
     }
     return std::nullopt;
+}
+
+// Whether a circuit's wire turns pads of this kind on and off: targets, and the kinds whose
+// rows say so.
+inline constexpr bool PadWired(model::PadKind kind) {
+    if (kind == model::PadKind::Target)
+        return true;
+    for (const GadgetRow& row : kGadgetTable) {
+        if (row.place == GadgetPlace::Pad && row.pad == kind && row.wired)
+            return true;
+    }
+    return false;
 }
 
 // Whether the legend key `key` belongs to pads of this kind.
