@@ -38,14 +38,6 @@ std::string FlickText(const model::Layout& layout, const model::Board& board, mo
                        model::kColumnStep[move.direction], model::kRowStep[move.direction]);
 }
 
-// The model's snapshot without what the scene cannot show yet: the final piece of the last
-// level is a trigger of its own, not a pad the scene reader knows.
-model::BoardSnapshot ModelSnapshot(const BoardModel& model, const model::Board& board) {
-    model::BoardSnapshot s = model::Snapshot(model.layout, board);
-    std::erase_if(s.pads, [](const auto& pad) { return pad.kind == model::PadKind::Quintor; });
-    return s;
-}
-
 class Crosscheck {
   public:
     Crosscheck(const GameAssets& assets, const LevelData& level, const BoardModel& model,
@@ -119,7 +111,7 @@ class Crosscheck {
 
     std::optional<std::string> Compare(const std::string& when) {
         const auto differences = model::Differences(SnapshotOfScene(engine_.CurrentScene(), level_),
-                                                    ModelSnapshot(model_, board_));
+                                                    model::Snapshot(model_.layout, board_));
         if (differences.empty())
             return std::nullopt;
         std::string text = fmt::format("they disagree {}:", when);
