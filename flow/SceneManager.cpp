@@ -127,9 +127,14 @@ bool SceneManager::SaveSceneCompleted() {
     if (!session || !sceneReference)
         return false;
     // The final level ends in its cut scene and the credits, never through this
-    // controller's ways out: its visit ends here, where it is solved.
-    if (!visitRecorded_)
+    // controller's ways out: its visit ends here, where it is solved, and the log says so as
+    // it does for every other level.
+    if (!visitRecorded_) {
+        const int count = CompletionMoveCount();
+        engine::log::Info("level {} completed after {} move{}", sceneReference->levelName, count,
+                          count == 1 ? "" : "s");
         RecordVisit();
+    }
     SaveBest();
     SaveGameFile& save = session->SaveGame();
     if (save.IsLevelCompleted(*sceneReference))
