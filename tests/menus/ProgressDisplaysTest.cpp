@@ -365,7 +365,7 @@ TEST(UnlockProgressLevelMenu, ShowsTheNextGadgetAndTheStarsTowardsItAtCreation) 
         {
             engine::Scene::Batch batch(d.engine.CurrentScene());
             menu = &AddUnlockProgressLevelMenu(d.engine.CurrentScene(), *d.canvasEntity, d.session,
-                                               {0, 0}, {400, 100});
+                                               {0, 0}, {400, 100}, 900);
         }
         EXPECT_EQ(std::count(lines.begin(), lines.end(), "UnlockProgressLevelMenu ShowValue"), 1);
         EXPECT_EQ(menu->AchievementCurrentGadget.Get()->picture, c.icon);
