@@ -20,7 +20,7 @@ namespace {
 
 // One column of buttons in the middle of the screen, in canvas units: the same on a phone
 // and, smaller, in the middle of a landscape window.
-constexpr engine::Vec2 kButtonSize{820, 140};
+constexpr engine::Vec2 kButtonSize{900, 140};
 constexpr float kButtonStep = 172;
 // The sound button's icon, left of its caption.
 constexpr float kIconSide = 116;
