@@ -23,6 +23,7 @@
 #include "engine/ui/UIEventSystem.h"
 #include "engine/ui/UIText.h"
 #include "menus/MainMenu.h"
+#include "menus/ProgressSummary.h"
 #include "menus/SceneMenuIcon.h"
 #include "platform/sdl/SdlHandles.h"
 #include "platform/sdl/SdlLibraries.h"
@@ -418,6 +419,36 @@ TEST(ScreenChange, TheUnlockLineIsExplainedUnderItEitherWay) {
         if (screen.dpi > 150) {  // a phone
             EXPECT_GE(words.capMillimetres, kSmallTextCapMillimetres) << screen.name;
         }
+    }
+}
+
+// The Progress screen's rows stay legible on a turned phone: the summary shrinks only so
+// far, and what does not fit scrolls into view, the last gadget's row too.
+TEST(ScreenChange, TheProgressScreenScrollsRatherThanShrinkingOnATurnedPhone) {
+    Game game;
+    game.Open(MainMenu::kProgressBuildIndex);
+    ASSERT_EQ(game.engine.CurrentScene().BuildIndex(), MainMenu::kProgressBuildIndex);
+    for (const Screen& screen : {kPhoneLandscape, kPhonePortrait, kPhoneLandscape}) {
+        game.SetScreen(screen);
+        engine::Scene& scene = game.engine.CurrentScene();
+        const auto* summary = scene.FindObjectOfType<ProgressSummary>();
+        auto* view = scene.FindObjectOfType<engine::ScrollRect>();
+        ASSERT_TRUE(summary && view) << screen.name;
+        EXPECT_GE(summary->GetEntity().GetComponent<engine::RectTransform>()->scale.y, 0.85f)
+            << screen.name;
+        ASSERT_FALSE(summary->GadgetRows().empty());
+        const ProgressRow* last = summary->GadgetRows().back().Get();
+        ASSERT_NE(last, nullptr);
+        view->ScrollToBottom();
+        game.engine.RunFrames(2);
+        const auto viewport = view->GetEntity().GetComponent<engine::RectTransform>()->ScreenRect();
+        const auto row = last->GetEntity().GetComponent<engine::RectTransform>()->ScreenRect();
+        ASSERT_TRUE(viewport && row);
+        EXPECT_TRUE(Inside(*row, *viewport))
+            << screen.name << ": the last row at " << Describe(*row) << ", the view "
+            << Describe(*viewport);
+        view->ScrollToTop();
+        game.engine.RunFrames(2);
     }
 }
 
