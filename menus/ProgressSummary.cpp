@@ -48,6 +48,7 @@ void Show(ProgressRow& row, const std::string& picture, std::string text) {
 }  // namespace
 
 void ProgressSummary::RemapReferences(engine::ReferenceRemap& remap) {
+    remap(scrollView);
     remap(ScreenCanvas);
     remap(atParRow_);
     for (auto* rows : {&titleRows_, &stageRows_, &gadgetRows_}) {
@@ -215,18 +216,22 @@ void ProgressSummary::OnScreenChanged() {
 }
 
 void ProgressSummary::FitParent() {
-    const engine::Entity* parent = GetEntity().Parent();
-    if (!parent)
+    engine::ScrollRect* view = scrollView.Get();
+    const engine::Entity* room = view ? &view->GetEntity() : GetEntity().Parent();
+    if (!room)
         return;
-    const auto placed = engine::PlaceInCanvas(*parent, engine::UiScreen::From(GetEngine().Input()));
+    const auto placed = engine::PlaceInCanvas(*room, engine::UiScreen::From(GetEngine().Input()));
     if (!placed || placed->rect.Size().y <= 0)
         return;
     const float available = placed->rect.Size().y / placed->unitsToPixels;
     // The rows and an inset under the last one.
     const float needed = measures_.contentHeight + measures_.inset;
     engine::RectTransform& rect = RectOf(GetEntity());
-    const float scale = needed > available ? available / needed : 1.0f;
+    const float scale =
+        needed > available ? std::max(available / needed, std::min(minimumScale, 1.0f)) : 1.0f;
     rect.scale = {scale, scale};
+    if (view)
+        view->SetContentHeight(needed * scale);
 }
 
 }  // namespace glissade

@@ -9,6 +9,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ScrollRect.h"
 #include "menus/ProgressRow.h"
 
 namespace engine {
@@ -52,6 +53,11 @@ class ProgressSummary : public engine::ComponentBase<ProgressSummary> {
     // Scales the summary down, about its pivot, when its rows are taller than its parent,
     // so that a screen without scrolling shows all of them.
     bool shrinkToFitParent = false;
+    // Shrinking stops at this scale, so that the rows stay legible; in a scroll view (the
+    // summary's parent its content) the rest scrolls: the content takes the summary's
+    // height and the room to fit is the view's.
+    float minimumScale = 0;
+    engine::Handle<engine::ScrollRect> scrollView;
 
     // Stage rows shown at least; a catalogue of more stages has a row for each.
     static constexpr int kStages = 10;

@@ -57,10 +57,38 @@ SceneMenuFull::Layout SceneMenuFull::LayoutFor(float width, int columns) {
 }
 
 float SceneMenuFull::LayoutWidth() const {
+    // The list's own width where it has one (a turned home screen puts the header beside
+    // it), else the canvas's.
+    if (const engine::RectTransform* rect = ViewRect(); rect && rect->Size().x > 0)
+        return std::min(rect->Size().x, maxLayoutWidth);
     const engine::Canvas* canvas = ScreenCanvas.Get();
     if (!canvas)
         return 0;
     return std::min(canvas->SizeInUnits(canvas->PixelSize()).x, maxLayoutWidth);
+}
+
+const engine::RectTransform* SceneMenuFull::ViewRect() const {
+    const engine::ScrollRect* view = ScrollRect.Get();
+    return view ? view->GetEntity().GetComponent<engine::RectTransform>() : nullptr;
+}
+
+SceneMenuFull::Layout SceneMenuFull::CurrentLayout() const {
+    const engine::InputState& input = GetEngine().Input();
+    const float width = LayoutWidth();
+    int columns = ColumnsFor(static_cast<float>(input.screenWidth), input.screenDpi);
+    // On a screen wider than tall, more columns until a row of tiles and a stage's title
+    // stand whole in the list's height.
+    const engine::RectTransform* rect = ViewRect();
+    const float height = rect ? rect->Size().y : 0;
+    if (height > 0 && height < width) {
+        while (columns < kMostColumns) {
+            const Layout layout = LayoutFor(width, columns);
+            if (layout.cellHeight + titleHeight + 3 * layout.margin <= height)
+                break;
+            ++columns;
+        }
+    }
+    return LayoutFor(width, columns);
 }
 
 void SceneMenuFull::OnStart() {
@@ -78,10 +106,7 @@ void SceneMenuFull::CreateGrid() {
     const auto& levels = catalogue.levels;
     const auto* schemes = ColorSchemeManager.get();
     // Made at the layout of the screen the scene opens on; LayOutGrid places them.
-    const float cellWidth =
-        LayoutFor(LayoutWidth(), ColumnsFor(static_cast<float>(GetEngine().Input().screenWidth),
-                                            GetEngine().Input().screenDpi))
-            .cellWidth;
+    const float cellWidth = CurrentLayout().cellWidth;
     for (std::size_t i = 0; i < levels.size(); ++i) {
         const SceneReference& level = levels[i];
         glissade::ColorScheme scheme;
@@ -151,10 +176,8 @@ void SceneMenuFull::LayOutGrid() {
     engine::Entity* content = Content.Get();
     if (!content || !session || !session->HasCatalogue())
         return;
-    const engine::InputState& input = GetEngine().Input();
     const float width = LayoutWidth();
-    const Layout layout =
-        LayoutFor(width, ColumnsFor(static_cast<float>(input.screenWidth), input.screenDpi));
+    const Layout layout = CurrentLayout();
     const float m = layout.margin;
     // The grid keeps to a centred column of the layout width.
     const auto* contentRect = content->GetComponent<engine::RectTransform>();

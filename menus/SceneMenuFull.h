@@ -76,8 +76,14 @@ class SceneMenuFull : public engine::ComponentBase<SceneMenuFull> {
         float cellHeight = 0;
     };
     static Layout LayoutFor(float width, int columns);
+    static constexpr int kMostColumns = 8;
+    // The layout for the screen now: ColumnsFor's columns, more on a screen wider than tall
+    // until a row of tiles fits the list's height.
+    Layout CurrentLayout() const;
     // The layout width: the canvas's width in canvas units, up to maxLayoutWidth.
     float LayoutWidth() const;
+    // The scrolling list's rectangle, when it has one.
+    const engine::RectTransform* ViewRect() const;
 
     void RemapReferences(engine::ReferenceRemap& remap) override;
 

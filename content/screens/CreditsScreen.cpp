@@ -12,6 +12,7 @@
 #include "menus/CreditsRoll.h"
 #include "menus/GameSummary.h"
 #include "menus/MainMenu.h"
+#include "menus/TurnedLayout.h"
 #include "progress/GameSession.h"
 #include "theme/ColorContrast.h"
 #include "theme/UIColorSetter.h"
@@ -143,7 +144,9 @@ void BuildCreditsScreen(engine::Scene& scene, const GameAssets& assets) {
     // A tap anywhere but on the back button skips the credits as Back does. Drawn first,
     // so the back button stays on top of it.
     engine::Entity& skip = scene.CreateEntity("Tap To Skip", screen.content);
-    skip.AddComponent<engine::RectTransform>().Stretch(0, 0, 0, -kMenuTitleBandHeight);
+    auto& skipRect = skip.AddComponent<engine::RectTransform>();
+    skipRect.Stretch(0, 0, 0, -kMenuTitleBandHeight);
+    screen.layout->Add(skipRect, RectPlacement::Stretched(0, 0, 0, -kMenuTitleBandHeightTurned));
     skip.AddComponent<engine::UIImage>("", engine::Color{0, 0, 0, 0});
     auto& skipButton = skip.AddComponent<engine::UIButton>();
     skipButton.pressedScale = 1;

@@ -10,6 +10,7 @@
 #include "menus/MainMenu.h"
 #include "menus/SoundUI.h"
 #include "menus/StatisticsUI.h"
+#include "menus/TurnedLayout.h"
 #include "theme/UIColorSetter.h"
 #include "theme/UIFloorColorSetter.h"
 
@@ -19,7 +20,7 @@ namespace {
 
 // One column of buttons in the middle of the screen, in canvas units: the same on a phone
 // and, smaller, in the middle of a landscape window.
-constexpr engine::Vec2 kButtonSize{820, 140};
+constexpr engine::Vec2 kButtonSize{900, 140};
 constexpr float kButtonStep = 172;
 // The sound button's icon, left of its caption.
 constexpr float kIconSide = 116;
@@ -38,8 +39,8 @@ engine::UIButton& AddLinkButton(engine::Scene& scene, const MenuScreen& screen, 
     return button;
 }
 
-void AddSoundButton(engine::Scene& scene, const MenuScreen& screen, const GameAssets& assets,
-                    float y) {
+engine::UIButton& AddSoundButton(engine::Scene& scene, const MenuScreen& screen,
+                                 const GameAssets& assets, float y) {
     engine::UIButton& button = AddMenuButton(scene, *screen.content, "Sound Button",
                                              SoundUI::kSoundOnCaption, {0, y}, kButtonSize);
     engine::Entity& entity = button.GetEntity();
@@ -66,10 +67,11 @@ void AddSoundButton(engine::Scene& scene, const MenuScreen& screen, const GameAs
         if (SoundUI* live = handle.Get())
             live->ToggleSound();
     });
+    return button;
 }
 
-void AddStatisticsButton(engine::Scene& scene, const MenuScreen& screen, const GameAssets& assets,
-                         float y) {
+engine::UIButton& AddStatisticsButton(engine::Scene& scene, const MenuScreen& screen,
+                                      const GameAssets& assets, float y) {
     engine::UIButton& button = AddMenuButton(scene, *screen.content, "Statistics Button",
                                              StatisticsUI::kSharingCaption, {0, y}, kButtonSize);
     auto& statistics = button.GetEntity().AddComponent<StatisticsUI>();
@@ -80,10 +82,11 @@ void AddStatisticsButton(engine::Scene& scene, const MenuScreen& screen, const G
         if (StatisticsUI* live = handle.Get())
             live->Toggle();
     });
+    return button;
 }
 
-void AddColoursButton(engine::Scene& scene, const MenuScreen& screen, const GameAssets& assets,
-                      float y) {
+engine::UIButton& AddColoursButton(engine::Scene& scene, const MenuScreen& screen,
+                                   const GameAssets& assets, float y) {
     engine::UIButton& button =
         AddMenuButton(scene, *screen.content, "Colours Button", ColourSchemeUI::kOwnSchemesCaption,
                       {0, y}, kButtonSize);
@@ -96,10 +99,11 @@ void AddColoursButton(engine::Scene& scene, const MenuScreen& screen, const Game
         if (ColourSchemeUI* live = handle.Get())
             live->Advance();
     });
+    return button;
 }
 
 // Under the buttons: what the screen says when a link cannot be opened.
-void AddLinkNotice(engine::Scene& scene, const MenuScreen& screen, float y) {
+engine::Entity& AddLinkNotice(engine::Scene& scene, const MenuScreen& screen, float y) {
     engine::Entity& entity = scene.CreateEntity("Link Notice", screen.content);
     entity.AddComponent<engine::RectTransform>().Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, y},
                                                        {960, 120});
@@ -111,6 +115,16 @@ void AddLinkNotice(engine::Scene& scene, const MenuScreen& screen, float y) {
     text.maxFontSize = 44;
     entity.AddComponent<UIColorSetter>();
     entity.AddComponent<LinkNotice>().Text = engine::HandleTo(&text);
+    return entity;
+}
+
+// Turned, the buttons stand in two columns (the choices, then the links and the credits),
+// the reset apart under them and the notice at the foot.
+void PlaceTurned(const MenuScreen& screen, engine::Entity& entity, engine::Vec2 position,
+                 engine::Vec2 size) {
+    const engine::Vec2 middle{0.5f, 0.5f};
+    screen.layout->Add(*entity.GetComponent<engine::RectTransform>(),
+                       RectPlacement::At(middle, middle, position, size));
 }
 
 }  // namespace
@@ -122,18 +136,31 @@ void BuildSettingsScreen(engine::Scene& scene, const GameAssets& assets) {
     // The player's choices first (sound, statistics, colours), then the maker's links, the
     // credits, and apart from them the reset; under them the notice of a link not opened.
     const float top = 3.6f * kButtonStep;
-    AddSoundButton(scene, screen, assets, top);
-    AddStatisticsButton(scene, screen, assets, top - kButtonStep);
-    AddColoursButton(scene, screen, assets, top - 2 * kButtonStep);
-    AddLinkButton(scene, screen, "Follow Us Button", "Follow us", top - 3 * kButtonStep,
-                  &MainMenu::GoToInstagram);
-    AddLinkButton(scene, screen, "Support Button", "Support", top - 4 * kButtonStep,
-                  &MainMenu::GoToSupportEmail);
-    AddLinkButton(scene, screen, "Credits Button", "Credits", top - 5 * kButtonStep,
-                  &MainMenu::GoToCreditsMenu);
-    AddLinkButton(scene, screen, "Reset Game Button", "Reset Game", top - 6.5f * kButtonStep,
-                  &MainMenu::GoToResetMenu);
-    AddLinkNotice(scene, screen, top - 7.6f * kButtonStep);
+    const float column = kButtonSize.x / 2 + 40;
+    const float turnedTop = 1.45f * kButtonStep;
+    const auto place = [&](engine::UIButton& button, int turnedColumn, float turnedRow) {
+        PlaceTurned(
+            screen, button.GetEntity(),
+            {column * static_cast<float>(turnedColumn), turnedTop - turnedRow * kButtonStep},
+            kButtonSize);
+    };
+    place(AddSoundButton(scene, screen, assets, top), -1, 0);
+    place(AddStatisticsButton(scene, screen, assets, top - kButtonStep), -1, 1);
+    place(AddColoursButton(scene, screen, assets, top - 2 * kButtonStep), -1, 2);
+    place(AddLinkButton(scene, screen, "Follow Us Button", "Follow us", top - 3 * kButtonStep,
+                        &MainMenu::GoToInstagram),
+          1, 0);
+    place(AddLinkButton(scene, screen, "Support Button", "Support", top - 4 * kButtonStep,
+                        &MainMenu::GoToSupportEmail),
+          1, 1);
+    place(AddLinkButton(scene, screen, "Credits Button", "Credits", top - 5 * kButtonStep,
+                        &MainMenu::GoToCreditsMenu),
+          1, 2);
+    place(AddLinkButton(scene, screen, "Reset Game Button", "Reset Game", top - 6.5f * kButtonStep,
+                        &MainMenu::GoToResetMenu),
+          0, 3.1f);
+    PlaceTurned(screen, AddLinkNotice(scene, screen, top - 7.6f * kButtonStep),
+                {0, turnedTop - 3.95f * kButtonStep}, {1700, 100});
 }
 
 }  // namespace glissade

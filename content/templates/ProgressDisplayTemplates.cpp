@@ -104,7 +104,8 @@ AchievementStatusBar& AddAchievementStatusBar(engine::Scene& scene, engine::Enti
 
 UnlockProgressLevelMenu& AddUnlockProgressLevelMenu(engine::Scene& scene, engine::Entity& parent,
                                                     std::shared_ptr<GameSession> session,
-                                                    engine::Vec2 position, engine::Vec2 size) {
+                                                    engine::Vec2 position, engine::Vec2 size,
+                                                    float captionWidth) {
     engine::Entity& e = scene.CreateEntity("Unlock Progress Level Menu", &parent);
     e.AddComponent<engine::RectTransform>().Place({0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
 
@@ -127,10 +128,22 @@ UnlockProgressLevelMenu& AddUnlockProgressLevelMenu(engine::Scene& scene, engine
     label.minFontSize = size.y * 0.3f;
     label.maxFontSize = size.y * 0.6f;
 
+    // What the icon and the count mean, in a line under them as wide as the caller says.
+    engine::Entity& captionEntity = scene.CreateEntity("Caption", &e);
+    captionEntity.AddComponent<engine::RectTransform>().Place({0.5f, 0}, {0.5f, 1}, {0, -4},
+                                                              {captionWidth, size.y});
+    auto& caption = captionEntity.AddComponent<engine::UIText>("", size.y * 0.62f);
+    captionEntity.AddComponent<UIColorSetter>();
+    caption.wrap = true;
+    caption.autoSize = true;
+    caption.minFontSize = size.y * 0.4f;
+    caption.maxFontSize = size.y * 0.62f;
+
     auto& menu = e.AddComponent<UnlockProgressLevelMenu>();
     menu.session = std::move(session);
     menu.AchievementCurrentGadget = engine::HandleTo(&icon);
     menu.AchievementLabel = engine::HandleTo(&label);
+    menu.AchievementCaption = engine::HandleTo(&caption);
     return menu;
 }
 

@@ -349,14 +349,18 @@ TEST(AchievementStatusBar, ANarrowRowWrapsTheIconsIntoCentredRows) {
 }
 
 TEST(UnlockProgressLevelMenu, ShowsTheNextGadgetAndTheStarsTowardsItAtCreation) {
+    // Under the count, what it means: the stars still to win, or that it is won.
     struct Case {
         std::vector<int> solved;
         const char* icon;
         const char* label;
+        const char* caption;
     };
-    for (const Case& c :
-         {Case{{}, "icon-0", "0/3"}, Case{Range(0, 5), "icon-1", "2/5"},
-          Case{Range(0, 8), "icon-1", "5/5"}, Case{Range(0, 36), "icon-3", "10/10"}}) {
+    for (const Case& c : {Case{{}, "icon-0", "0/3", "3 more stars unlock this gadget"},
+                          Case{Range(0, 2), "icon-0", "2/3", "1 more star unlocks this gadget"},
+                          Case{Range(0, 5), "icon-1", "2/5", "3 more stars unlock this gadget"},
+                          Case{Range(0, 8), "icon-1", "5/5", "Gadget unlocked"},
+                          Case{Range(0, 36), "icon-3", "10/10", "Every gadget unlocked"}}) {
         Displays d(c.solved);
         std::vector<std::string> lines;
         engine::log::Capture capture(
@@ -365,11 +369,12 @@ TEST(UnlockProgressLevelMenu, ShowsTheNextGadgetAndTheStarsTowardsItAtCreation) 
         {
             engine::Scene::Batch batch(d.engine.CurrentScene());
             menu = &AddUnlockProgressLevelMenu(d.engine.CurrentScene(), *d.canvasEntity, d.session,
-                                               {0, 0}, {400, 100});
+                                               {0, 0}, {400, 100}, 900);
         }
         EXPECT_EQ(std::count(lines.begin(), lines.end(), "UnlockProgressLevelMenu ShowValue"), 1);
         EXPECT_EQ(menu->AchievementCurrentGadget.Get()->picture, c.icon);
         EXPECT_EQ(menu->AchievementLabel.Get()->text, c.label);
+        EXPECT_EQ(menu->AchievementCaption.Get()->text, c.caption) << c.label;
 
         // A completion elsewhere changes nothing until it is shown again.
         d.session->SaveGame().LevelCompleted(d.session->Catalogue().levels[35], 4, 10);

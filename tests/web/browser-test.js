@@ -550,8 +550,13 @@ function homeProblems(s, where) {
   const left = Math.min(...tiles.map((t) => t.x));
   const right = Math.max(...tiles.map((t) => t.x + t.width));
   check(left >= 0 && right <= s.screen[0], `${where}: the tiles stand on the screen (${left} to ${right})`);
-  check(Math.abs(left - (s.screen[0] - right)) < 4,
-    `${where}: the grid stands in the middle (${left} on the left, ${s.screen[0] - right} on the right)`);
+  // Turned, the header is a column at the left (Continue in its middle) and the grid stands
+  // in the middle of the rest.
+  const go = s.buttons.find((b) => b.name === "Continue Button");
+  const goMiddle = go ? go.x + go.width / 2 : s.screen[0] / 2;
+  const gridLeft = goMiddle < s.screen[0] / 3 ? 2 * goMiddle : 0;
+  check(Math.abs(left - gridLeft - (s.screen[0] - right)) < 4,
+    `${where}: the grid stands in the middle (${left - gridLeft} on the left, ${s.screen[0] - right} on the right)`);
   const reachable = tiles.filter((t) => t.reachable);
   check(reachable.length >= 3, `${where}: a row of tiles takes taps (${reachable.length})`);
   check(tiles.slice(0, 3).every((t) => t.reachable), `${where}: the first tiles take taps`);
