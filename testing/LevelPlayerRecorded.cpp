@@ -27,7 +27,7 @@ constexpr float kPositionTolerance = 0.05f;
 constexpr float kSamePlaceSquared = 1e-10f;
 
 template <class T>
-T* FindInPosition(std::span<T* const> entries, const BlockState& state) {
+T* FindInPosition(std::span<T* const> entries, const RecordedBlockState& state) {
     for (T* entry : entries) {
         const engine::Vec3 p = entry->GetEntity().LocalPosition();
         if (std::fabs(p.x - static_cast<float>(state.x)) < kPositionTolerance &&
@@ -45,11 +45,12 @@ float SquaredDistance(engine::Vec3 a, engine::Vec3 b) {
 }  // namespace
 
 DraggableBlock* LevelPlayerRecorded::FindDraggableBlockInPosition(
-    std::span<DraggableBlock* const> blocks, const BlockState& state) {
+    std::span<DraggableBlock* const> blocks, const RecordedBlockState& state) {
     return FindInPosition(blocks, state);
 }
 
-Bot* LevelPlayerRecorded::FindBotInPosition(std::span<Bot* const> bots, const BlockState& state) {
+Bot* LevelPlayerRecorded::FindBotInPosition(std::span<Bot* const> bots,
+                                            const RecordedBlockState& state) {
     return FindInPosition(bots, state);
 }
 
@@ -63,12 +64,12 @@ std::string LevelPlayerRecorded::ProblemText(const LevelRecording& recording, in
     return text;
 }
 
-std::string LevelPlayerRecorded::CheckBots(const std::vector<BlockState>& states,
+std::string LevelPlayerRecorded::CheckBots(const std::vector<RecordedBlockState>& states,
                                            bool start) const {
     const std::vector<Bot*> bots = Bots();
     const char* when = start ? "start" : "end";
     const char* When = start ? "Start" : "End";
-    for (const BlockState& state : states) {
+    for (const RecordedBlockState& state : states) {
         const Bot* bot = FindBotInPosition(bots, state);
         if (!bot)
             return fmt::format("Could not find {} bot at {}, {}", when, state.x, state.y);

@@ -33,12 +33,12 @@ class LevelPlayerRecorded : public engine::ComponentBase<LevelPlayerRecorded, Le
 
     // The first entry whose local x and y are within 0.05 of the state's, or none.
     static DraggableBlock* FindDraggableBlockInPosition(std::span<DraggableBlock* const> blocks,
-                                                        const BlockState& state);
-    static Bot* FindBotInPosition(std::span<Bot* const> bots, const BlockState& state);
+                                                        const RecordedBlockState& state);
+    static Bot* FindBotInPosition(std::span<Bot* const> bots, const RecordedBlockState& state);
 
   private:
     // The first difference between the bots and their recorded states, or empty.
-    std::string CheckBots(const std::vector<BlockState>& states, bool start) const;
+    std::string CheckBots(const std::vector<RecordedBlockState>& states, bool start) const;
 };
 
 }  // namespace glissade

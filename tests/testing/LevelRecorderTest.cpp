@@ -93,7 +93,7 @@ TEST(LevelRecorder, PositionsAreTruncatedTowardZero) {
     engine::Entity& e = level.Scene().CreateEntity("probe");
     e.SetLocalPosition({2.99f, -0.5f, 0});
     e.SetLocalRotation(-90.5f);
-    EXPECT_EQ(LevelRecorder::StateOf(e, false), BlockState::At(2, 0, 269));
+    EXPECT_EQ(LevelRecorder::StateOf(e, false), RecordedBlockState::At(2, 0, 269));
 }
 
 TEST(LevelRecorder, ABotMoveAndADiagonalBelongToThePlayersMove) {
@@ -112,7 +112,7 @@ TEST(LevelRecorder, ABotMoveAndADiagonalBelongToThePlayersMove) {
     ASSERT_EQ(moves.size(), 1u);
     EXPECT_EQ(moves[0].MoveDirection, (MoveDirection{1, -1}));
     EXPECT_EQ(moves[0].BlockCount, 1);  // the bot is no draggable block
-    EXPECT_EQ(moves[0].StartBots, std::vector{BlockState::At(5, 3, 270)});
+    EXPECT_EQ(moves[0].StartBots, std::vector{RecordedBlockState::At(5, 3, 270)});
     EXPECT_EQ(moves[0].EndBots.size(), 1u);
     EXPECT_NE(moves[0].EndBots, moves[0].StartBots);
 }
@@ -123,7 +123,7 @@ TEST(LevelRecorder, AVortexPassageIsOneMove) {
     const auto& finished = r.recorder->LastFinished();
     ASSERT_EQ(finished.moves.size(), 1u);
     EXPECT_TRUE(finished.levelComplete);
-    EXPECT_EQ(finished.moves[0].EndState, BlockState::At(1, 1, 0));
+    EXPECT_EQ(finished.moves[0].EndState, RecordedBlockState::At(1, 1, 0));
 }
 
 TEST(LevelRecorder, FilesAreWrittenForFinishedAttemptsOnlyWhenActive) {
@@ -197,12 +197,12 @@ TEST(LevelRecording, ReadsBackWhatItWritesAndToleratesWhatIsMissing) {
     r.levelGuid = "g";
     r.recordingTime = 9'223'372'036'854'775'807;  // the largest tick count, exactly
     LevelMove m;
-    m.StartState = BlockState::At(-3, 2, 315);
+    m.StartState = RecordedBlockState::At(-3, 2, 315);
     m.MoveDirection = {-1, 1};
-    m.EndState = BlockState::Destroyed();
+    m.EndState = RecordedBlockState::Destroyed();
     m.BlockCount = 4;
     m.MoveComplete = true;
-    m.StartBots = {BlockState::At(1, 1, 90)};
+    m.StartBots = {RecordedBlockState::At(1, 1, 90)};
     LevelMove bare;
     bare.MoveDirection = {0, 1};
     r.moves = {m, bare};
