@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/model/MapMove.h"
 #include "engine/core/LocalTime.h"
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
@@ -86,6 +87,38 @@ TEST(LevelRecorder, AStraightMoveIsRecordedByteForByte) {
                   R"("MoveDirection":{"x":1,"y":0},)"
                   R"("EndState":{"x":6,"y":3,"rotation":0,"destroyed":false},)"
                   R"("BlockCount":2,"MoveComplete":true,"StartBots":[],"EndBots":[]}]})");
+}
+
+// The recording keeps a move in the scene's cells and the block's own frame; converted
+// back, it is the move of the map that was flicked, for a block a pad has turned too.
+TEST(LevelRecorder, ARecordedMoveConvertsBackToTheFlickOfTheMap) {
+    Recorded r(
+        LevelText("######\n"
+                  "#....#\n"
+                  "#....#\n"
+                  "#a..r#\n"
+                  "######\n",
+                  "a = { block = \"draggable\" }\n"
+                  "r = { pad = \"rotate\", rotate = 90 }",
+                  "\"FloorRotateNonStopping\""));
+    constexpr int kHeight = 5;
+    const model::MapMove played[] = {{1, 3, 0}, {4, 3, 2}};  // right onto the pad, then up
+    for (const model::MapMove& move : played) {
+        const model::Step step = model::MapStep(move.direction);
+        r.Play(move.column, move.row, step.dx, step.dy);
+    }
+    const auto& moves = r.recorder->Recording().moves;
+    ASSERT_EQ(moves.size(), 2u);
+    EXPECT_EQ(moves[1].StartState.rotation, 90) << "the pad turned the block";
+    EXPECT_EQ(moves[1].MoveDirection, (MoveDirection{1, 0})) << "up the map is its own right";
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        const LevelMove& m = moves[i];
+        const int rotation = m.StartState.rotation / 45;
+        const model::RecordedFrameMove recorded{
+            m.StartState.x, m.StartState.y, {m.MoveDirection.x, m.MoveDirection.y}};
+        EXPECT_EQ(model::FromRecordedFrame(recorded, kHeight, rotation), played[i]) << i;
+        EXPECT_EQ(model::ToRecordedFrame(played[i], kHeight, rotation), recorded) << i;
+    }
 }
 
 TEST(LevelRecorder, PositionsAreTruncatedTowardZero) {
