@@ -2,10 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <memory>
 #include <random>
 
+#include "app/CommandValidators.h"
 #include "app/Flicks.h"
-#include "app/LevelLoading.h"
 #include "content/BoardModelBuilder.h"
 #include "content/Catalogue.h"
 #include "content/ContentError.h"
@@ -15,6 +16,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "play/LevelLoading.h"
 #include "progress/GameSession.h"
 
 namespace glissade {
@@ -29,14 +31,6 @@ struct LevelRun {
     int attempts = 1;
     std::optional<std::string> disagreement;
 };
-
-// The model's snapshot without what the scene cannot show yet: the final piece of the last
-// level is a trigger of its own, not a pad the scene reader knows.
-model::BoardSnapshot ModelSnapshot(const BoardModel& model, const model::Board& board) {
-    model::BoardSnapshot s = model::Snapshot(model.layout, board);
-    std::erase_if(s.pads, [](const auto& pad) { return pad.kind == model::PadKind::Quintor; });
-    return s;
-}
 
 class Crosscheck {
   public:
@@ -111,7 +105,7 @@ class Crosscheck {
 
     std::optional<std::string> Compare(const std::string& when) {
         const auto differences = model::Differences(SnapshotOfScene(engine_.CurrentScene(), level_),
-                                                    ModelSnapshot(model_, board_));
+                                                    model::Snapshot(model_.layout, board_));
         if (differences.empty())
             return std::nullopt;
         std::string text = fmt::format("they disagree {}:", when);
@@ -235,6 +229,31 @@ int RunCrosscheck(const CommonOptions& given, const CrosscheckOptions& options) 
         fmt::print("  {}\n", *run.disagreement);
     }
     return disagreements == 0 ? 0 : 1;
+}
+
+Command AddCrosscheckCommand(const CommandLine& line) {
+    auto options = std::make_shared<CrosscheckOptions>();
+    CLI::App* command =
+        line.app.add_subcommand("crosscheck", "Play levels in the physics and the model, compare");
+    command->add_option("--level", options->levels, "Play this level (repeatable; default all)")
+        ->type_name("NAME");
+    command
+        ->add_option("--moves", options->moves, "Random moves per level, 1 to 100000 (default 200)")
+        ->type_name("N")
+        ->check(WholeNumber(1, 100000));
+    command->add_flag("--all-directions", options->allDirections,
+                      "Move any block any of the eight ways, started\n"
+                      "straight on it, not only as the player may");
+    command->footer(
+        "After every move the two must agree on every block (square, rotation, count,\n"
+        "polarity, directions), every bot and its heading, the painted squares, every\n"
+        "pad's state, the move count and whether the level is complete. A level stops at\n"
+        "the first move after which they part; the moves so far are printed as a\n"
+        "simulate command that replays them in the physics. A solved level starts over.\n"
+        "The same --seed plays the same moves; without one, the seed used is printed.\n"
+        "Exits with 0 when they always agreed, 1 when they parted, 2 when a level\n"
+        "cannot be loaded or modelled.");
+    return {command, [&common = line.common, options] { return RunCrosscheck(common, *options); }};
 }
 
 }  // namespace glissade

@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Options.h"
+#include "app/Command.h"
+#include "play/Options.h"
 
 namespace glissade {
 
@@ -19,5 +20,8 @@ struct CrosscheckOptions {
 // every difference. A solved level starts over. 0 when they always agreed, 1 when they
 // did not, 2 for a level that cannot be loaded or modelled.
 int RunCrosscheck(const CommonOptions& common, const CrosscheckOptions& options);
+
+// The crosscheck command, on the command line.
+Command AddCrosscheckCommand(const CommandLine& line);
 
 }  // namespace glissade

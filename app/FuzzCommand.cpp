@@ -2,11 +2,13 @@
 
 #include <fmt/format.h>
 
+#include <memory>
 #include <random>
 
+#include "app/CommandValidators.h"
 #include "app/HeadlessTestRun.h"
-#include "app/LevelLoading.h"
 #include "engine/core/Engine.h"
+#include "play/LevelLoading.h"
 #include "testing/LevelPlayer.h"
 #include "testing/LevelPlayerFuzz.h"
 
@@ -84,6 +86,29 @@ int RunFuzz(const CommonOptions& given, const FuzzOptions& options) {
                static_cast<double>(run->FramesRun()) * engine::Time::kHeadlessFrame,
                run->Problems().size(), run->Problems().size() == 1 ? "" : "s");
     return PrintProblems(run->Problems());
+}
+
+Command AddFuzzCommand(const CommandLine& line) {
+    auto options = std::make_shared<FuzzOptions>();
+    CLI::App* command =
+        line.app.add_subcommand("fuzz", "Play levels at random headless, print problems");
+    command->add_option("--level", options->levels, "Play this level (repeatable; default all)")
+        ->type_name("NAME");
+    command
+        ->add_option("--moves", options->moves, "Random moves per level, 1 to 100000 (default 50)")
+        ->type_name("N")
+        ->check(WholeNumber(1, 100000));
+    command->add_flag("--all-directions", options->allDirections,
+                      "Move any block any of the eight ways, not\nonly as the player may");
+    command->footer(
+        "After every move the blocks must neither overlap nor stand off their squares or\n"
+        "in a wall, a counted block must not lose a move it did not make, and the move\n"
+        "must end. A block sent back and forth between two vortices for ever costs a\n"
+        "quarter of the moves and the level starts over, as it does when it is solved\n"
+        "or no block is left. The first problem of a level is printed.\n"
+        "The same --seed plays the same moves; without one, the seed used is printed.\n"
+        "Exits with 0 when no problem was found, 1 otherwise.");
+    return {command, [&common = line.common, options] { return RunFuzz(common, *options); }};
 }
 
 }  // namespace glissade

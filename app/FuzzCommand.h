@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Options.h"
+#include "app/Command.h"
+#include "play/Options.h"
 
 namespace glissade {
 
@@ -16,5 +17,8 @@ struct FuzzOptions {
 // Plays the levels headless with random moves and prints every problem found on standard
 // output. 0 when none, 1 otherwise. The same seed plays the same moves.
 int RunFuzz(const CommonOptions& common, const FuzzOptions& options);
+
+// The fuzz command, on the command line.
+Command AddFuzzCommand(const CommandLine& line);
 
 }  // namespace glissade

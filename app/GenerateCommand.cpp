@@ -4,22 +4,23 @@
 #include <fmt/ranges.h>
 
 #include <chrono>
+#include <memory>
 #include <new>
 #include <optional>
 #include <random>
 #include <string_view>
 #include <vector>
 
-#include "app/LevelLoading.h"
-#include "app/Options.h"
+#include "app/CommandValidators.h"
 #include "content/LevelGenerator.h"
 #include "engine/io/Files.h"
+#include "play/LevelLoading.h"
+#include "play/Options.h"
 
 namespace glissade {
 
 namespace {
 
-constexpr int kUsageError = 2;
 // As solve does when its search runs out of memory.
 constexpr int kOutOfMemory = 4;
 constexpr int kNothingKept = 3;
@@ -127,6 +128,84 @@ int RunGenerate(const CommonOptions& common, const GenerateOptions& options) {
         return kNothingKept;
     }
     return 0;
+}
+
+Command AddGenerateCommand(const CommandLine& line) {
+    auto options = std::make_shared<GenerateOptions>();
+    // The command line, noted in the files generate writes so that a board can be made
+    // again: an argument with spaces or a shell's special characters is quoted, and one
+    // with a line break (which would end the note's comment) has it shown as \n.
+    options->commandLine = "glissade";
+    for (const char* argument : line.arguments) {
+        std::string arg;
+        for (const char c : std::string_view(argument))
+            arg += c == '\n'   ? std::string("\\n")
+                   : c == '\'' ? std::string("'\\''")
+                               : std::string(1, c);
+        const bool plain =
+            !arg.empty() && arg.find_first_of(" \t\"'\\$`!*?;&|<>()[]{}#~") == std::string::npos;
+        options->commandLine += plain ? " " + arg : " '" + arg + "'";
+    }
+    CLI::App* command =
+        line.app.add_subcommand("generate", "Make random levels, keep the interesting ones");
+    command
+        ->add_option("--gadgets", options->gadgets,
+                     "Gadgets every level has and needs, comma-separated\n(default none)")
+        ->type_name("KIND,...");
+    command
+        ->add_option("--size", options->size,
+                     "The map's columns x rows, the walled frame included,\n4 to 24 a side "
+                     "(default 7x9)")
+        ->type_name("WxH");
+    command
+        ->add_option(
+            "--blocks", options->blocks,
+            fmt::format("Blocks the player flicks, 1 to {} (default 2)", kMaxGeneratedBlocks))
+        ->type_name("N")
+        ->check(WholeNumber(1, kMaxGeneratedBlocks));
+    command
+        ->add_option("--min-par", options->minPar, "Keep levels with at least this par (default 2)")
+        ->type_name("P")
+        ->check(WholeNumber(1, 1000));
+    command
+        ->add_option("--max-first-moves", options->maxFirstMoves,
+                     "Keep levels with at most this many first moves\nof a shortest solution "
+                     "(default 3)")
+        ->type_name("N")
+        ->check(WholeNumber(1, 1000));
+    command
+        ->add_option("--min-dead-ends", options->minDeadEnds,
+                     "Keep levels whose positions are at least this many\npercent dead ends "
+                     "(default 5)")
+        ->type_name("PERCENT")
+        ->check(WholeNumber(0, 100));
+    command->add_option("--count", options->count, "Levels to write, the best kept (default 5)")
+        ->type_name("C")
+        ->check(WholeNumber(1, 1000));
+    command->add_option("--tries", options->tries, "Random boards to make and solve (default 200)")
+        ->type_name("N")
+        ->check(WholeNumber(1, 1000000));
+    command
+        ->add_option("--max-states", options->maxStates,
+                     "Positions one search may visit, up to what the\nmemory holds (about 250 "
+                     "bytes each); a board\nwith more is dropped (default 50000)")
+        ->type_name("N")
+        ->check(WholeNumber(1, 200000000))
+        ->check(StatesThatFit());
+    command->add_option("--out", options->out, "Folder for the level files (default .)")
+        ->type_name("DIR");
+    command->footer(
+        "Each try draws a board: walls inside the frame, the blocks, as many targets as\n"
+        "blocks and the gadgets' pads and blocks. The solver measures it, and it is kept\n"
+        "when its par is at least --min-par, few first moves start a shortest solution,\n"
+        "enough of its positions are dead ends, and every gadget listed is needed: taken\n"
+        "away, the level cannot be solved or its par changes. The --count best by an\n"
+        "interest score (par, dead ends, few first moves) are written as gen-SEED-N.toml\n"
+        "with their par, ready for a title and hand finishing. The same --seed makes the\n"
+        "same files; without one, the seed used is printed.\n"
+        "Exits with 0 when it wrote a level, 3 when no board passed, 2 for options no\n"
+        "board can meet, 4 when a search ran out of memory.");
+    return {command, [&common = line.common, options] { return RunGenerate(common, *options); }};
 }
 
 }  // namespace glissade

@@ -4,7 +4,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/Options.h"
+#include "app/Command.h"
+#include "play/Options.h"
 
 namespace glissade {
 
@@ -27,5 +28,8 @@ struct GenerateOptions {
 // wrote at least one level, 3 when no board passed, 1 when it cannot write, 2 for options no
 // board can meet.
 int RunGenerate(const CommonOptions& common, const GenerateOptions& options);
+
+// The generate command, on the command line.
+Command AddGenerateCommand(const CommandLine& line);
 
 }  // namespace glissade

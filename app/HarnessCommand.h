@@ -3,7 +3,8 @@
 #include <filesystem>
 #include <optional>
 
-#include "app/Options.h"
+#include "app/Command.h"
+#include "play/Options.h"
 
 namespace glissade {
 
@@ -17,5 +18,8 @@ struct HarnessOptions {
 // canary), then random play of the canary levels and of every level in both modes, over
 // and over. Problem texts go to standard output; the status is 0 when none was found.
 int RunHarness(const CommonOptions& common, const HarnessOptions& options);
+
+// The harness command, on the command line.
+Command AddHarnessCommand(const CommandLine& line);
 
 }  // namespace glissade

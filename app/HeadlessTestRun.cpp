@@ -1,7 +1,7 @@
 #include "app/HeadlessTestRun.h"
 
-#include "app/Recording.h"
 #include "app/Reports.h"
+#include "play/Recording.h"
 
 #include <fmt/format.h>
 
@@ -10,9 +10,9 @@
 #include "content/SceneRegistry.h"
 #include "engine/core/Log.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "recording/LevelRecorder.h"
 #include "testing/LevelPlayerFuzz.h"
 #include "testing/LevelPlayerRecorded.h"
-#include "testing/LevelRecorder.h"
 
 namespace glissade {
 
@@ -25,9 +25,11 @@ std::unique_ptr<HeadlessTestRun> HeadlessTestRun::Open(const CommonOptions& comm
     try {
         GameAssets assets = LoadGameAssets(DefaultContentFolder());
         // The levels record into a recorder that writes nothing: the fuzz tester mails its
-        // record on a problem when there is a sender (the harness's).
+        // record on a problem when there is a sender (the harness's). Its game time can wait
+        // for room in the report queue, so every report goes.
         if (withReports)
-            run->reports_ = MakeReportSender(run->session_->DataFolder(), common.reports);
+            run->reports_ = MakeReportSender(run->session_->DataFolder(), common.reports,
+                                             WhenQueueFull::WaitForRoom);
         run->recorder_ = MakeRecorder(*run->session_, false, run->reports_);
         assets.levelRecorder = run->recorder_;
         run->assets_ = std::make_shared<const GameAssets>(std::move(assets));

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "app/Options.h"
 #include "content/GameAssets.h"
 #include "engine/core/Engine.h"
 #include "engine/sequence/Sequence.h"
+#include "play/Options.h"
 #include "progress/GameSession.h"
 #include "progress/LevelManager.h"
 #include "testing/ITestController.h"

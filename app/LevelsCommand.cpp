@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,6 @@ namespace glissade {
 namespace {
 
 using Row = std::array<std::string, 4>;
-
-constexpr int kUsageError = 2;
 
 // Columns line up by characters, not bytes, so that a title outside ASCII does not push
 // the rest of its row along.
@@ -126,6 +125,22 @@ int RunLevels(const LevelsOptions& options) {
                    widths[2], row[3]);
     }
     return 0;
+}
+
+Command AddLevelsCommand(const CommandLine& line) {
+    auto options = std::make_shared<LevelsOptions>();
+    CLI::App* command =
+        line.app.add_subcommand("levels", "List the levels in play order, with their gadgets");
+    command
+        ->add_option("--markdown", options->markdown,
+                     "Measure every level and write the level list\nas Markdown")
+        ->type_name("FILE.md");
+    command->add_option("--chart", options->chart, "Write a chart of par through the game as SVG")
+        ->type_name("FILE.svg");
+    command->footer(
+        "docs/levels.md and its chart are made this way, never by hand:\n"
+        "  glissade levels --markdown docs/levels.md --chart docs/levels-par.svg");
+    return {command, [options] { return RunLevels(*options); }};
 }
 
 }  // namespace glissade

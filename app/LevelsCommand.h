@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "app/Command.h"
+
 namespace glissade {
 
 struct LevelsOptions {
@@ -18,5 +20,8 @@ inline constexpr const char* kLevelDocsCommand =
 // gadgets each uses. With `markdown` or `chart`, measures every level with the solver and
 // writes the level list and the chart of par through the game instead.
 int RunLevels(const LevelsOptions& options = {});
+
+// The levels command, on the command line.
+Command AddLevelsCommand(const CommandLine& line);
 
 }  // namespace glissade

@@ -1,7 +1,10 @@
 #include "app/PlayCommand.h"
 
-#include "app/GamePlay.h"
+#include <memory>
+
+#include "app/CommandValidators.h"
 #include "app/Reports.h"
+#include "play/GamePlay.h"
 #include "progress/GameSession.h"
 
 namespace glissade {
@@ -28,6 +31,28 @@ int RunPlay(const CommonOptions& common, const PlayOptions& options) {
     }
     play->Finish();
     return 0;
+}
+
+Command AddPlayCommand(const CommandLine& line) {
+    auto options = std::make_shared<PlayOptions>();
+    CLI::App* command =
+        line.app.add_subcommand("play", "Play the game in a window (the default command)");
+    command->add_option("--level", options->level, "Open this level (a name or a level file)")
+        ->type_name("LEVEL");
+    command->add_option("--size", options->size, "Window size; sides 16 to 8192 (default 1280x720)")
+        ->type_name("WIDTHxHEIGHT")
+        ->check(Size());
+    command->add_flag("--record", options->record, "Save each attempt's moves in the data folder");
+    command->add_flag("--fullscreen", options->fullscreen, "Start in full screen (F11 toggles)");
+    command
+        ->add_option("--frames", options->frames,
+                     "Quit after N frames (1 to 100000000), logging\nthe frame times")
+        ->type_name("N")
+        ->check(WholeNumber(1, 100000000));
+    command->footer(
+        "Drag a block to flick it. R restarts the level, F11 toggles full screen,\n"
+        "Escape quits. Without a display, run it under xvfb-run.");
+    return {command, [&common = line.common, options] { return RunPlay(common, *options); }};
 }
 
 }  // namespace glissade

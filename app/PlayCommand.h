@@ -3,7 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "app/Options.h"
+#include "app/Command.h"
+#include "play/Options.h"
 
 namespace glissade {
 
@@ -19,5 +20,8 @@ struct PlayOptions {
 
 // The game in a window: R restarts the level, F11 toggles full screen, Escape quits.
 int RunPlay(const CommonOptions& common, const PlayOptions& options);
+
+// The play command, on the command line.
+Command AddPlayCommand(const CommandLine& line);
 
 }  // namespace glissade

@@ -1,7 +1,10 @@
 #include "app/ProgressCommand.h"
 
+#include <memory>
+
 #include <fmt/format.h>
 
+#include "app/CommandValidators.h"
 #include "progress/GameSession.h"
 
 namespace glissade {
@@ -53,6 +56,23 @@ int RunSettings(const CommonOptions& common, const std::optional<std::string>& s
     }
     fmt::print("sound {}\n", settings.SoundOn ? "on" : "off");
     return 0;
+}
+
+Command AddProgressCommand(const CommandLine& line) {
+    auto reset = std::make_shared<bool>(false);
+    CLI::App* command =
+        line.app.add_subcommand("progress", "Print the save game's statistics as CSV text");
+    command->add_flag("--reset", *reset, "Start a new game first (keeps the settings)");
+    return {command, [&common = line.common, reset] { return RunProgress(common, *reset); }};
+}
+
+Command AddSettingsCommand(const CommandLine& line) {
+    auto sound = std::make_shared<std::optional<std::string>>();
+    CLI::App* command = line.app.add_subcommand("settings", "Print or change the settings");
+    command->add_option("--sound", *sound, "Turn the sound on or off (in any case)")
+        ->type_name("on|off")
+        ->check(OnOff());
+    return {command, [&common = line.common, sound] { return RunSettings(common, *sound); }};
 }
 
 }  // namespace glissade

@@ -3,7 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "app/Options.h"
+#include "app/Command.h"
+#include "play/Options.h"
 
 namespace glissade {
 
@@ -13,5 +14,11 @@ int RunProgress(const CommonOptions& common, bool reset);
 
 // Prints the sound setting, or changes it ("on" or "off", in any case) and saves it.
 int RunSettings(const CommonOptions& common, const std::optional<std::string>& sound);
+
+// The progress command, on the command line.
+Command AddProgressCommand(const CommandLine& line);
+
+// The settings command, on the command line.
+Command AddSettingsCommand(const CommandLine& line);
 
 }  // namespace glissade

@@ -1,13 +1,15 @@
 #include "app/ReplayCommand.h"
 
+#include <memory>
+
 #include <fmt/format.h>
 
 #include "engine/core/Printable.h"
 
 #include "app/HeadlessTestRun.h"
+#include "recording/LevelRecording.h"
 #include "testing/LevelPlayer.h"
 #include "testing/LevelPlayerRecorded.h"
-#include "testing/LevelRecording.h"
 
 namespace glissade {
 
@@ -48,6 +50,20 @@ int RunReplay(const CommonOptions& common, const std::vector<std::string>& files
     }
     const int status = PrintProblems(run->Problems());
     return unreadable ? 1 : status;
+}
+
+Command AddReplayCommand(const CommandLine& line) {
+    auto files = std::make_shared<std::vector<std::string>>();
+    CLI::App* command =
+        line.app.add_subcommand("replay", "Replay recordings headless, print what differs");
+    command->add_option("FILE", *files, "A recording file (repeatable)")->type_name("")->required();
+    command->footer(
+        "Each recording is replayed in its level, move by move, straight on the blocks\n"
+        "(the player's rules are not asked), and every move must end where it ended when\n"
+        "it was recorded: the moved block, its rotation and count, and every bot. The\n"
+        "first difference in a recording is printed, with the recorded move as JSON.\n"
+        "Exits with 0 when every recording replays as recorded, 1 otherwise.");
+    return {command, [&common = line.common, files] { return RunReplay(common, *files); }};
 }
 
 }  // namespace glissade

@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Options.h"
+#include "app/Command.h"
+#include "play/Options.h"
 
 namespace glissade {
 
@@ -11,5 +12,8 @@ namespace glissade {
 // standard output. 0 when every recording replays as recorded, 1 otherwise (a file that is
 // no recording included).
 int RunReplay(const CommonOptions& common, const std::vector<std::string>& files);
+
+// The replay command, on the command line.
+Command AddReplayCommand(const CommandLine& line);
 
 }  // namespace glissade

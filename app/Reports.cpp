@@ -4,8 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "platform/net/CurlTransport.h"
-#include "testing/LevelLogSend.h"
-#include "testing/ReportSettings.h"
+#include "reports/LevelLogSend.h"
+#include "reports/ReportSettings.h"
 
 namespace glissade {
 
@@ -36,7 +36,7 @@ void WarnIfReadableByOthers(const std::filesystem::path& file) {
 
 std::shared_ptr<IReportSender> MakeReportSender(
     const std::filesystem::path& dataFolder,
-    const std::optional<std::filesystem::path>& settingsFile) {
+    const std::optional<std::filesystem::path>& settingsFile, WhenQueueFull whenFull) {
     const std::filesystem::path file = ReportSettingsFile(dataFolder, settingsFile);
     std::error_code error;
     if (!settingsFile && !std::filesystem::exists(file, error)) {
@@ -47,8 +47,10 @@ std::shared_ptr<IReportSender> MakeReportSender(
         ReportSettings settings = ReadReportSettings(file);
         if (settings.mail)
             WarnIfReadableByOthers(file);
-        return std::make_shared<LevelLogSend>(std::move(settings),
-                                              std::make_unique<platform::net::CurlTransport>());
+        ReportQueueLimits limits;
+        limits.whenFull = whenFull;
+        return std::make_shared<LevelLogSend>(
+            std::move(settings), std::make_unique<platform::net::CurlTransport>(), limits);
     } catch (const std::exception& e) {
         engine::log::Error("report sending is off: {}", e.what());
         return std::make_shared<NoReports>();

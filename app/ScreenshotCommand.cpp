@@ -8,11 +8,10 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 
+#include "app/CommandValidators.h"
 #include "app/Flicks.h"
-#include "app/GameScenes.h"
-#include "app/LevelLoading.h"
-#include "app/LevelPreviews.h"
 #include "content/LevelSceneBuilder.h"
 #include "content/pictures/PictureFactory.h"
 #include "content/screens/MenuScenes.h"
@@ -23,6 +22,9 @@
 #include "flow/LevelHints.h"
 #include "flow/SceneManager.h"
 #include "platform/sdl/SdlFrontEnd.h"
+#include "play/GameScenes.h"
+#include "play/LevelLoading.h"
+#include "play/LevelPreviews.h"
 #include "progress/GameSession.h"
 
 namespace glissade {
@@ -121,6 +123,11 @@ int RunScreenshot(const CommonOptions& common, const ScreenshotOptions& options)
     if (!scenes)
         return 1;
     if (options.scheme) {
+        // Asked for on the command line, the scheme wins over one the player chose in
+        // Settings for every level (for this run only: the file stays as it is).
+        PlayerPreferences preferences = session->Preferences();
+        preferences.colourScheme.clear();
+        session->UsePreferences(preferences);
         // The level's scene built again in the scheme asked for; a level of the catalogue
         // would otherwise open as the catalogue has it.
         auto shown = std::make_shared<LevelData>(level);
@@ -177,6 +184,62 @@ int RunScreenshot(const CommonOptions& common, const ScreenshotOptions& options)
     platform::SdlFrontEnd::SavePng(frontEnd.Capture(), options.out);
     fmt::print("{}\n", options.out.string());
     return 0;
+}
+
+namespace {
+
+CLI::Validator PngFile() {
+    return CLI::Validator(
+        [](std::string& text) { return IsPngFile(text) ? std::string() : std::string(kOnlyPng); },
+        "");
+}
+
+}  // namespace
+
+Command AddScreenshotCommand(const CommandLine& line) {
+    auto options = std::make_shared<ScreenshotOptions>();
+    CLI::App* command =
+        line.app.add_subcommand("screenshot", "Render a level into a PNG file, with no display");
+    command->add_option("LEVEL", options->scene, "A level's name or file, alone or as level:NAME")
+        ->type_name("")
+        ->required();
+    command->add_option("--out", options->out, "The PNG file to write")
+        ->type_name("FILE.png")
+        ->required()
+        ->check(PngFile());
+    command
+        ->add_option("--size", options->size, "Picture size; sides 16 to 8192 (default 1280x720)")
+        ->type_name("WIDTHxHEIGHT")
+        ->check(Size());
+    command->add_flag("--leave", options->leave,
+                      "Leave the level after the flicks (shows the way out)");
+    command->add_flag("--hint", options->hint, "Ask for a hint after the flicks and show it");
+    command
+        ->add_option("--flick", options->flicks,
+                     "A move to play first, as in simulate (repeatable)")
+        ->type_name("X,Y,DX,DY");
+    command
+        ->add_option("--frames", options->frames,
+                     "Frames to run after the last flick starts,\n1 to 100000 (default 30)")
+        ->type_name("N")
+        ->check(WholeNumber(1, 100000));
+    command
+        ->add_option("--dpi", options->dpi,
+                     "The screen's density the game is told, dots an inch,\n"
+                     "20 to 2000 (a phone's is about 400; default: the\n"
+                     "display's)")
+        ->type_name("N")
+        ->check(WholeNumber(20, 2000));
+    command
+        ->add_option("--scheme", options->scheme,
+                     "Draw the level in this colour scheme instead of\nits own, from 0 (in the "
+                     "order of schemes.toml)")
+        ->type_name("N")
+        ->check(WholeNumber(0, 999));
+    command->footer(
+        "Draws through SDL's offscreen driver, so it needs no display. The picture is\n"
+        "taken N frames after the last flick starts.");
+    return {command, [&common = line.common, options] { return RunScreenshot(common, *options); }};
 }
 
 }  // namespace glissade

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Options.h"
+#include "app/Command.h"
+#include "play/Options.h"
 
 namespace glissade {
 
@@ -37,5 +38,8 @@ std::string LevelOfScene(const std::string& scene);
 
 // Renders a scene through SDL's offscreen driver into a PNG file.
 int RunScreenshot(const CommonOptions& common, const ScreenshotOptions& options);
+
+// The screenshot command, on the command line.
+Command AddScreenshotCommand(const CommandLine& line);
 
 }  // namespace glissade

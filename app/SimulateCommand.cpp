@@ -1,18 +1,20 @@
 #include "app/SimulateCommand.h"
 
 #include "app/Flicks.h"
-#include "app/LevelLoading.h"
-#include "app/Recording.h"
 #include "engine/io/Files.h"
+#include "play/LevelLoading.h"
+#include "play/Recording.h"
 #include "progress/GameSession.h"
 
 #include <fmt/format.h>
 
 #include <cmath>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 
+#include "content/GadgetScenes.h"
 #include "content/GameAssets.h"
 #include "content/LevelFile.h"
 #include "core/Block.h"
@@ -20,20 +22,10 @@
 #include "core/GridHelper.h"
 #include "core/ItemMoveManager.h"
 #include "engine/core/Engine.h"
-#include "gadgets/BlockPainter.h"
-#include "gadgets/BlockStopper.h"
-#include "gadgets/BlockZapper.h"
 #include "gadgets/Bot.h"
 #include "gadgets/BotManager.h"
-#include "gadgets/FloorCloner.h"
-#include "gadgets/FloorRotate.h"
-#include "gadgets/FloorStop.h"
-#include "gadgets/FloorSwitch.h"
+#include "gadgets/FloorPair.h"
 #include "gadgets/FloorTarget.h"
-#include "gadgets/FloorVortex.h"
-#include "gadgets/MergeableBlock.h"
-#include "gadgets/Quintor.h"
-#include "input/DraggableBlockLimitedCount.h"
 #include "platform/headless/HeadlessRunner.h"
 
 namespace glissade {
@@ -50,10 +42,10 @@ float NormalisedDegrees(float degrees) {
 }
 
 // Which kind of block the level file placed, or "trail" for one a painter laid.
-std::string KindOf(const Block& block) {
-    if (BlockPainter::IsTrailBlock(block))
+std::string KindOf(const SceneBlockState& block) {
+    if (block.trail)
         return "trail";
-    return std::string(NameOf(block.GetComponent<Bot>() ? BlockKind::Bot : BlockKind::Draggable));
+    return std::string(NameOf(block.bot ? BlockKind::Bot : BlockKind::Draggable));
 }
 
 // The directions a block may be flicked in, relative to the block, named as in level files.
@@ -69,47 +61,47 @@ nlohmann::ordered_json AllowedDirections(const DragConstrainer& constrainer) {
     return list;
 }
 
-void AddPair(nlohmann::ordered_json& pad, const FloorPair& pair, const LevelData& level) {
-    if (const FloorPair* other = pair.PairedObject.Get()) {
-        const Square s = level.SquareAt(other->GetEntity().Position());
-        pad["pair"] = {{"x", s.column}, {"y", s.row}};
-    }
-}
-
 // What a pad is and the state it is in, or nothing for an entity that is no pad.
 std::optional<nlohmann::ordered_json> PadState(const engine::Entity& entity,
                                                const LevelData& level) {
-    nlohmann::ordered_json pad;
-    if (const auto* target = entity.GetComponent<FloorTarget>()) {
-        pad["kind"] = NameOf(PadKind::Target);
-        pad["lit"] = target->Activated();
-        pad["switchedOn"] = target->switchedOn;
-    } else if (entity.GetComponent<FloorStop>()) {
-        pad["kind"] = NameOf(PadKind::Stop);
-    } else if (entity.GetComponent<BlockZapper>()) {
-        pad["kind"] = NameOf(PadKind::Zapper);
-        if (!entity.ActiveInHierarchy())
-            pad["curtain"] = true;  // waiting for the final curtain
-    } else if (const auto* quintor = entity.GetComponent<Quintor>()) {
-        pad["kind"] = NameOf(PadKind::Quintor);
-        pad["reached"] = quintor->AlreadyRun();
-    } else if (const auto* floorSwitch = entity.GetComponent<FloorSwitch>()) {
-        pad["kind"] = NameOf(PadKind::Switch);
-        pad["pressed"] = floorSwitch->Pressed();
-    } else if (const auto* vortex = entity.GetComponent<FloorVortex>()) {
-        pad["kind"] = NameOf(PadKind::Vortex);
-        pad["switchedOn"] = vortex->switchedOn;
-        AddPair(pad, *vortex, level);
-    } else if (const auto* cloner = entity.GetComponent<FloorCloner>()) {
-        pad["kind"] = NameOf(PadKind::Cloner);
-        AddPair(pad, *cloner, level);
-    } else if (const auto* rotate = entity.GetComponent<FloorRotate>()) {
-        pad["kind"] = NameOf(PadKind::Rotate);
-        pad["rotate"] = rotate->rotateAmount;
-        pad["stopping"] = entity.GetComponent<BlockStopper>() != nullptr;
-        pad["switchedOn"] = rotate->switchedOn;
-    } else {
+    const std::optional<ScenePadState> state = PadStateOf(entity);
+    if (!state)
         return std::nullopt;
+    nlohmann::ordered_json pad;
+    pad["kind"] = NameOf(state->kind);
+    const PadScene& scene = *PadSceneOf(state->kind);
+    for (int i = 0; i < scene.reportedCount; ++i) {
+        switch (scene.reported[static_cast<std::size_t>(i)]) {
+            case PadField::Lit:
+                pad["lit"] = state->lit;
+                break;
+            case PadField::SwitchedOn:
+                pad["switchedOn"] = state->switchedOn;
+                break;
+            case PadField::Curtain:
+                if (state->curtain)
+                    pad["curtain"] = true;  // waiting for the final curtain
+                break;
+            case PadField::Reached:
+                pad["reached"] = state->reached;
+                break;
+            case PadField::Pressed:
+                pad["pressed"] = state->pressed;
+                break;
+            case PadField::Pair:
+                if (const FloorPair* other =
+                        state->pair ? state->pair->PairedObject.Get() : nullptr) {
+                    const Square s = level.SquareAt(other->GetEntity().Position());
+                    pad["pair"] = {{"x", s.column}, {"y", s.row}};
+                }
+                break;
+            case PadField::Rotate:
+                pad["rotate"] = state->rotate;
+                break;
+            case PadField::Stopping:
+                pad["stopping"] = state->stopping;
+                break;
+        }
     }
     return pad;
 }
@@ -125,18 +117,19 @@ nlohmann::ordered_json Report(engine::Scene& scene, const LevelData& level,
     out["blocks"] = nlohmann::ordered_json::array();
     for (const Block* block : scene.FindObjectsOfType<Block>()) {
         const Square s = level.SquareAt(block->GetEntity().Position());
+        const SceneBlockState state = BlockStateOf(*block);
         nlohmann::ordered_json entry{{"x", s.column},
                                      {"y", s.row},
                                      {"rotation", NormalisedDegrees(block->GetEntity().Rotation())},
-                                     {"kind", KindOf(*block)}};
-        if (block->GetComponent<BlockPainter>())
+                                     {"kind", KindOf(state)}};
+        if (state.painter)
             entry["painter"] = true;
-        if (const auto* mergeable = block->GetComponent<MergeableBlock>())
-            entry["polarity"] = mergeable->PolarityPositive ? "+" : "-";
-        if (const auto* constrainer = block->GetComponent<DragConstrainer>())
-            entry["allow"] = AllowedDirections(*constrainer);
-        if (const auto* limited = block->GetComponent<DraggableBlockLimitedCount>())
-            entry["count"] = limited->Count;
+        if (state.polarity != 0)
+            entry["polarity"] = state.polarity > 0 ? "+" : "-";
+        if (state.constrainer)
+            entry["allow"] = AllowedDirections(*state.constrainer);
+        if (state.limited)
+            entry["count"] = state.count;
         out["blocks"].push_back(entry);
     }
     // Every bot in the order the bots move.
@@ -255,6 +248,33 @@ int RunSimulate(const CommonOptions& common, const SimulateOptions& options) {
         }
     }
     return 0;
+}
+
+Command AddSimulateCommand(const CommandLine& line) {
+    auto options = std::make_shared<SimulateOptions>();
+    CLI::App* command =
+        line.app.add_subcommand("simulate", "Play flicks headless, print the outcome as JSON");
+    command->add_option("LEVEL", options->level, "A level's name (see 'glissade levels') or file")
+        ->type_name("")
+        ->required();
+    command->add_option("--flick", options->flicks, "A move to play (repeatable)")
+        ->type_name("X,Y,DX,DY");
+    command->add_option("--record", options->record, "Write the moves as a recording")
+        ->type_name("FILE.json");
+    command->add_flag("--direct", options->direct, "Skip the player's rules, as the testers do");
+    command->footer(
+        "Squares are (column, row) of the level file's map: column from the left, row\n"
+        "from the top, both from 0. A flick X,Y,DX,DY starts a move of the block on\n"
+        "square (X, Y) in direction (DX, DY) in the same frame: 1,0 is right, 0,1 is\n"
+        "down the map, 1,-1 is up and right. Each flick waits for the previous turn to\n"
+        "end. The output's squares use the same frame; rotations are degrees\n"
+        "counter-clockwise.\n"
+        "\n"
+        "Flicks follow the player's rules: a flick in a direction the block does not\n"
+        "allow (none within 90 degrees), on a bot, or on a block with no moves left is\n"
+        "listed under \"refused\" with the reason, and the block stays. --direct starts\n"
+        "every move straight on the block instead.");
+    return {command, [&common = line.common, options] { return RunSimulate(common, *options); }};
 }
 
 }  // namespace glissade

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Options.h"
+#include "app/Command.h"
+#include "play/Options.h"
 
 namespace glissade {
 
@@ -20,5 +21,8 @@ struct SimulateOptions {
 // are (column, row) of the level file's map, from the top left, from 0; a flick's
 // direction (DX, DY) is in the same frame, so 0,1 moves down the map.
 int RunSimulate(const CommonOptions& common, const SimulateOptions& options);
+
+// The simulate command, on the command line.
+Command AddSimulateCommand(const CommandLine& line);
 
 }  // namespace glissade

@@ -3,12 +3,12 @@
 #include <fmt/format.h>
 
 #include "app/Flicks.h"
-#include "app/LevelLoading.h"
 #include "content/SceneBoardSnapshot.h"
 #include "core/ItemMoveManager.h"
 #include "core/model/BoardSnapshot.h"
 #include "engine/core/Engine.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "play/LevelLoading.h"
 #include "progress/GameSession.h"
 
 namespace glissade {
@@ -17,14 +17,6 @@ namespace {
 
 // A turn that has not ended after this much game time never will.
 constexpr std::uint64_t kTurnTimeoutFrames = 30 * 60;
-
-// The model's snapshot without what the scene reader does not show: the final piece of the
-// last level is a trigger of its own, not a pad.
-model::BoardSnapshot ModelSnapshot(const BoardModel& model, const model::Board& board) {
-    model::BoardSnapshot s = model::Snapshot(model.layout, board);
-    std::erase_if(s.pads, [](const auto& pad) { return pad.kind == model::PadKind::Quintor; });
-    return s;
-}
 
 }  // namespace
 
@@ -82,8 +74,8 @@ Playback PlaySolution(GameSession& session, const GameAssets& assets, const Leve
         ++playback.movesPlayed;
         model::Apply(model.layout, board, moves[i]);
         if (!playback.disagreement) {
-            const auto differences =
-                model::Differences(SnapshotOfScene(scene, level), ModelSnapshot(model, board));
+            const auto differences = model::Differences(SnapshotOfScene(scene, level),
+                                                        model::Snapshot(model.layout, board));
             if (!differences.empty()) {
                 std::string what =
                     fmt::format("the physics and the model part after move {} ({}):", i + 1, text);

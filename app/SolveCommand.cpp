@@ -3,12 +3,11 @@
 #include <fmt/format.h>
 
 #include <chrono>
+#include <memory>
 #include <new>
 #include <vector>
 
-#include "app/LevelLoading.h"
-#include "app/Options.h"
-#include "app/Recording.h"
+#include "app/CommandValidators.h"
 #include "app/SolutionPlayback.h"
 #include "content/BoardModelBuilder.h"
 #include "content/Catalogue.h"
@@ -16,6 +15,9 @@
 #include "core/model/Solver.h"
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
+#include "play/LevelLoading.h"
+#include "play/Options.h"
+#include "play/Recording.h"
 #include "progress/GameSession.h"
 
 namespace glissade {
@@ -211,6 +213,52 @@ int RunSolve(const CommonOptions& common, const SolveOptions& options) {
     if (options.stats)
         return Stats(options);
     return SolveOne(common, options);
+}
+
+Command AddSolveCommand(const CommandLine& line) {
+    auto options = std::make_shared<SolveOptions>();
+    CLI::App* command =
+        line.app.add_subcommand("solve", "Find a level's shortest solution, or its statistics");
+    command
+        ->add_option("LEVEL", options->level,
+                     "A level's name or file (with --stats, default: every level)")
+        ->type_name("");
+    command
+        ->add_option("--max-states", options->maxStates,
+                     "Positions the search may visit, 1 to 200000000 and\nwhat the memory "
+                     "holds, about 250 bytes each\n(default 2000000)")
+        ->type_name("N")
+        ->check(WholeNumber(1, 200000000))
+        ->check(StatesThatFit());
+    CLI::Option* solveRecord =
+        command
+            ->add_option("--record", options->record,
+                         "Play the solution through the physics and write\nit as a recording")
+            ->type_name("FILE.json");
+    command
+        ->add_flag("--stats", options->stats,
+                   "Print par, reachable positions, dead ends and\noptimal first moves instead")
+        ->excludes(solveRecord);
+    command->footer(
+        "The search plays every sequence of flicks on the board model, breadth first, the\n"
+        "bots answering each one, and stops at the first that completes the level: a\n"
+        "shortest solution. It is printed as the --flick arguments of simulate, with its\n"
+        "par (its number of moves), the positions explored and the time taken.\n"
+        "--stats searches every position the level can reach: the dead ends are those\n"
+        "from which it can no longer be completed, the first moves those that start a\n"
+        "shortest solution.\n"
+        "Exits with 0 when solved, 3 when there is no solution, 4 when the search\n"
+        "stopped at --max-states or ran out of memory, 1 for a level that cannot be\n"
+        "loaded.");
+    return {command, [&common = line.common, options] {
+                if (!options->stats && !options->level) {
+                    fmt::print(stderr,
+                               "glissade: solve needs a LEVEL (or --stats for every level)\n"
+                               "See 'glissade solve --help'.\n");
+                    return kUsageError;
+                }
+                return RunSolve(common, *options);
+            }};
 }
 
 }  // namespace glissade

@@ -5,7 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "app/Options.h"
+#include "app/Command.h"
+#include "play/Options.h"
 
 namespace glissade {
 
@@ -25,5 +26,8 @@ inline constexpr int kSearchStopped = 4;
 // through the physics and writes the recording. With `stats`, prints each level's par,
 // reachable positions, dead ends and optimal first moves instead.
 int RunSolve(const CommonOptions& common, const SolveOptions& options);
+
+// The solve command, on the command line.
+Command AddSolveCommand(const CommandLine& line);
 
 }  // namespace glissade

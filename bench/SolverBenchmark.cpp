@@ -92,7 +92,7 @@ std::pair<double, double> MemoryNow() {
 
 // What a position costs the solver kept through a search of two million positions, in
 // memory and in addresses: the figures that the solve and generate commands bound their
-// --max-states by (app/Options.h) must stay above these. The first to run also pays for
+// --max-states by (play/Options.h) must stay above these. The first to run also pays for
 // the threads' pools of addresses.
 void BM_SolverMemoryPerPosition(benchmark::State& state, const GameAssets& assets,
                                 const std::string& text, bool analyse) {

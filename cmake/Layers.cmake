@@ -3,13 +3,18 @@
 # an include of a folder above it does not compile, let alone link.
 #
 #   app, content, tests                      everything
-#   testing                                  core gadgets input flow progress theme
+#   play (the game app/ and app/web share)   content and what it sees, but never testing
+#   testing                                  core gadgets input flow progress recording theme
+#   recording                                core gadgets input progress theme
+#   reports                                  progress
 #   menus                                    core flow progress theme
 #   flow                                     core gadgets progress theme
 #   gadgets, input                           core theme
 #   core                                     core/model, the engine
 #   core/model                               (the standard library only)
-#   progress, theme                          (engine only)
+#   progress                                 (engine only) and the gadget table
+#                                            (core/model/GadgetTable.h, plain data)
+#   theme                                    (engine only)
 #   engine, platform                         the engine itself (platform: and platform)
 
 # glissade_include_view(NAME FOLDER...) makes build/include-views/NAME holding a link to
@@ -18,6 +23,8 @@ function(glissade_include_view name)
   set(view "${CMAKE_BINARY_DIR}/include-views/${name}")
   file(MAKE_DIRECTORY "${view}")
   foreach(folder IN LISTS ARGN)
+    get_filename_component(parent "${view}/${folder}" DIRECTORY)
+    file(MAKE_DIRECTORY "${parent}")
     if(NOT EXISTS "${view}/${folder}")
       file(CREATE_LINK "${PROJECT_SOURCE_DIR}/${folder}" "${view}/${folder}" SYMBOLIC)
     endif()
@@ -26,10 +33,11 @@ function(glissade_include_view name)
 endfunction()
 
 # glissade_subsystem(FOLDER USES folder...) makes the library glissade_FOLDER from
-# FOLDER/CMakeLists.txt's sources, linked to the libraries of the folders it uses.
+# FOLDER/CMakeLists.txt's sources, linked to the libraries of the folders it uses. SEES
+# folder... adds folders of headers only (plain data, nothing to link) to its view.
 function(glissade_subsystem folder)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "USES")
-  glissade_include_view(${folder} engine ${folder} ${arg_USES})
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "USES;SEES")
+  glissade_include_view(${folder} engine ${folder} ${arg_USES} ${arg_SEES})
   add_library(glissade_${folder} STATIC)
   target_include_directories(glissade_${folder} PUBLIC "${GLISSADE_VIEW_${folder}}")
   target_link_libraries(glissade_${folder} PUBLIC glissade_engine)

@@ -12,36 +12,6 @@ namespace glissade {
 namespace {
 
 using model::BlockState;
-using ModelPad = model::PadKind;
-
-ModelPad ModelPadKind(const LevelData& level, const LevelPadEntry& pad) {
-    switch (pad.kind) {
-        case glissade::PadKind::Target:
-            return ModelPad::Target;
-        case glissade::PadKind::Stop:
-            return ModelPad::Stop;
-        case glissade::PadKind::Zapper:
-            return ModelPad::Zapper;
-        case glissade::PadKind::Rotate:
-            return ModelPad::Rotate;
-        case glissade::PadKind::Switch:
-            return ModelPad::Switch;
-        case glissade::PadKind::Vortex:
-            return ModelPad::Vortex;
-        case glissade::PadKind::Cloner:
-            return ModelPad::Cloner;
-        case glissade::PadKind::Quintor:
-            return ModelPad::Quintor;
-    }
-    // A kind added to level files that the model has not learnt yet.
-    const auto index = static_cast<std::size_t>(pad.kind);
-    const std::string_view name =
-        index < std::size(kPadKindNames) ? kPadKindNames[index] : std::string_view("unknown");
-    throw ContentError(level.file, fmt::format("the board model does not know the pad kind '{}' "
-                                               "(on square ({}, {}))",
-                                               name, pad.square.column, pad.square.row));
-}
-
 std::uint8_t DirectionMask(const AllowedDirections& a) {
     const bool flags[model::kDirections] = {a.right, a.upRight,  a.up,   a.upLeft,
                                             a.left,  a.downLeft, a.down, a.downRight};
@@ -71,8 +41,7 @@ std::vector<int> Wire(const LevelData& level, const model::Layout& layout,
         const int square = open.back();
         open.pop_back();
         if (const int p = layout.padAt[static_cast<std::size_t>(square)]; p >= 0) {
-            const ModelPad kind = layout.pads[static_cast<std::size_t>(p)].kind;
-            if (kind == ModelPad::Target || kind == ModelPad::Rotate || kind == ModelPad::Vortex)
+            if (PadWired(layout.pads[static_cast<std::size_t>(p)].kind))
                 gadgets.push_back(p);
         }
         const int column = square % level.width;
@@ -121,7 +90,7 @@ BoardModel BuildBoardModel(const LevelData& level) {
     layout.padAt.assign(static_cast<std::size_t>(squares), -1);
     for (const LevelPadEntry& entry : level.pads) {
         model::Pad pad;
-        pad.kind = ModelPadKind(level, entry);
+        pad.kind = entry.kind;  // level files name the model's own pad kinds
         pad.square = ModelSquare(level, entry.square);
         pad.rotate = Eighths(entry.rotateAmount);
         if (entry.rotateAmount < 0 && pad.rotate != 0)
@@ -138,10 +107,10 @@ BoardModel BuildBoardModel(const LevelData& level) {
     }
     for (std::size_t i = 0; i < level.pads.size(); ++i) {
         model::Pad& pad = layout.pads[i];
-        if (pad.kind == ModelPad::Vortex || pad.kind == ModelPad::Cloner)
+        if (PadTakes(pad.kind, "pair"))
             pad.pair =
                 layout.padAt[static_cast<std::size_t>(ModelSquare(level, level.pads[i].pair))];
-        if (pad.kind == ModelPad::Target)
+        if (pad.kind == PadKind::Target)
             layout.targets.push_back(static_cast<int>(i));
     }
 
@@ -151,7 +120,7 @@ BoardModel BuildBoardModel(const LevelData& level) {
         wired[static_cast<std::size_t>(ModelSquare(level, s))] = 1;
     int switchables = 0;
     for (std::size_t i = 0; i < layout.pads.size(); ++i) {
-        if (layout.pads[i].kind != ModelPad::Switch)
+        if (layout.pads[i].kind != PadKind::Switch)
             continue;
         if (layout.switches.size() >= model::kMaxSwitches)
             throw ContentError(level.file, fmt::format("the board model holds up to {} switches",

@@ -7,6 +7,7 @@
 #include "content/LevelFile.h"
 #include "content/TomlReading.h"
 #include "content/pictures/GadgetIcons.h"
+#include "content/pictures/PreviewPictures.h"
 #include "engine/io/Files.h"
 
 namespace glissade {
@@ -101,6 +102,7 @@ LevelManager LoadCatalogue(const std::filesystem::path& contentFolder, int schem
         reference.levelSceneBuildIndex =
             kFirstLevelBuildIndex + static_cast<int>(manager.levels.size());
         reference.levelPreview = "preview-" + reference.levelName;
+        reference.tilePreview = TilePreviewName(reference.levelPreview);
         manager.levels.push_back(std::move(reference));
     }
     manager.achievementManager = std::make_shared<const AchievementManager>(

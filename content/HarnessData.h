@@ -6,7 +6,7 @@
 
 #include "progress/LevelManager.h"
 #include "progress/SceneReference.h"
-#include "testing/LevelRecording.h"
+#include "recording/LevelRecording.h"
 
 namespace glissade {
 

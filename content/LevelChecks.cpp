@@ -85,8 +85,7 @@ void CheckLimits(const std::filesystem::path& file, const Drawing& map, const Le
     for (const LevelPadEntry& pad : level.pads) {
         if (pad.kind == PadKind::Switch && ++switches > kMaxLevelSwitches)
             tooMany(pad.square, "switches", kMaxLevelSwitches);
-        const bool switchable = pad.kind == PadKind::Target || pad.kind == PadKind::Rotate ||
-                                pad.kind == PadKind::Vortex;
+        const bool switchable = PadWired(pad.kind);
         const bool onWire = std::find(level.circuit.begin(), level.circuit.end(), pad.square) !=
                             level.circuit.end();
         if (switchable && onWire && ++wired > kMaxLevelWiredGadgets) {

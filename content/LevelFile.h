@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/model/GadgetTable.h"
 #include "engine/core/Math.h"
 #include "engine/tilemap/Tilemap.h"
 #include "progress/SceneReference.h"
@@ -36,17 +37,13 @@ struct AllowedDirections {
 // What a legend's `block` places, and what its `pad` places; the names are the level
 // file's words for them.
 enum class BlockKind { Draggable, Bot };
-enum class PadKind { Target, Stop, Zapper, Rotate, Switch, Vortex, Cloner, Quintor };
+// Pads are the board model's kinds; their words and gadgets come from the gadget table.
+using PadKind = model::PadKind;
 
 inline constexpr std::string_view kBlockKindNames[] = {"draggable", "bot"};
-inline constexpr std::string_view kPadKindNames[] = {"target", "stop",   "zapper", "rotate",
-                                                     "switch", "vortex", "cloner", "quintor"};
 
 inline std::string_view NameOf(BlockKind kind) {
     return kBlockKindNames[static_cast<std::size_t>(kind)];
-}
-inline std::string_view NameOf(PadKind kind) {
-    return kPadKindNames[static_cast<std::size_t>(kind)];
 }
 
 struct LevelBlockEntry {

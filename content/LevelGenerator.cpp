@@ -106,14 +106,11 @@ Needs NeedsOf(const GeneratorOptions& o) {
     Needs n;
     n.blocks = o.blocks + (has(PuzzleGadget::BlockBot) ? 1 : 0);
     n.targets = has(PuzzleGadget::Quintor) ? 0 : std::max(1, o.blocks);
-    n.pads += has(PuzzleGadget::FloorRotateStopping) ? 1 : 0;
-    n.pads += has(PuzzleGadget::FloorRotateNonStopping) ? 1 : 0;
-    n.pads += has(PuzzleGadget::BlockZapper) ? 1 : 0;
-    n.pads += has(PuzzleGadget::FloorStop) ? 1 : 0;
-    n.pads += has(PuzzleGadget::FloorVortex) ? 2 : 0;
-    n.pads += has(PuzzleGadget::FloorCloner) ? 2 : 0;
-    n.pads += has(PuzzleGadget::FloorSwitch) ? 1 : 0;
-    n.pads += has(PuzzleGadget::Quintor) ? 1 : 0;
+    // One pad for each pad gadget, two for a pair.
+    for (const GadgetRow& row : kGadgetTable) {
+        if (row.place == GadgetPlace::Pad && has(row.gadget))
+            n.pads += PadTakes(row.pad, "pair") ? 2 : 1;
+    }
     return n;
 }
 
@@ -406,8 +403,7 @@ Board MakeBoard(const GeneratorOptions& o, Dice& dice) {
         // A switch wired to one of the gadgets a wire can turn on and off.
         std::vector<Square> switchable;
         for (const Piece& p : board.pieces) {
-            if (!p.block &&
-                (p.pad == PadKind::Target || p.pad == PadKind::Rotate || p.pad == PadKind::Vortex))
+            if (!p.block && PadWired(p.pad))
                 switchable.push_back(p.square);
         }
         const Square at = addPad(PadKind::Switch).square;
@@ -438,42 +434,25 @@ Board Without(const Board& board, PuzzleGadget gadget) {
         }
         b.pieces = std::move(kept);
     };
-    const auto padOf = [](PadKind kind) {
-        return [kind](const Piece& p) { return !p.block && p.pad == kind; };
-    };
+    // A pad goes with the gadget it is; the final curtain's zappers with the final piece.
+    if (RowOf(gadget).place == GadgetPlace::Pad) {
+        drop([gadget](const Piece& p) {
+            return !p.block && GadgetOfPad(p.pad, p.stopping, p.curtain) == gadget;
+        });
+    }
     switch (gadget) {
-        case PuzzleGadget::FloorRotateStopping:
-            drop([](const Piece& p) { return !p.block && p.pad == PadKind::Rotate && p.stopping; });
-            break;
-        case PuzzleGadget::FloorRotateNonStopping:
-            drop(
-                [](const Piece& p) { return !p.block && p.pad == PadKind::Rotate && !p.stopping; });
-            break;
-        case PuzzleGadget::BlockZapper:
-            drop([](const Piece& p) { return !p.block && p.pad == PadKind::Zapper && !p.curtain; });
-            break;
         case PuzzleGadget::BlockLimited:
             for (Piece& p : b.pieces)
                 p.count = 0;
-            break;
-        case PuzzleGadget::FloorStop:
-            drop(padOf(PadKind::Stop));
-            break;
-        case PuzzleGadget::FloorVortex:
-            drop(padOf(PadKind::Vortex));
             break;
         case PuzzleGadget::BlockDiagonal:
             for (Piece& p : b.pieces)
                 p.allow &= kStraight;
             break;
-        case PuzzleGadget::FloorCloner:
-            drop(padOf(PadKind::Cloner));
-            break;
         case PuzzleGadget::BlockBot:
             drop([](const Piece& p) { return p.bot; });
             break;
         case PuzzleGadget::FloorSwitch:
-            drop(padOf(PadKind::Switch));
             b.wires.clear();
             break;
         case PuzzleGadget::BlockPainter:
@@ -484,10 +463,7 @@ Board Without(const Board& board, PuzzleGadget gadget) {
             for (Piece& p : b.pieces)
                 p.polarity = 0;
             break;
-        case PuzzleGadget::Quintor:
-            drop([](const Piece& p) {
-                return !p.block && (p.pad == PadKind::Quintor || p.curtain);
-            });
+        default:  // the pads, dropped above
             break;
     }
     return b;

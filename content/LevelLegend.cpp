@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,18 +48,44 @@ bool HasGadget(const SceneReference& ref, PuzzleGadget gadget) {
 }
 
 // The kind named under `key` (`block` or `pad`), or nothing when the entry has no such key.
-template <class Kind, std::size_t N>
+template <class Kind, class Names>
 std::optional<Kind> ReadKind(const std::filesystem::path& file, const toml::table& entry,
-                             std::string_view key, const std::string_view (&names)[N]) {
+                             std::string_view key, const Names& names, Kind first) {
     if (!entry.contains(key))
         return std::nullopt;
     const std::string kind = RequireString(file, entry, key);
-    const auto* found = std::find(std::begin(names), std::end(names), kind);
+    const auto found = std::find(std::begin(names), std::end(names), kind);
     if (found == std::end(names)) {
         Fail(file, *entry.get(key),
              fmt::format("unknown {} kind {} (known: {})", key, Shown(kind), Listed(names)));
     }
-    return static_cast<Kind>(found - std::begin(names));
+    return static_cast<Kind>(static_cast<int>(first) + (found - std::begin(names)));
+}
+
+// The pad words a legend may give, in the model's order of kinds (from the gadget table).
+std::vector<std::string_view> PadWords() {
+    std::vector<std::string_view> words;
+    for (std::size_t k = static_cast<std::size_t>(PadKind::Target); k < kPadKindCount; ++k)
+        words.push_back(PadWord(static_cast<PadKind>(k)));
+    return words;
+}
+
+// The gadget a block setting needs in 'gadgets': the row whose word is the setting's key.
+PuzzleGadget GadgetOfSetting(std::string_view key) {
+    for (const GadgetRow& row : kGadgetTable) {
+        if (row.place == GadgetPlace::BlockSetting && row.word == key)
+            return row.gadget;
+    }
+    throw std::logic_error(fmt::format("no gadget row for the block setting '{}'", key));
+}
+
+// The gadget a block kind needs in 'gadgets', if any.
+std::optional<PuzzleGadget> GadgetOfBlock(std::string_view word) {
+    for (const GadgetRow& row : kGadgetTable) {
+        if (row.place == GadgetPlace::Block && row.word == word)
+            return row.gadget;
+    }
+    return std::nullopt;
 }
 
 AllowedDirections ReadDirections(const std::filesystem::path& file, const toml::node& node) {
@@ -82,30 +109,6 @@ AllowedDirections ReadDirections(const std::filesystem::path& file, const toml::
         allow.*(found->flag) = true;
     }
     return allow;
-}
-
-// Which gadget a pad kind needs in 'gadgets'; none for targets.
-std::optional<PuzzleGadget> GadgetOfPad(PadKind kind, bool stopping) {
-    switch (kind) {
-        case PadKind::Target:
-            return std::nullopt;
-        case PadKind::Stop:
-            return PuzzleGadget::FloorStop;
-        case PadKind::Zapper:
-            return PuzzleGadget::BlockZapper;
-        case PadKind::Switch:
-            return PuzzleGadget::FloorSwitch;
-        case PadKind::Vortex:
-            return PuzzleGadget::FloorVortex;
-        case PadKind::Cloner:
-            return PuzzleGadget::FloorCloner;
-        case PadKind::Rotate:
-            return stopping ? PuzzleGadget::FloorRotateStopping
-                            : PuzzleGadget::FloorRotateNonStopping;
-        case PadKind::Quintor:
-            return PuzzleGadget::Quintor;
-    }
-    return std::nullopt;
 }
 
 // A whole number of degrees, a multiple of 45 from -360 to 360.
@@ -165,7 +168,7 @@ char ReadPair(const std::filesystem::path& file, std::string_view symbol, const 
 
 void ReadPadSettings(const std::filesystem::path& file, const SceneReference& ref,
                      std::string_view symbol, const toml::table& entry, LegendEntry& e) {
-    const bool rotate = e.pad && e.pad->kind == PadKind::Rotate;
+    const bool rotate = e.pad && PadTakes(e.pad->kind, "rotate");
     for (std::string_view key : {"rotate", "stopping"}) {
         if (entry.contains(key) && !rotate) {
             Fail(file, *entry.get(key),
@@ -174,7 +177,7 @@ void ReadPadSettings(const std::filesystem::path& file, const SceneReference& re
     }
     if (rotate)
         ReadRotation(file, symbol, entry, *e.pad);
-    const bool paired = e.pad && (e.pad->kind == PadKind::Vortex || e.pad->kind == PadKind::Cloner);
+    const bool paired = e.pad && PadTakes(e.pad->kind, "pair");
     if (entry.contains("pair") && !paired) {
         Fail(file, *entry.get("pair"),
              fmt::format("'pair' is for vortices and cloners; legend '{}' places none", symbol));
@@ -184,7 +187,7 @@ void ReadPadSettings(const std::filesystem::path& file, const SceneReference& re
     if (const toml::node* curtain = entry.get("curtain")) {
         if (!curtain->is_boolean())
             Fail(file, *curtain, "'curtain' must be true or false");
-        if (!e.pad || e.pad->kind != PadKind::Zapper) {
+        if (!e.pad || !PadTakes(e.pad->kind, "curtain")) {
             Fail(file, *curtain,
                  fmt::format("'curtain' is for zappers; legend '{}' places none", symbol));
         }
@@ -192,10 +195,7 @@ void ReadPadSettings(const std::filesystem::path& file, const SceneReference& re
     }
     if (!e.pad)
         return;
-    // The curtain's zappers belong to the final level's ending, not to its puzzle.
-    const PuzzleGadget curtainGadget = PuzzleGadget::Quintor;
-    const auto gadget =
-        e.pad->curtain ? std::optional(curtainGadget) : GadgetOfPad(e.pad->kind, e.pad->stopping);
+    const auto gadget = GadgetOfPad(e.pad->kind, e.pad->stopping, e.pad->curtain);
     if (gadget && !HasGadget(ref, *gadget)) {
         const std::string_view what =
             rotate ? (e.pad->stopping ? "stopping rotation" : "non-stopping rotation")
@@ -217,8 +217,10 @@ void ReadBotSettings(const std::filesystem::path& file, const SceneReference& re
     if (!bot)
         return;
     LevelBlockEntry& block = *e.block;
-    if (!HasGadget(ref, PuzzleGadget::BlockBot))
-        Fail(file, *entry.get("block"), "a bot needs \"BlockBot\" in 'gadgets'");
+    if (const auto gadget = GadgetOfBlock(NameOf(BlockKind::Bot));
+        gadget && !HasGadget(ref, *gadget))
+        Fail(file, *entry.get("block"),
+             fmt::format("a bot needs \"{}\" in 'gadgets'", NameOf(*gadget)));
     if (!entry.contains("heading")) {
         Fail(file, *entry.get("block"),
              fmt::format("bot '{}' needs 'heading', the direction it first moves in (degrees: 0 "
@@ -250,8 +252,10 @@ void ReadSpecialBlockSettings(const std::filesystem::path& file, const SceneRefe
                  fmt::format("'painter' is for blocks; legend '{}' places none", symbol));
         }
         e.block->painter = painter->as_boolean()->get();
-        if (e.block->painter && !HasGadget(ref, PuzzleGadget::BlockPainter))
-            Fail(file, *painter, "a painter block needs \"BlockPainter\" in 'gadgets'");
+        const PuzzleGadget gadget = GadgetOfSetting("painter");
+        if (e.block->painter && !HasGadget(ref, gadget))
+            Fail(file, *painter,
+                 fmt::format("a painter block needs \"{}\" in 'gadgets'", NameOf(gadget)));
     }
     if (const toml::node* polarity = entry.get("polarity")) {
         const auto* text = polarity->as_string();
@@ -262,8 +266,10 @@ void ReadSpecialBlockSettings(const std::filesystem::path& file, const SceneRefe
                  fmt::format("'polarity' is for blocks the player flicks; legend '{}' places {}",
                              symbol, e.block ? "a bot" : "none"));
         }
-        if (!HasGadget(ref, PuzzleGadget::BlockMergeable))
-            Fail(file, *polarity, "a block with a polarity needs \"BlockMergeable\" in 'gadgets'");
+        if (const PuzzleGadget gadget = GadgetOfSetting("polarity"); !HasGadget(ref, gadget)) {
+            Fail(file, *polarity,
+                 fmt::format("a block with a polarity needs \"{}\" in 'gadgets'", NameOf(gadget)));
+        }
         e.block->polarity = text->get() == "+" ? 1 : -1;
     }
 }
@@ -293,14 +299,17 @@ void ReadMoveSettings(const std::filesystem::path& file, const SceneReference& r
                  fmt::format("'count' must be from 1 to {}", kLargestCount));
         }
         block.count = static_cast<int>(count);
-        if (!HasGadget(ref, PuzzleGadget::BlockLimited)) {
-            Fail(file, *entry.get("count"),
-                 "a block with a move count needs \"BlockLimited\" in 'gadgets'");
+        if (const PuzzleGadget gadget = GadgetOfSetting("count"); !HasGadget(ref, gadget)) {
+            Fail(
+                file, *entry.get("count"),
+                fmt::format("a block with a move count needs \"{}\" in 'gadgets'", NameOf(gadget)));
         }
     }
-    if (block.allow.AnyDiagonal() && !HasGadget(ref, PuzzleGadget::BlockDiagonal)) {
+    if (const PuzzleGadget gadget = GadgetOfSetting("allow");
+        block.allow.AnyDiagonal() && !HasGadget(ref, gadget)) {
         Fail(file, *entry.get("allow"),
-             "a block with diagonal directions needs \"BlockDiagonal\" in 'gadgets'");
+             fmt::format("a block with diagonal directions needs \"{}\" in 'gadgets'",
+                         NameOf(gadget)));
     }
 }
 
@@ -315,11 +324,11 @@ LegendEntry ReadEntry(const std::filesystem::path& file, const SceneReference& r
               fmt::format("legend '{}'", symbol));
     LegendEntry e;
     e.source = &value;
-    if (const auto kind = ReadKind<BlockKind>(file, *entry, "block", kBlockKindNames)) {
+    if (const auto kind = ReadKind(file, *entry, "block", kBlockKindNames, BlockKind::Draggable)) {
         e.block.emplace();
         e.block->kind = *kind;
     }
-    if (const auto kind = ReadKind<PadKind>(file, *entry, "pad", kPadKindNames)) {
+    if (const auto kind = ReadKind(file, *entry, "pad", PadWords(), PadKind::Target)) {
         e.pad.emplace();
         e.pad->kind = *kind;
     }

@@ -8,6 +8,7 @@
 
 #include "content/BoardModelBuilder.h"
 #include "content/ContentError.h"
+#include "content/GadgetScenes.h"
 #include "content/SceneBoardSnapshot.h"
 #include "content/pictures/BackgroundPictures.h"
 #include "content/templates/BlockTemplate.h"
@@ -35,6 +36,7 @@
 #include "gadgets/Goal.h"
 #include "input/CrossPlatformTouch.h"
 #include "input/KeyboardBlockSelector.h"
+#include "progress/GameSession.h"
 #include "theme/BackgroundImageRandomizer.h"
 #include "theme/FloorAreaCamera.h"
 #include "theme/PatternSchemeRandomizer.h"
@@ -92,12 +94,18 @@ void AddLevelHints(LevelHints& hints, const LevelData& level,
 void BuildScene(engine::Scene& scene, const LevelData& level,
                 std::shared_ptr<const LevelData> shared, const GameAssets& assets) {
     engine::Scene::Batch batch(scene);
+    // The level's own scheme, or the one the player chose for every level.
+    SceneReference shown = level.reference;
+    if (assets.session) {
+        shown.colorSchemeIndex = assets.colorSchemeManager->ShownScheme(
+            shown.colorSchemeIndex, assets.session->Preferences().colourScheme);
+    }
     const ColorScheme& scheme = assets.colorSchemeManager->colorSchemes.at(
-        static_cast<std::size_t>(level.reference.colorSchemeIndex));
+        static_cast<std::size_t>(shown.colorSchemeIndex));
 
     engine::Entity& root = scene.CreateEntity("Level");
     auto& controller = root.AddComponent<SceneManager>();
-    controller.sceneReference = std::make_shared<const SceneReference>(level.reference);
+    controller.sceneReference = std::make_shared<const SceneReference>(shown);
     controller.colorSchemeManager = assets.colorSchemeManager;
     controller.session = assets.session;
     controller.reportSender = assets.reportSender;
@@ -153,48 +161,17 @@ void BuildScene(engine::Scene& scene, const LevelData& level,
         scene.Instantiate(CircuitTemplate(cells(level.circuit), scheme), "Circuit");
 
     engine::Entity& pads = scene.CreateEntity("Pads");
-    const engine::Template target = TargetTemplate(scheme);
-    const engine::Template stop = StopTemplate(scheme);
-    const engine::Template zapper = ZapperTemplate(scheme);
-    const engine::Template floorSwitch = SwitchTemplate(scheme);
-    const engine::Template vortex = VortexTemplate(scheme);
-    const engine::Template cloner = ClonerTemplate(scheme);
+    PadMaker padMaker(scheme);
     std::vector<std::pair<FloorPair*, Square>> pairs;
     engine::Entity* quintor = nullptr;
     for (const LevelPadEntry& pad : level.pads) {
-        const engine::Vec3 centre = level.CentreOf(pad.square);
-        switch (pad.kind) {
-            case PadKind::Target:
-                scene.Instantiate(target, "Target", &pads, centre);
-                break;
-            case PadKind::Stop:
-                scene.Instantiate(stop, "Stop", &pads, centre);
-                break;
-            case PadKind::Zapper: {
-                engine::Entity& entity = scene.Instantiate(
-                    zapper, pad.curtain ? "Curtain Zapper" : "Zapper", &pads, centre);
-                if (pad.curtain)
-                    HideUntilCurtain(entity);
-                break;
-            }
-            case PadKind::Quintor:
-                quintor = &scene.Instantiate(QuintorTemplate(), "Quintor", &pads, centre);
-                break;
-            case PadKind::Vortex:
-            case PadKind::Cloner: {
-                const bool isVortex = pad.kind == PadKind::Vortex;
-                engine::Entity& entity = scene.Instantiate(
-                    isVortex ? vortex : cloner, isVortex ? "Vortex" : "Cloner", &pads, centre);
-                pairs.emplace_back(entity.GetComponent<FloorPair>(), pad.pair);
-                break;
-            }
-            case PadKind::Switch:
-                scene.Instantiate(floorSwitch, "Switch", &pads, centre);
-                break;
-            case PadKind::Rotate:
-                scene.Instantiate(RotateTemplate(pad, scheme), "Rotate", &pads, centre);
-                break;
-        }
+        engine::Entity& entity = padMaker.Make(scene, pad, pads, level.CentreOf(pad.square));
+        if (pad.curtain)
+            HideUntilCurtain(entity);
+        if (auto* pair = entity.GetComponent<FloorPair>())
+            pairs.emplace_back(pair, pad.pair);
+        if (pad.kind == PadKind::Quintor)
+            quintor = &entity;  // the finale starts from it
     }
 
     // Each paired pad names the other.

@@ -5,23 +5,13 @@
 #include <optional>
 #include <stdexcept>
 
+#include "content/GadgetScenes.h"
 #include "core/Block.h"
 #include "core/DragConstrainer.h"
 #include "core/ItemMoveManager.h"
 #include "engine/core/Entity.h"
-#include "gadgets/BlockPainter.h"
-#include "gadgets/BlockStopper.h"
-#include "gadgets/BlockZapper.h"
 #include "gadgets/Bot.h"
 #include "gadgets/BotManager.h"
-#include "gadgets/FloorCloner.h"
-#include "gadgets/FloorRotate.h"
-#include "gadgets/FloorStop.h"
-#include "gadgets/FloorSwitch.h"
-#include "gadgets/FloorTarget.h"
-#include "gadgets/FloorVortex.h"
-#include "gadgets/MergeableBlock.h"
-#include "input/DraggableBlockLimitedCount.h"
 
 namespace glissade {
 
@@ -40,29 +30,14 @@ int DirectionMask(const DragConstrainer& constrainer) {
 }
 
 std::optional<model::SnapshotPad> PadOf(const engine::Entity& entity) {
-    model::SnapshotPad pad;
-    if (const auto* target = entity.GetComponent<FloorTarget>()) {
-        pad.kind = model::PadKind::Target;
-        pad.switchedOn = target->switchedOn;
-        pad.lit = target->Activated();
-    } else if (entity.GetComponent<FloorStop>()) {
-        pad.kind = model::PadKind::Stop;
-    } else if (entity.GetComponent<BlockZapper>()) {
-        pad.kind = model::PadKind::Zapper;
-    } else if (const auto* floorSwitch = entity.GetComponent<FloorSwitch>()) {
-        pad.kind = model::PadKind::Switch;
-        pad.pressed = floorSwitch->Pressed();
-    } else if (const auto* vortex = entity.GetComponent<FloorVortex>()) {
-        pad.kind = model::PadKind::Vortex;
-        pad.switchedOn = vortex->switchedOn;
-    } else if (entity.GetComponent<FloorCloner>()) {
-        pad.kind = model::PadKind::Cloner;
-    } else if (const auto* rotate = entity.GetComponent<FloorRotate>()) {
-        pad.kind = model::PadKind::Rotate;
-        pad.switchedOn = rotate->switchedOn;
-    } else {
+    const std::optional<ScenePadState> state = PadStateOf(entity);
+    if (!state)
         return std::nullopt;
-    }
+    model::SnapshotPad pad;
+    pad.kind = state->kind;
+    pad.switchedOn = state->switchedOn;
+    pad.pressed = state->pressed;
+    pad.lit = state->lit;
     return pad;
 }
 
@@ -75,23 +50,23 @@ model::BoardSnapshot SnapshotOfScene(const engine::Scene& scene, const LevelData
         if (entity.IsMarkedForDestruction())
             continue;
         const Square square = level.SquareAt(entity.Position());
-        if (BlockPainter::IsTrailBlock(*block)) {
+        const SceneBlockState state = BlockStateOf(*block);
+        if (state.trail) {
             s.trails.emplace_back(square.column, square.row);
             continue;
         }
         model::SnapshotBlock b;
         b.column = square.column;
         b.row = square.row;
-        b.bot = entity.GetComponent<Bot>() != nullptr;
+        b.bot = state.bot;
         b.rotation = Eighths(entity.Rotation());
-        if (const auto* limited = entity.GetComponent<DraggableBlockLimitedCount>())
-            b.count = limited->Count;
-        if (const auto* mergeable = entity.GetComponent<MergeableBlock>();
-            mergeable && !mergeable->IsMarkedForDestruction())
-            b.polarity = mergeable->PolarityPositive ? 1 : -1;
-        if (const auto* constrainer = entity.GetComponent<DragConstrainer>())
-            b.allow = DirectionMask(*constrainer);
-        b.painter = entity.GetComponent<BlockPainter>() != nullptr;
+        if (state.limited)
+            b.count = state.count;
+        if (!state.merged)
+            b.polarity = state.polarity;
+        if (state.constrainer)
+            b.allow = DirectionMask(*state.constrainer);
+        b.painter = state.painter;
         s.blocks.push_back(b);
     }
     // A square painted twice holds two trail blocks; the board counts it once.
@@ -124,29 +99,27 @@ model::BoardSnapshot SnapshotOfScene(const engine::Scene& scene, const LevelData
 
 namespace {
 
-model::BlockState StateOf(const engine::Entity& entity, const model::Layout& layout,
-                          const LevelData& level) {
+model::BlockState StateOf(const Block& block, const model::Layout& layout, const LevelData& level) {
+    const engine::Entity& entity = block.GetEntity();
+    const SceneBlockState state = BlockStateOf(block);
     model::BlockState b;
     const Square square = level.SquareAt(entity.Position());
     b.square = static_cast<std::uint16_t>(layout.Square(square.column, square.row));
     b.rotation = static_cast<std::uint8_t>(Eighths(entity.Rotation()));
-    if (const auto* bot = entity.GetComponent<Bot>()) {
+    if (state.bot) {
         b.flags |= model::BlockState::Bot;
-        b.heading = static_cast<std::uint8_t>((bot->Direction / 45) % 8);
-        b.turn = static_cast<std::int8_t>(bot->RotateAmount / 45);
-    } else if (const auto* constrainer = entity.GetComponent<DragConstrainer>()) {
-        b.allow = static_cast<std::uint8_t>(DirectionMask(*constrainer));
+        b.heading = static_cast<std::uint8_t>((state.heading / 45) % 8);
+        b.turn = static_cast<std::int8_t>(state.turn / 45);
+    } else if (state.constrainer) {
+        b.allow = static_cast<std::uint8_t>(DirectionMask(*state.constrainer));
     }
-    if (const auto* limited = entity.GetComponent<DraggableBlockLimitedCount>();
-        limited && (limited->Count > 0 || !limited->MayMove())) {
+    if (state.limited && (state.count > 0 || !state.mayMove)) {
         b.flags |= model::BlockState::Limited;
-        b.count = static_cast<std::uint8_t>(std::max(0, limited->Count));
+        b.count = static_cast<std::uint8_t>(std::max(0, state.count));
     }
-    if (const auto* mergeable = entity.GetComponent<MergeableBlock>();
-        mergeable && !mergeable->IsMarkedForDestruction())
-        b.flags |=
-            mergeable->PolarityPositive ? model::BlockState::Positive : model::BlockState::Negative;
-    if (entity.GetComponent<BlockPainter>())
+    if (state.polarity != 0 && !state.merged)
+        b.flags |= state.polarity > 0 ? model::BlockState::Positive : model::BlockState::Negative;
+    if (state.painter)
         b.flags |= model::BlockState::Painter;
     return b;
 }
@@ -171,7 +144,7 @@ SceneBoard BoardFromScene(const engine::Scene& scene, const LevelData& level,
         const engine::Entity& entity = block->GetEntity();
         if (entity.IsMarkedForDestruction())
             continue;
-        if (BlockPainter::IsTrailBlock(*block)) {
+        if (BlockStateOf(*block).trail) {
             const Square square = level.SquareAt(entity.Position());
             const int s = layout.Square(square.column, square.row);
             board.trails[static_cast<std::size_t>(s >> 6)] |= std::uint64_t{1} << (s & 63);
@@ -179,7 +152,7 @@ SceneBoard BoardFromScene(const engine::Scene& scene, const LevelData& level,
         }
         if (board.blockCount >= model::kMaxBlocks)
             throw std::length_error("more blocks than a board holds");
-        board.blocks[board.blockCount++] = StateOf(entity, layout, level);
+        board.blocks[board.blockCount++] = StateOf(*block, layout, level);
         out.blocks.push_back(engine::HandleTo(const_cast<Block*>(block)));
     }
     // Every bot has its place in the order the bot manager made last.

@@ -2,9 +2,9 @@
 
 #include "content/LevelFile.h"
 #include "content/LevelSceneBuilder.h"
+#include "recording/LevelRecorder.h"
 #include "testing/LevelPlayerFuzz.h"
 #include "testing/LevelPlayerRecorded.h"
-#include "testing/LevelRecorder.h"
 
 namespace glissade {
 

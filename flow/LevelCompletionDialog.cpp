@@ -7,6 +7,8 @@
 #include "flow/LevelControls.h"
 #include "flow/SceneManager.h"
 #include "progress/GameSession.h"
+#include "theme/ColorContrast.h"
+#include "theme/IColorSchemeSource.h"
 
 namespace glissade {
 
@@ -18,6 +20,7 @@ void LevelCompletionDialog::RemapReferences(engine::ReferenceRemap& remap) {
     remap(UnlockProgress);
     remap(Message);
     remap(MovesLine);
+    remap(BestLine);
     remap(RestartPreview);
     remap(NextPreview);
     remap(NextPreviewAnimator);
@@ -41,6 +44,13 @@ std::string LevelCompletionDialog::MovesText(int moves, int par) {
     return text;
 }
 
+std::string LevelCompletionDialog::BestText(int best, int par) {
+    std::string text = "Best " + std::to_string(best);
+    if (par > 0)
+        text += " - par " + std::to_string(par);
+    return text;
+}
+
 void LevelCompletionDialog::Show(bool newStarAwarded, const SceneReference& level) {
     for (engine::Entity* e = &GetEntity(); e; e = e->Parent())
         e->SetActive(true);
@@ -57,15 +67,26 @@ void LevelCompletionDialog::Show(bool newStarAwarded, const SceneReference& leve
         if (const auto* moves = GetScene().FindObjectOfType<ItemMoveManager>())
             line->text = MovesText(moves->MoveCount(), Par);
     }
+    if (engine::UIText* line = BestLine.Get()) {
+        const std::optional<int> best =
+            session ? session->Bests().Best(level.guid) : std::optional<int>{};
+        line->text = best ? BestText(*best, Par) : "";
+    }
     if (engine::UIImage* restart = RestartPreview.Get())
         restart->picture = level.levelPreview;
     if (const SceneReference* next = NextLevel(level)) {
         if (engine::UIImage* preview = NextPreview.Get())
             preview->picture = next->levelPreview;
         if (engine::UIImage* icon = NextIconImage.Get(); icon && ColorSchemeManager) {
-            const auto index = static_cast<std::size_t>(next->colorSchemeIndex);
-            if (index < ColorSchemeManager->colorSchemes.size())
+            const auto index = static_cast<std::size_t>(ColorSchemeManager->ShownScheme(
+                next->colorSchemeIndex, session ? session->Preferences().colourScheme : ""));
+            if (index < ColorSchemeManager->colorSchemes.size()) {
+                // The next level's colour, on this level's button: taken towards this
+                // level's interface colour as far as it needs to stand out there.
                 icon->color = ColorSchemeManager->colorSchemes[index].UI;
+                if (const ColorScheme* here = LevelColorScheme(GetScene()))
+                    icon->color = contrast::Legible(icon->color, here->UIHighlight, here->UI, 3.0f);
+            }
         }
     }
     if (engine::Animator* backdrop = DialogBackground.Get()) {

@@ -37,6 +37,8 @@ class LevelCompletionDialog : public engine::ComponentBase<LevelCompletionDialog
     engine::Handle<engine::UIText> Message;
     // "Solved in 7 moves (par 5)": the moves the player took, against the level's par.
     engine::Handle<engine::UIText> MovesLine;
+    // "Best 6 - par 5": the player's fewest moves for the level so far, this solve's too.
+    engine::Handle<engine::UIText> BestLine;
     int Par = 0;  // moves in a shortest solution; 0 when the level file gives none
     engine::Handle<engine::UIImage> RestartPreview;
     engine::Handle<engine::UIImage> NextPreview;
@@ -46,6 +48,8 @@ class LevelCompletionDialog : public engine::ComponentBase<LevelCompletionDialog
     void Show(bool newStarAwarded, const SceneReference& level);
     // "Solved in 1 move", "Solved in 7 moves (par 5)"; no par for 0.
     static std::string MovesText(int moves, int par);
+    // "Best 6 - par 5", "Best 6" with no par for 0.
+    static std::string BestText(int best, int par);
     void NextButtonTapped();
     void DialogPreActive() override;
     void DialogActive() override;

@@ -49,6 +49,11 @@ void LevelControls::OnStart() {
     if (const SceneManager* controller = controller_.Get()) {
         if (engine::UIText* label = title.Get(); label && controller->sceneReference)
             label->text = controller->sceneReference->levelTitle;
+        if (engine::UIText* par = parLine.Get()) {
+            const int moves = controller->sceneReference ? controller->sceneReference->par : 0;
+            par->text = moves > 0 ? ParText(moves) : "";
+            par->GetEntity().SetActive(moves > 0);
+        }
     }
 }
 
@@ -63,6 +68,7 @@ void LevelControls::OnDestroy() {
 
 void LevelControls::RemapReferences(engine::ReferenceRemap& remap) {
     remap(title);
+    remap(parLine);
     remap(moveCounter);
     remap(backButton);
     remap(restartButton);

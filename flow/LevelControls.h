@@ -37,6 +37,8 @@ class LevelControls : public engine::ComponentBase<LevelControls>, public IBlock
     static constexpr int kPulseFrames = 90;
 
     engine::Handle<engine::UIText> title;
+    // "Par 5" under the title; hidden (its entity inactive) for a level with no par.
+    engine::Handle<engine::UIText> parLine;
     engine::Handle<engine::UIText> moveCounter;
     engine::Handle<engine::UIButton> backButton;
     engine::Handle<engine::UIButton> restartButton;
@@ -51,6 +53,8 @@ class LevelControls : public engine::ComponentBase<LevelControls>, public IBlock
 
     // "1 move", "12 moves".
     static std::string MoveText(int moves);
+    // "Par 5".
+    static std::string ParText(int par) { return "Par " + std::to_string(par); }
 
     // Whether the notice is up: the level can no longer be solved.
     bool LevelLost() const { return lost_; }

@@ -199,7 +199,6 @@ void LevelHints::TakeUp(const Request& request, const model::Solution& solution)
     if (solution.moves.empty())
         return;  // already solved
     const model::Move move = solution.moves.front();
-    lastHint_ = move;
     if (move.block < request.position.blocks.size()) {
         if (Block* block = request.position.blocks[move.block].Get())
             ShowArrow(*block, move.direction);
@@ -262,7 +261,9 @@ void LevelHints::Animate() {
             continue;
         engine::Color c = sprite->GetColor();
         const bool rimPart = name[0] == 'R';
-        c.a = fade * (rimPart ? 0.55f + 0.25f * beat : 0.7f + 0.3f * beat);
+        // Never so faint that the rim or the glow stops standing out from the block and
+        // the floor (3:1 in every scheme, for every colour vision).
+        c.a = fade * (rimPart ? 0.9f + 0.1f * beat : 0.85f + 0.15f * beat);
         sprite->SetColor(c);
     }
 }
@@ -272,6 +273,11 @@ void LevelHints::FinishSearches() {
         search_->answer.wait();
         TakeUpAnswer();
     }
+}
+
+void LevelHints::WaitForAnswer() const {
+    if (search_)
+        search_->answer.wait();
 }
 
 void LevelHints::TakeUpAnswer() {

@@ -89,13 +89,14 @@ class LevelHints : public engine::ComponentBase<LevelHints> {
     // Waits for every search asked for so far and takes up their answers, as the frame
     // update would: for headless tests and tools, never for the game's own frames.
     void FinishSearches();
+    // Waits until the worker has answered the search under way, and takes nothing up: the
+    // next frame update does. For tests, never for the game's own frames.
+    void WaitForAnswer() const;
 
     // The hint on show: the block and the direction on the map, none when no arrow is up.
     Block* HintedBlock() const { return hintedBlock_.Get(); }
     std::optional<int> HintedDirection() const;
     engine::Entity* Arrow() const { return arrow_.Get(); }
-    // The move of the last hint found, in the board's terms.
-    std::optional<model::Move> LastHintMove() const { return lastHint_; }
 
     void OnCreate() override;
     void OnStart() override;
@@ -136,7 +137,6 @@ class LevelHints : public engine::ComponentBase<LevelHints> {
     std::uint64_t nextTicket_ = 1;
     std::uint64_t verdictTicket_ = 0;  // the latest request answered
     Verdict verdict_ = Verdict::Solvable;
-    std::optional<model::Move> lastHint_;
 
     engine::Handle<engine::Entity> arrow_;
     engine::Handle<Block> hintedBlock_;

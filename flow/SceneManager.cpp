@@ -51,6 +51,7 @@ void SceneManager::OnStart() {
         moves->Reset(*sceneReference);
     if (!session || !sceneReference)
         return;
+    session->LevelPlayed(sceneReference->guid);
     if (auto carried = session->TakeCarriedVisit(sceneReference->guid)) {
         // The same visit, replayed into a fresh scene: no new start, the same clock.
         if (moves)
@@ -126,19 +127,40 @@ bool SceneManager::SaveSceneCompleted() {
     if (!session || !sceneReference)
         return false;
     // The final level ends in its cut scene and the credits, never through this
-    // controller's ways out: its visit ends here, where it is solved.
-    if (!visitRecorded_)
+    // controller's ways out: its visit ends here, where it is solved, and the log says so as
+    // it does for every other level.
+    if (!visitRecorded_) {
+        const int count = CompletionMoveCount();
+        engine::log::Info("level {} completed after {} move{}", sceneReference->levelName, count,
+                          count == 1 ? "" : "s");
         RecordVisit();
+    }
+    SaveBest();
     SaveGameFile& save = session->SaveGame();
     if (save.IsLevelCompleted(*sceneReference))
         return false;
     const ItemMoveManager* moves = moves_.Get();
+    save.LevelCompleted(*sceneReference, CompletionMoveCount(),
+                        moves ? moves->SecondsSinceReset() : 0);
+    return true;
+}
+
+int SceneManager::CompletionMoveCount() const {
+    const ItemMoveManager* moves = moves_.Get();
     // Reached in the middle of a move (the final level's Quintor), the level counts that
     // move as the goal's completion does.
-    const int moveCount =
-        moves ? moves->MoveCount() + (moves->Busy() && !moves->IsLevelComplete() ? 1 : 0) : 0;
-    save.LevelCompleted(*sceneReference, moveCount, moves ? moves->SecondsSinceReset() : 0);
-    return true;
+    return moves ? moves->MoveCount() + (moves->Busy() && !moves->IsLevelComplete() ? 1 : 0) : 0;
+}
+
+void SceneManager::SaveBest() {
+    if (!session || !sceneReference)
+        return;
+    try {
+        session->Bests().RecordCompletion(sceneReference->guid, CompletionMoveCount());
+    } catch (const std::exception& e) {
+        engine::log::Error("the best result of {} could not be saved: {}",
+                           sceneReference->levelName, e.what());
+    }
 }
 
 engine::Sequence SceneManager::LevelCompletedCoroutine(bool newStarAwarded) {
@@ -160,7 +182,8 @@ engine::Sequence SceneManager::SendDifficultyTrackingData() {
     // Under the test harness the levels are the harness's: nothing of them is sent.
     if (GetScene().FindObjectOfType<TestHarnessMarker>())
         co_return;
-    if (reportSender && session)
+    // The player may have turned the statistics off in Settings: then nothing is sent.
+    if (reportSender && session && session->Preferences().shareStatistics)
         reportSender->SendToServer(session->SaveGame().CSV());
 }
 

@@ -69,11 +69,15 @@ class SceneManager : public engine::ComponentBase<SceneManager>,
     void LevelCompleted(bool success);
     void LevelRestart();
     void GoToNextUnlockedLevel();
-    // Records the first completion, and the visit's time unless it is recorded already (the
-    // final level, which ends in its cut scene, comes here alone); gives whether it won a
-    // new star. A save game that cannot be written throws, and the rest of the completion
-    // does not happen.
+    // Records the solve's moves among the player's bests (a file that cannot be written is
+    // logged), the first completion, and the visit's time unless it is recorded already (the
+    // final level, which ends in its cut scene, comes here alone); gives whether it won a new
+    // star. A save game that cannot be written throws, and the rest of the completion does
+    // not happen.
     bool SaveSceneCompleted() override;
+    // The moves this solve counts: the player's, and the one under way when the level was
+    // reached in the middle of it.
+    int CompletionMoveCount() const;
     engine::Sequence LoadSceneCoroutine(SceneReference level);
     engine::Sequence SendDifficultyTrackingData();
 
@@ -99,6 +103,7 @@ class SceneManager : public engine::ComponentBase<SceneManager>,
     // level load, once it has finished), the scene loads.
     engine::Sequence LeaveCoroutine(int buildIndex, bool waitForTransition = false);
     void RecordVisit();
+    void SaveBest();
 
     engine::Handle<ItemMoveManager> moves_;
     std::uint64_t completedToken_ = 0;

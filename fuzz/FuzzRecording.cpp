@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "testing/LevelRecording.h"
+#include "recording/LevelRecording.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view json(reinterpret_cast<const char*>(data), size);

@@ -27,7 +27,6 @@ class BlockPainter : public engine::ComponentBase<BlockPainter> {
     void ManuallyPlaceTrailBlock(engine::Vec3 position);
     // Trail blocks never go on a vortex.
     bool CanPlaceTrailBlock(engine::Vec3 position) const;
-    bool MoveInProgress() const { return moveInProgress_; }
 
     // Whether the block is a trail block some painter laid.
     static bool IsTrailBlock(const Block& block);

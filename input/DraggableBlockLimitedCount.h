@@ -33,7 +33,6 @@ class DraggableBlockLimitedCount : public engine::ComponentBase<DraggableBlockLi
         skipNextDecrement_ = true;
         skipOnlyOn_ = position;
     }
-    bool SkipsNextDecrement() const { return skipNextDecrement_; }
 
     void OnCreate() override;
     void OnDestroy() override;

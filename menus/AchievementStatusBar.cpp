@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 #include "progress/GameSession.h"
 #include "theme/IColorSchemeSource.h"
+#include "theme/SchemeInk.h"
 
 namespace glissade {
 
@@ -21,7 +22,7 @@ void AchievementStatusBar::OnCreate() {
     engine::Color locked = GadgetLockedColor;
     // A scene without a level (or a controller without one): the bar's own colours.
     if (const ColorScheme* scheme = LevelColorScheme(GetScene())) {
-        unlocked = scheme->UIHighlight;
+        unlocked = HighlightInk(*scheme);
         locked = scheme->UI;
     }
 

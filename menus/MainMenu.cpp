@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "flow/SceneTransition.h"
+#include "menus/LinkNotice.h"
 #include "progress/GameSession.h"
 
 namespace glissade {
@@ -52,9 +53,17 @@ void MainMenu::ResetGame() {
     StartGame();
 }
 
+void MainMenu::OpenLink(const std::string& url) {
+    if (GetEngine().Platform().OpenUrl(url))
+        return;
+    // Said on the screen, with the address to type: a link that opens nothing is no answer.
+    if (auto* notice = GetScene().FindObjectOfType<LinkNotice>())
+        notice->LinkFailed(url);
+}
+
 void MainMenu::GoToInstagram() {
     if (links && !links->instagramPage.empty())
-        GetEngine().Platform().OpenUrl(links->instagramPage);
+        OpenLink(links->instagramPage);
 }
 
 std::string MainMenu::SupportMailLink(const std::string& address) {
@@ -63,7 +72,7 @@ std::string MainMenu::SupportMailLink(const std::string& address) {
 
 void MainMenu::GoToSupportEmail() {
     if (links && !links->supportAddress.empty())
-        GetEngine().Platform().OpenUrl(SupportMailLink(links->supportAddress));
+        OpenLink(SupportMailLink(links->supportAddress));
 }
 
 }  // namespace glissade

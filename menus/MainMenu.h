@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "core/ICreditsMenu.h"
 #include "engine/core/Component.h"
@@ -43,6 +44,8 @@ class MainMenu : public engine::ComponentBase<MainMenu>, public ICreditsMenu {
 
   private:
     void Load(int buildIndex);
+    // Opens the link; where the device cannot, the screen's LinkNotice says so.
+    void OpenLink(const std::string& url);
 };
 
 }  // namespace glissade

@@ -48,7 +48,9 @@ void Show(ProgressRow& row, const std::string& picture, std::string text) {
 }  // namespace
 
 void ProgressSummary::RemapReferences(engine::ReferenceRemap& remap) {
+    remap(scrollView);
     remap(ScreenCanvas);
+    remap(atParRow_);
     for (auto* rows : {&titleRows_, &stageRows_, &gadgetRows_}) {
         for (auto& row : *rows)
             remap(row);
@@ -90,6 +92,10 @@ ProgressRow* ProgressSummary::MakeRow(const RowTemplate& make, engine::Vec2 topL
     ProgressRow& row = make(GetEntity(), size.y);
     PlaceFromTopLeft(RectOf(row.GetEntity()), topLeft, size);
     return &row;
+}
+
+std::string ProgressSummary::AtParText(int atPar, int levels) {
+    return fmt::format("At par {0}/{1}", atPar, levels);
 }
 
 void ProgressSummary::OnCreate() {
@@ -135,6 +141,22 @@ void ProgressSummary::OnCreate() {
             Show(*row, StageIncompleteIcon, std::move(text));
         }
         stageRows_.push_back(engine::HandleTo(row));
+    }
+
+    // The levels solved at par, a row's gap under the stages.
+    y -= rowHeight;
+    if (ProgressRow* row = MakeRow(ProgressRowPrefab, {0, y}, {rowWidth, rowHeight})) {
+        y -= inset + rowHeight;
+        SetProgressRowSizes(*row, inset, rowHeight, rowWidth, rowHeight);
+        const int levels = static_cast<int>(
+            std::count_if(catalogue.levels.begin(), catalogue.levels.end(),
+                          [](const SceneReference& level) { return level.par > 0; }));
+        const int atPar = session->Bests().LevelsAtPar(catalogue.levels);
+        Paint(*row, levels > 0 && atPar == levels ? CompleteColor : IncompleteColor);
+        Show(*row, AtParIcon, AtParText(atPar, levels));
+        if (engine::UIImage* icon = row->Icon.Get())
+            icon->color = engine::Color::White();  // the mark in its own colours
+        atParRow_ = engine::HandleTo(row);
     }
 
     // The gadgets' column.
@@ -194,18 +216,22 @@ void ProgressSummary::OnScreenChanged() {
 }
 
 void ProgressSummary::FitParent() {
-    const engine::Entity* parent = GetEntity().Parent();
-    if (!parent)
+    engine::ScrollRect* view = scrollView.Get();
+    const engine::Entity* room = view ? &view->GetEntity() : GetEntity().Parent();
+    if (!room)
         return;
-    const auto placed = engine::PlaceInCanvas(*parent, engine::UiScreen::From(GetEngine().Input()));
+    const auto placed = engine::PlaceInCanvas(*room, engine::UiScreen::From(GetEngine().Input()));
     if (!placed || placed->rect.Size().y <= 0)
         return;
     const float available = placed->rect.Size().y / placed->unitsToPixels;
     // The rows and an inset under the last one.
     const float needed = measures_.contentHeight + measures_.inset;
     engine::RectTransform& rect = RectOf(GetEntity());
-    const float scale = needed > available ? available / needed : 1.0f;
+    const float scale =
+        needed > available ? std::max(available / needed, std::min(minimumScale, 1.0f)) : 1.0f;
     rect.scale = {scale, scale};
+    if (view)
+        view->SetContentHeight(needed * scale);
 }
 
 }  // namespace glissade

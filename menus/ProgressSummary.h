@@ -9,6 +9,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/ScrollRect.h"
 #include "menus/ProgressRow.h"
 
 namespace engine {
@@ -20,8 +21,9 @@ namespace glissade {
 class GameSession;
 
 // The progress screen's two columns: the stages 1 to 10 with how many of their twelve
-// levels are solved, and every gadget, unlocked, being worked towards (its fraction) or
-// locked. Built once, at creation, from the catalogue and the save game.
+// levels are solved and, under them, how many levels are solved at par ("At par 12/121"
+// of the levels that have a par), and every gadget, unlocked, being worked towards (its fraction)
+// or locked. Built once, at creation, from the catalogue and the save game.
 //
 // Every measure follows from one width W: rows are W / 2 wide and a sixth of that high,
 // with an inset of 0.4 rows between them and title rows one and a half rows high. W is
@@ -41,6 +43,7 @@ class ProgressSummary : public engine::ComponentBase<ProgressSummary> {
     RowTemplate ProgressRowPrefab;
     std::string StageCompleteIcon;
     std::string StageIncompleteIcon;
+    std::string AtParIcon;  // the at-par row's icon
     engine::Color IncompleteColor = engine::Color::White();
     engine::Color CompleteColor = engine::Color::White();
     std::shared_ptr<GameSession> session;
@@ -50,6 +53,11 @@ class ProgressSummary : public engine::ComponentBase<ProgressSummary> {
     // Scales the summary down, about its pivot, when its rows are taller than its parent,
     // so that a screen without scrolling shows all of them.
     bool shrinkToFitParent = false;
+    // Shrinking stops at this scale, so that the rows stay legible; in a scroll view (the
+    // summary's parent its content) the rest scrolls: the content takes the summary's
+    // height and the room to fit is the view's.
+    float minimumScale = 0;
+    engine::Handle<engine::ScrollRect> scrollView;
 
     // Stage rows shown at least; a catalogue of more stages has a row for each.
     static constexpr int kStages = 10;
@@ -74,6 +82,9 @@ class ProgressSummary : public engine::ComponentBase<ProgressSummary> {
     const std::vector<engine::Handle<ProgressRow>>& TitleRows() const { return titleRows_; }
     const std::vector<engine::Handle<ProgressRow>>& StageRows() const { return stageRows_; }
     const std::vector<engine::Handle<ProgressRow>>& GadgetRows() const { return gadgetRows_; }
+    const engine::Handle<ProgressRow>& AtParRow() const { return atParRow_; }
+    // "At par 12/121".
+    static std::string AtParText(int atPar, int levels);
 
     void OnCreate() override;
     // A turned phone or a new safe area: the rows shrink again to the room they have.
@@ -89,6 +100,7 @@ class ProgressSummary : public engine::ComponentBase<ProgressSummary> {
     std::vector<engine::Handle<ProgressRow>> titleRows_;
     std::vector<engine::Handle<ProgressRow>> stageRows_;
     std::vector<engine::Handle<ProgressRow>> gadgetRows_;
+    engine::Handle<ProgressRow> atParRow_;
 };
 
 }  // namespace glissade

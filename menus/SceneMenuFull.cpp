@@ -14,6 +14,8 @@
 #include "menus/MainMenu.h"
 #include "menus/SceneMenuIcon.h"
 #include "progress/GameSession.h"
+#include "theme/ColorContrast.h"
+#include "theme/IColorSchemeSource.h"
 
 namespace glissade {
 
@@ -55,15 +57,43 @@ SceneMenuFull::Layout SceneMenuFull::LayoutFor(float width, int columns) {
 }
 
 float SceneMenuFull::LayoutWidth() const {
+    // The list's own width where it has one (a turned home screen puts the header beside
+    // it), else the canvas's.
+    if (const engine::RectTransform* rect = ViewRect(); rect && rect->Size().x > 0)
+        return std::min(rect->Size().x, maxLayoutWidth);
     const engine::Canvas* canvas = ScreenCanvas.Get();
     if (!canvas)
         return 0;
     return std::min(canvas->SizeInUnits(canvas->PixelSize()).x, maxLayoutWidth);
 }
 
+const engine::RectTransform* SceneMenuFull::ViewRect() const {
+    const engine::ScrollRect* view = ScrollRect.Get();
+    return view ? view->GetEntity().GetComponent<engine::RectTransform>() : nullptr;
+}
+
+SceneMenuFull::Layout SceneMenuFull::CurrentLayout() const {
+    const engine::InputState& input = GetEngine().Input();
+    const float width = LayoutWidth();
+    int columns = ColumnsFor(static_cast<float>(input.screenWidth), input.screenDpi);
+    // On a screen wider than tall, more columns until a row of tiles and a stage's title
+    // stand whole in the list's height.
+    const engine::RectTransform* rect = ViewRect();
+    const float height = rect ? rect->Size().y : 0;
+    if (height > 0 && height < width) {
+        while (columns < kMostColumns) {
+            const Layout layout = LayoutFor(width, columns);
+            if (layout.cellHeight + titleHeight + 3 * layout.margin <= height)
+                break;
+            ++columns;
+        }
+    }
+    return LayoutFor(width, columns);
+}
+
 void SceneMenuFull::OnStart() {
     CreateGrid();
-    RestoreScrollPosition();
+    StartSequence(OpenAtContinueLevel());
     if (glissade::SceneManager* controller = SceneManager.Get())
         StartSequence(controller->SendDifficultyTrackingData());
 }
@@ -76,15 +106,13 @@ void SceneMenuFull::CreateGrid() {
     const auto& levels = catalogue.levels;
     const auto* schemes = ColorSchemeManager.get();
     // Made at the layout of the screen the scene opens on; LayOutGrid places them.
-    const float cellWidth =
-        LayoutFor(LayoutWidth(), ColumnsFor(static_cast<float>(GetEngine().Input().screenWidth),
-                                            GetEngine().Input().screenDpi))
-            .cellWidth;
+    const float cellWidth = CurrentLayout().cellWidth;
     for (std::size_t i = 0; i < levels.size(); ++i) {
         const SceneReference& level = levels[i];
         glissade::ColorScheme scheme;
         if (schemes && !schemes->colorSchemes.empty()) {
-            const auto index = static_cast<std::size_t>(level.colorSchemeIndex);
+            const auto index = static_cast<std::size_t>(
+                schemes->ShownScheme(level.colorSchemeIndex, session->Preferences().colourScheme));
             scheme = schemes->colorSchemes[index < schemes->colorSchemes.size() ? index : 0];
         }
         if (i % kStageLevels == 0)
@@ -110,9 +138,14 @@ SceneMenuFull::StageHeading SceneMenuFull::CreateStageHeading(int stage,
                                                               const glissade::ColorScheme& scheme) {
     engine::Entity* content = Content.Get();
     StageHeading heading;
+    // A stage's heading and count in its walls' colour, on the screen's ground, taken
+    // towards the screen's interface colour as far as it takes to read there.
+    engine::Color stageInk = scheme.wall;
+    if (const glissade::ColorScheme* screen = SceneColorScheme(GetScene()))
+        stageInk = contrast::Legible(scheme.wall, screen->floor, screen->UI, 4.5f);
     engine::Entity& title = GetScene().Instantiate(StageTitleLabelPrefab, "Stage Title", content);
     if (auto* text = title.GetComponent<engine::UIText>()) {
-        text->color = scheme.wall;
+        text->color = stageInk;
         text->text = fmt::format("Stage {0}", stage);
     }
     heading.title = engine::HandleTo(title.GetComponent<engine::RectTransform>());
@@ -125,12 +158,12 @@ SceneMenuFull::StageHeading SceneMenuFull::CreateStageHeading(int stage,
         auto* text = label.GetComponent<engine::UIText>();
         if (done == stageLevels) {
             if (mark)
-                mark->color = scheme.wall;
+                mark->color = stageInk;
         } else {
             if (mark)
                 mark->GetEntity().SetActive(false);
             if (text) {
-                text->color = scheme.wall;
+                text->color = stageInk;
                 text->text = fmt::format("{0}/{1}", done, stageLevels);
             }
         }
@@ -141,20 +174,24 @@ SceneMenuFull::StageHeading SceneMenuFull::CreateStageHeading(int stage,
 
 void SceneMenuFull::LayOutGrid() {
     engine::Entity* content = Content.Get();
-    if (!content)
+    if (!content || !session || !session->HasCatalogue())
         return;
-    const engine::InputState& input = GetEngine().Input();
     const float width = LayoutWidth();
-    const Layout layout =
-        LayoutFor(width, ColumnsFor(static_cast<float>(input.screenWidth), input.screenDpi));
+    const Layout layout = CurrentLayout();
     const float m = layout.margin;
     // The grid keeps to a centred column of the layout width.
     const auto* contentRect = content->GetComponent<engine::RectTransform>();
     const float contentWidth = contentRect ? contentRect->Size().x : width;
     const float left = std::max(0.0f, (contentWidth - width) / 2);
 
-    float y = -verticalUIPadding - m;
+    const auto& levels = session->Catalogue().levels;
+    const SceneReference* continueLevel = session->ContinueLevel();
+    // The first stage's title right under the header: no empty band above the tiles.
+    float y = -m;
+    float stageTop = y;
     for (std::size_t i = 0; i < tiles_.size(); ++i) {
+        if (i % kStageLevels == 0)
+            stageTop = y;
         if (i % kStageLevels == 0 && i / kStageLevels < stages_.size()) {
             const StageHeading& heading = stages_[i / kStageLevels];
             float titleHeight = 0;
@@ -167,6 +204,13 @@ void SceneMenuFull::LayOutGrid() {
             y -= m + titleHeight;
         }
         const int column = static_cast<int>(i) % layout.columns;
+        if (continueLevel && i < levels.size() && continueLevel->guid == levels[i].guid) {
+            // Its stage's first row shows with the stage's title.
+            // A later row shows the foot of the row above, a sign that the grid goes on up.
+            const bool firstRow = static_cast<int>(i % kStageLevels) < layout.columns;
+            continueTop_ = firstRow ? -stageTop - m : -y - gadgetRowHeight - 2 * m;
+            continueHeight_ = -y - continueTop_ + layout.cellHeight + m;
+        }
         if (engine::RectTransform* rect = tiles_[i].Get()) {
             rect->SetSizeDelta({layout.cellWidth, layout.cellHeight});
             rect->SetAnchoredPosition(
@@ -206,12 +250,35 @@ void SceneMenuFull::SaveScrollPosition() {
     }
 }
 
-void SceneMenuFull::RestoreScrollPosition() {
+float SceneMenuFull::OpeningScrollOffset() const {
+    const engine::ScrollRect* view = ScrollRect.Get();
+    if (!view)
+        return 0;
+    const bool showsFromTop = continueTop_ + continueHeight_ <= view->ViewportHeight();
+    return showsFromTop ? 0 : std::max(0.0f, continueTop_);
+}
+
+engine::Sequence SceneMenuFull::OpenAtContinueLevel() {
+    // The view measures itself once the screen is laid out: the first frame at the latest,
+    // under the transition's cover.
     engine::ScrollRect* view = ScrollRect.Get();
-    if (!view || !session)
+    if (view && view->ViewportHeight() <= 0) {
+        co_await engine::NextFrame();
+        view = ScrollRect.Get();
+    }
+    if (!view)
+        co_return;
+    if (const float offset = OpeningScrollOffset(); offset > 0)
+        view->SetScrollOffset(offset);
+    else if (view->ScrollOffset() != 0)
+        view->ScrollToTop();
+}
+
+void SceneMenuFull::Continue() {
+    if (!session || !session->HasCatalogue())
         return;
-    if (const std::optional<float> position = session->SaveGame().LevelMenuScrollPosition())
-        view->SetNormalizedPosition(*position);
+    if (const SceneReference* level = session->ContinueLevel())
+        LoadScene(*level);
 }
 
 void SceneMenuFull::ScrollToTop() {

@@ -23,13 +23,14 @@ class SceneMenuIcon;
 
 // The home screen's grid: every level of the catalogue as a tile, in stages of twelve
 // under a title and (once one of them is solved) the stage's count, in one scrolling list
-// that reopens where the player left it.
+// that opens at the level Continue would play (the next one to solve).
 class SceneMenuFull : public engine::ComponentBase<SceneMenuFull> {
   public:
     // The shape of a level's preview, width over height.
     static constexpr float previewAspectRatio = 0.6143791f;
     static constexpr float titleHeight = 110;
     static constexpr float gadgetRowHeight = 80;
+    // Room below the last row, so that it can be scrolled clear of the screen's edge.
     static constexpr float verticalUIPadding = 130;
     // A screen narrower than this (in inches) gets three columns, any other four.
     static constexpr float narrowScreenInches = 4.5f;
@@ -59,6 +60,11 @@ class SceneMenuFull : public engine::ComponentBase<SceneMenuFull> {
     void GoToSettingsMenu();
     void GoToProgressScreen();
     void ScrollToTop();
+    // Plays the level the session's Continue gives (the next one to solve).
+    void Continue();
+    // The scroll offset the grid opens at: 0 when the Continue level's row shows from the
+    // top, else that row at the top (with its stage's title when it is the stage's first).
+    float OpeningScrollOffset() const;
 
     // The columns for a screen `widthPixels` wide at `dpi` dots an inch (no density counts
     // as wide).
@@ -70,8 +76,14 @@ class SceneMenuFull : public engine::ComponentBase<SceneMenuFull> {
         float cellHeight = 0;
     };
     static Layout LayoutFor(float width, int columns);
+    static constexpr int kMostColumns = 8;
+    // The layout for the screen now: ColumnsFor's columns, more on a screen wider than tall
+    // until a row of tiles fits the list's height.
+    Layout CurrentLayout() const;
     // The layout width: the canvas's width in canvas units, up to maxLayoutWidth.
     float LayoutWidth() const;
+    // The scrolling list's rectangle, when it has one.
+    const engine::RectTransform* ViewRect() const;
 
     void RemapReferences(engine::ReferenceRemap& remap) override;
 
@@ -92,9 +104,13 @@ class SceneMenuFull : public engine::ComponentBase<SceneMenuFull> {
     void LayOutGrid();
     void SetScrollViewportSize(float contentHeight);
     void SaveScrollPosition();
-    void RestoreScrollPosition();
+    engine::Sequence OpenAtContinueLevel();
     // Saves the position, covers the screen, then opens a menu.
     engine::Sequence GoToMenuCoroutine(void (glissade::MainMenu::*open)());
+
+    // Where the Continue level's row begins, below the content's top, and its height.
+    float continueTop_ = 0;
+    float continueHeight_ = 0;
 };
 
 }  // namespace glissade

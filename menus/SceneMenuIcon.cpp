@@ -5,6 +5,8 @@
 #include "engine/core/Engine.h"
 #include "menus/SceneMenuFull.h"
 #include "progress/GameSession.h"
+#include "theme/ColorContrast.h"
+#include "theme/SchemeInk.h"
 
 namespace glissade {
 
@@ -18,6 +20,9 @@ void SceneMenuIcon::RemapReferences(engine::ReferenceRemap& remap) {
     remap(Title);
     remap(Card);
     remap(PreviewImage);
+    remap(BestPanel);
+    remap(BestText);
+    remap(ParMark);
     remap(sceneMenu);
 }
 
@@ -36,7 +41,8 @@ void SceneMenuIcon::UpdateMenuUI(float width) {
     }
     engine::UIImage* preview = PreviewImage.Get();
     if (preview)
-        preview->picture = sceneReference_.levelPreview;
+        preview->picture = sceneReference_.tilePreview.empty() ? sceneReference_.levelPreview
+                                                               : sceneReference_.tilePreview;
     if (!sceneReference_.menuBadge.empty()) {
         for (auto& handle : BadgeImages) {
             if (engine::UIImage* badge = handle.Get()) {
@@ -68,11 +74,17 @@ void SceneMenuIcon::UpdateMenuUI(float width) {
                 if (achievements && index < achievements->Achievements.size())
                     image->picture = achievements->Achievements[index].sprite;
                 const bool unlocked = achievements && session->AchievementUnlocked(gadget);
-                image->color = unlocked ? ColorScheme.block : kLockedGadgetColor;
+                // On the tile's card, as far towards the interface colour as an icon needs
+                // to read there for every colour vision; a locked one stays the quieter.
+                const engine::Color wanted = unlocked ? ColorScheme.block : kLockedGadgetColor;
+                image->color =
+                    contrast::Legible(wanted, LevelBackdrop(ColorScheme), ColorScheme.UI, 3.0f);
             }
             x += side;
         }
     }
+
+    UpdateBest();
 
     engine::Entity* locked = LockedView.Get();
     engine::Entity* completed = CompletedView.Get();
@@ -98,12 +110,45 @@ void SceneMenuIcon::UpdateMenuUI(float width) {
                 preview->color = {1, 1, 1, 0.7f};
             if (completed) {
                 if (auto* mark = completed->GetComponentInChildren<engine::UIImage>(true))
-                    mark->color = ColorScheme.UIHighlight;
+                    // The star's rim is darker than its tint: the tint is taken to the
+                    // words' bar, so that the rim still stands out from the card.
+                    mark->color = HighlightInk(ColorScheme, LevelBackdrop(ColorScheme), 4.5f);
                 completed->SetActive(true);
             }
             if (locked)
                 locked->SetActive(false);
             break;
+    }
+}
+
+void SceneMenuIcon::UpdateBest() {
+    const std::optional<int> best = state_ == LevelState::Completed && session
+                                        ? session->Bests().Best(sceneReference_.guid)
+                                        : std::nullopt;
+    if (engine::UIImage* panel = BestPanel.Get()) {
+        panel->GetEntity().SetActive(best.has_value());
+        // The tile's title colours the other way round: the pair is known to read.
+        panel->color = ColorScheme.UI;
+        panel->color.a = 0.85f;
+    }
+    if (engine::UIText* words = BestText.Get()) {
+        words->text = best ? BestCaption(*best) : "";
+        words->color = LevelBackdrop(ColorScheme);
+    }
+    engine::UIImage* mark = ParMark.Get();
+    const bool atPar = PlayerBests::AtPar(best, sceneReference_.par);
+    if (mark)
+        mark->GetEntity().SetActive(atPar);
+    // The label and the mark beyond its end are centred together; the label alone by itself.
+    engine::RectTransform* label =
+        BestPanel.Get() ? BestPanel.Get()->GetEntity().GetComponent<engine::RectTransform>()
+                        : nullptr;
+    const engine::RectTransform* markRect =
+        mark ? mark->GetEntity().GetComponent<engine::RectTransform>() : nullptr;
+    if (label) {
+        const float overhang =
+            atPar && markRect ? markRect->AnchoredPosition().x + markRect->SizeDelta().x / 2 : 0;
+        label->SetAnchoredPosition({-overhang / 2, label->AnchoredPosition().y});
     }
 }
 

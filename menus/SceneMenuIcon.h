@@ -20,7 +20,9 @@ class GameSession;
 class SceneMenuFull;
 
 // One level's tile on the home screen: its preview, title, badge and gadget icons, and
-// whether it is locked, open or solved. A tap opens an open level.
+// whether it is locked, open or solved; a solved one shows the player's best ("Best 6")
+// and, when the best is at or under the level's par, the par mark. A tap opens an open
+// level.
 class SceneMenuIcon : public engine::ComponentBase<SceneMenuIcon> {
   public:
     engine::Handle<engine::RectTransform> ParentRectTransform;
@@ -35,6 +37,11 @@ class SceneMenuIcon : public engine::ComponentBase<SceneMenuIcon> {
     // is in the level's interface colour.
     engine::Handle<engine::UIImage> Card;
     engine::Handle<engine::UIImage> PreviewImage;
+    // The best result's label (a panel with the words on a child) and the par mark;
+    // hidden until the level has a best.
+    engine::Handle<engine::UIImage> BestPanel;
+    engine::Handle<engine::UIText> BestText;
+    engine::Handle<engine::UIImage> ParMark;
     std::string PreviewImageLocked;  // picture name
 
     engine::Handle<SceneMenuFull> sceneMenu;
@@ -54,12 +61,16 @@ class SceneMenuIcon : public engine::ComponentBase<SceneMenuIcon> {
 
     void RemapReferences(engine::ReferenceRemap& remap) override;
 
+    // "Best 6".
+    static std::string BestCaption(int best) { return "Best " + std::to_string(best); }
+
     // The grey of a gadget not yet unlocked.
     static constexpr engine::Color kLockedGadgetColor{0.5f, 0.5f, 0.5f, 1};
     // Gadget icons a row holds: each is a fifth of the tile wide.
     static constexpr int kGadgetColumns = 5;
 
   private:
+    void UpdateBest();
     engine::Sequence Shake();
 
     glissade::SceneReference sceneReference_;

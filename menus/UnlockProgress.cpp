@@ -7,6 +7,7 @@
 #include "flow/SceneManager.h"
 #include "progress/GameSession.h"
 #include "theme/IColorSchemeSource.h"
+#include "theme/SchemeInk.h"
 
 namespace glissade {
 
@@ -66,7 +67,7 @@ void UnlockProgress::UseCompleteLook(engine::UIText& text, bool withMaterial) co
 void UnlockProgress::ShowValue(bool newStarAwarded) {
     const ColorScheme* scheme = Scheme();
     const engine::Color ui = scheme ? scheme->UI : engine::Color::White();
-    const engine::Color highlight = scheme ? scheme->UIHighlight : engine::Color::White();
+    const engine::Color highlight = scheme ? HighlightInk(*scheme) : engine::Color::White();
 
     if (const std::optional<StageCount> progress = StageProgress()) {
         const int complete = progress->complete - (newStarAwarded ? 1 : 0);
@@ -173,7 +174,7 @@ void UnlockProgress::AnimateToNewValue() {
 
 engine::Sequence UnlockProgress::StageComplete(int stage) {
     const ColorScheme* scheme = Scheme();
-    const engine::Color highlight = scheme ? scheme->UIHighlight : engine::Color::White();
+    const engine::Color highlight = scheme ? HighlightInk(*scheme) : engine::Color::White();
     engine::UIText* text = StageProgressText.Get();
     Paint(StageCompleteIcon.Get(), text, highlight);
     if (text) {
@@ -192,7 +193,7 @@ engine::Sequence UnlockProgress::GadgetUnlocked() {
     if (text) {
         UseCompleteLook(*text, false);
         text->text = "Gadget Unlocked!";
-        text->color = scheme ? scheme->UIHighlight : engine::Color::White();
+        text->color = scheme ? HighlightInk(*scheme) : engine::Color::White();
     }
     if (engine::Animator* row = AchievementUnlockRow.Get())
         row->SetTrigger("Complete");

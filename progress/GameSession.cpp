@@ -20,6 +20,12 @@ SaveGameFile& GameSession::SaveGame() {
     return *saveGame_;
 }
 
+PlayerBests& GameSession::Bests() {
+    if (!bests_)
+        bests_.emplace(PlayerBests::Load(dataFolder_ / PlayerBests::kFileName));
+    return *bests_;
+}
+
 UserSettings& GameSession::Settings() {
     if (!settings_)
         settings_ = SavedSettings::Load(dataFolder_ / SavedSettings::kFileName);
@@ -37,6 +43,18 @@ TeachingMarks& GameSession::Teaching() {
     if (!teaching_)
         teaching_.emplace(dataFolder_ / TeachingMarks::kFileName);
     return *teaching_;
+}
+
+const PlayerPreferences& GameSession::Preferences() {
+    if (!preferences_)
+        preferences_ = PreferencesFile::Load(dataFolder_ / PreferencesFile::kFileName);
+    return *preferences_;
+}
+
+void GameSession::SavePreferences(const PlayerPreferences& preferences) {
+    const PlayerPreferences saved = preferences;
+    PreferencesFile::Write(dataFolder_ / PreferencesFile::kFileName, saved);
+    preferences_ = saved;
 }
 
 void GameSession::SetCatalogue(std::shared_ptr<const LevelManager> catalogue) {
@@ -60,6 +78,21 @@ const SceneReference* GameSession::NextUnlockedLevel(const SceneReference& curre
 bool GameSession::AchievementUnlocked(PuzzleGadget gadget) {
     const auto& achievements = Catalogue().achievementManager;
     return achievements && achievements->AchievementUnlocked(gadget, SaveGame().LevelsCompleted());
+}
+
+const SceneReference* GameSession::ContinueLevel() {
+    const LevelManager& catalogue = Catalogue();
+    for (const SceneReference& level : catalogue.levels)
+        if (LevelStateFor(level) == LevelState::Available)
+            return &level;
+    const auto& indexes = catalogue.LevelIndexes();
+    for (const std::optional<std::string>& guid : {lastPlayed_, Bests().LastCompleted()}) {
+        if (!guid)
+            continue;
+        if (auto it = indexes.find(*guid); it != indexes.end())
+            return &catalogue.levels[static_cast<std::size_t>(it->second)];
+    }
+    return catalogue.levels.empty() ? nullptr : &catalogue.levels.back();
 }
 
 GadgetProgress GameSession::UnlockProgressCurrent() {

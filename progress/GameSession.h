@@ -10,6 +10,8 @@
 #include "progress/AchievementManager.h"
 #include "progress/LevelManager.h"
 #include "progress/LevelState.h"
+#include "progress/PlayerBests.h"
+#include "progress/PlayerPreferences.h"
 #include "progress/PuzzleGadget.h"
 #include "progress/SaveGameFile.h"
 #include "progress/SceneReference.h"
@@ -38,11 +40,22 @@ class GameSession {
     // The save game, read from the data folder on first use and kept for the session
     // (a fresh game when the file is missing or damaged). Its own methods save it.
     SaveGameFile& SaveGame();
+    // The player's best results, read from the data folder on first use and kept for the
+    // session (none when the file is missing or damaged).
+    PlayerBests& Bests();
     // The settings, read on first use; the defaults when missing or damaged.
     UserSettings& Settings();
     // Writes the settings and makes them the session's. Throws when writing fails; the
     // session's settings then stay as they were.
     void SaveSettings(const UserSettings& settings);
+    // The player's preferences (preferences.toml), read on first use; the defaults when
+    // missing or damaged. Saving writes the file and makes them the session's; it throws
+    // when writing fails, and the session's then stay as they were.
+    const PlayerPreferences& Preferences();
+    void SavePreferences(const PlayerPreferences& preferences);
+    // Makes them the session's without writing them (when writing failed: the choice
+    // still holds for the run).
+    void UsePreferences(const PlayerPreferences& preferences) { preferences_ = preferences; }
 
     // What the game has taught this player (cards seen, the first flick made), read from
     // its own file on first use.
@@ -56,6 +69,12 @@ class GameSession {
     LevelState LevelStateFor(const SceneReference& level);
     const SceneReference* NextUnlockedLevel(const SceneReference& current);
     bool AchievementUnlocked(PuzzleGadget gadget);
+    // The level the home screen's Continue plays: the first open level not yet solved, in
+    // play order; when none is left, the level played last (in this run, else the one
+    // solved last, else the last of the catalogue). None without levels.
+    const SceneReference* ContinueLevel();
+    // A level that started in this run, for ContinueLevel.
+    void LevelPlayed(const std::string& levelGuid) { lastPlayed_ = levelGuid; }
     GadgetProgress UnlockProgressCurrent();
 
     // A visit that goes on in a reloaded scene (an undo): the next start of that level
@@ -89,6 +108,9 @@ class GameSession {
     std::optional<SaveGameFile> saveGame_;
     std::optional<UserSettings> settings_;
     std::optional<TeachingMarks> teaching_;
+    std::optional<PlayerBests> bests_;
+    std::optional<std::string> lastPlayed_;
+    std::optional<PlayerPreferences> preferences_;
     std::shared_ptr<const LevelManager> catalogue_;
     std::shared_ptr<engine::Random> random_;
     std::shared_ptr<engine::Clock> clock_ = std::make_shared<engine::Clock>();

@@ -13,6 +13,7 @@ struct SceneReference {
     std::string menuBadge;  // picture name; empty when the level has no badge
     std::string levelTitle;
     std::string levelPreview;  // picture name of the level's thumbnail
+    std::string tilePreview;   // the same in the level tile's shape; empty: levelPreview
     int colorSchemeIndex = 0;
     std::vector<PuzzleGadget> puzzleGadgets;
     std::string levelName;

@@ -97,6 +97,10 @@ engine::Sequence LevelPlayerController::TestAll() {
         co_await TestAllLevelsFuzz(all, true, false);
         co_await TestAllLevelsFuzz(all, false, false);
     }
+    // A finite run reports what it found since the last report before it ends; the
+    // periodic reports end with it.
+    if (levelsPlayed > 0 || !problems.empty())
+        SendReport();
     finished_ = true;
 }
 
@@ -152,15 +156,21 @@ std::string LevelPlayerController::ReportBody() const {
     return body;
 }
 
+void LevelPlayerController::SendReport() {
+    if (ReportSender)
+        ReportSender->SendEmail("Level Player problems - " + engine::DeviceModel(), ReportBody());
+    levelsPlayed = 0;
+    problems.clear();
+}
+
 engine::Sequence LevelPlayerController::SendProblems() {
     const double interval = SendReportMinutes * 60.0;
     while (true) {
         co_await engine::Seconds(interval);
-        if (ReportSender)
-            ReportSender->SendEmail("Level Player problems - " + engine::DeviceModel(),
-                                    ReportBody());
-        levelsPlayed = 0;
-        problems.clear();
+        // A run of so many passes sent its last report as it finished.
+        if (finished_ && !BrokenRecording)
+            co_return;
+        SendReport();
     }
 }
 

@@ -11,8 +11,8 @@
 #include "engine/sequence/Sequence.h"
 #include "flow/TestHarnessMarker.h"
 #include "progress/SceneReference.h"
+#include "recording/LevelRecording.h"
 #include "testing/ITestController.h"
-#include "testing/LevelRecording.h"
 
 namespace glissade {
 
@@ -40,7 +40,8 @@ class LevelPlayerController : public engine::ComponentBase<LevelPlayerController
     std::vector<RecordingText> CompleteRecordings;
     // Where the problem reports go; none sends nothing.
     std::shared_ptr<IReportSender> ReportSender;
-    // Passes through the programme before it stops; 0 runs it without end.
+    // Passes through the programme before it stops, with a last report of what the last
+    // interval found; 0 runs it without end.
     int Passes = 0;
 
     // Every problem as it is found (the harness command prints them).
@@ -75,6 +76,9 @@ class LevelPlayerController : public engine::ComponentBase<LevelPlayerController
     void RemapReferences(engine::ReferenceRemap& remap) override;
 
   private:
+    // Mails what was collected since the last report and starts a new tally.
+    void SendReport();
+
     std::vector<std::string> problems;
     int levelsPlayed = 0;
     bool testCompleted = false;

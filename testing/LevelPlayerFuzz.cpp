@@ -17,8 +17,8 @@
 #include "gadgets/FloorVortex.h"
 #include "input/DraggableBlock.h"
 #include "input/DraggableBlockLimitedCount.h"
+#include "recording/LevelRecorder.h"
 #include "testing/ITestController.h"
-#include "testing/LevelRecorder.h"
 
 namespace glissade {
 

@@ -2,8 +2,6 @@
 
 #include <fmt/format.h>
 
-#include <cmath>
-
 #include "core/Block.h"
 #include "core/GridHelper.h"
 #include "core/ItemMoveManager.h"
@@ -14,28 +12,16 @@
 #include "input/DraggableBlock.h"
 #include "input/DraggableBlockLimitedCount.h"
 #include "progress/LevelManager.h"
+#include "recording/LevelRecorder.h"
+#include "recording/MoveReplay.h"
 #include "testing/ITestController.h"
-#include "testing/LevelRecorder.h"
 
 namespace glissade {
 
 namespace {
 
-// Recorded squares are whole numbers; a resting block is within rounding of one.
-constexpr float kPositionTolerance = 0.05f;
 // A block that did not move is exactly where it was.
 constexpr float kSamePlaceSquared = 1e-10f;
-
-template <class T>
-T* FindInPosition(std::span<T* const> entries, const RecordedBlockState& state) {
-    for (T* entry : entries) {
-        const engine::Vec3 p = entry->GetEntity().LocalPosition();
-        if (std::fabs(p.x - static_cast<float>(state.x)) < kPositionTolerance &&
-            std::fabs(p.y - static_cast<float>(state.y)) < kPositionTolerance)
-            return entry;
-    }
-    return nullptr;
-}
 
 float SquaredDistance(engine::Vec3 a, engine::Vec3 b) {
     const engine::Vec3 d = a - b;
@@ -43,16 +29,6 @@ float SquaredDistance(engine::Vec3 a, engine::Vec3 b) {
 }
 
 }  // namespace
-
-DraggableBlock* LevelPlayerRecorded::FindDraggableBlockInPosition(
-    std::span<DraggableBlock* const> blocks, const RecordedBlockState& state) {
-    return FindInPosition(blocks, state);
-}
-
-Bot* LevelPlayerRecorded::FindBotInPosition(std::span<Bot* const> bots,
-                                            const RecordedBlockState& state) {
-    return FindInPosition(bots, state);
-}
 
 std::string LevelPlayerRecorded::ProblemText(const LevelRecording& recording, int moveIndex,
                                              const std::string& description) {
@@ -70,7 +46,7 @@ std::string LevelPlayerRecorded::CheckBots(const std::vector<RecordedBlockState>
     const char* when = start ? "start" : "end";
     const char* When = start ? "Start" : "End";
     for (const RecordedBlockState& state : states) {
-        const Bot* bot = FindBotInPosition(bots, state);
+        const Bot* bot = FindRecordedBot(bots, state);
         if (!bot)
             return fmt::format("Could not find {} bot at {}, {}", when, state.x, state.y);
         if (state.rotation != bot->Direction) {
@@ -135,7 +111,7 @@ engine::Sequence LevelPlayerRecorded::TestRecording(ITestController& controller,
                 fmt::format("Block count expected: {} actual: {}", move.BlockCount, blocks.size()));
             co_return;
         }
-        DraggableBlock* start = FindDraggableBlockInPosition(blocks, move.StartState);
+        DraggableBlock* start = FindRecordedBlock(blocks, move.StartState);
         if (!start) {
             fail(fmt::format("Could not find start block at {}, {}", move.StartState.x,
                              move.StartState.y));
@@ -162,8 +138,7 @@ engine::Sequence LevelPlayerRecorded::TestRecording(ITestController& controller,
                              move.StartState.y));
             co_return;
         }
-        block->StartMove({static_cast<float>(move.MoveDirection.x),
-                          static_cast<float>(move.MoveDirection.y), 0});
+        StartRecordedMove(*block, move);
         co_await WaitForEndOfMove();
 
         // After the last move a busy turn manager is the completed level, which stays busy.
@@ -179,7 +154,7 @@ engine::Sequence LevelPlayerRecorded::TestRecording(ITestController& controller,
             continue;
 
         const std::vector<DraggableBlock*> after = DraggableBlocks();
-        DraggableBlock* end = FindDraggableBlockInPosition(after, move.EndState);
+        DraggableBlock* end = FindRecordedBlock(after, move.EndState);
         // A block gone from the board and an empty end square agree: nothing stands there.
         DraggableBlock* startNow = startBlock.Get();
         if (startNow && startNow->IsMarkedForDestruction())

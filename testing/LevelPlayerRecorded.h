@@ -1,17 +1,14 @@
 #pragma once
 
-#include <span>
 #include <string>
 
 #include "engine/sequence/Sequence.h"
-#include "testing/LevelMove.h"
+#include "recording/LevelMove.h"
+#include "recording/LevelRecording.h"
 #include "testing/LevelPlayer.h"
-#include "testing/LevelRecording.h"
 
 namespace glissade {
 
-class Bot;
-class DraggableBlock;
 class ITestController;
 
 // Replays a recording in its level, straight on the blocks (the drag rules are not asked),
@@ -30,11 +27,6 @@ class LevelPlayerRecorded : public engine::ComponentBase<LevelPlayerRecorded, Le
     // the move's JSON when moveIndex names a move.
     static std::string ProblemText(const LevelRecording& recording, int moveIndex,
                                    const std::string& description);
-
-    // The first entry whose local x and y are within 0.05 of the state's, or none.
-    static DraggableBlock* FindDraggableBlockInPosition(std::span<DraggableBlock* const> blocks,
-                                                        const RecordedBlockState& state);
-    static Bot* FindBotInPosition(std::span<Bot* const> bots, const RecordedBlockState& state);
 
   private:
     // The first difference between the bots and their recorded states, or empty.

@@ -130,6 +130,34 @@ engine::Color SimulateColorVision(engine::Color colour, ColorVision vision) {
             static_cast<float>(FromLinear(seen[2])), colour.a};
 }
 
+float LegibleMix(engine::Color wanted, engine::Color ground, engine::Color towards, float ratio) {
+    constexpr float kSpare = 0.05f;
+    auto reads = [&](engine::Color c) {
+        for (ColorVision vision : kColorVisions) {
+            if (ContrastRatio(SimulateColorVision(c, vision), SimulateColorVision(ground, vision)) <
+                ratio + kSpare)
+                return false;
+        }
+        return true;
+    };
+    constexpr int kSteps = 200;
+    for (int step = 0; step < kSteps; ++step) {
+        const float t = static_cast<float>(step) / kSteps;
+        engine::Color mixed = engine::Lerp(wanted, towards, t);
+        mixed.a = 1;
+        if (reads(mixed))
+            return t;
+    }
+    return 1;
+}
+
+engine::Color Legible(engine::Color wanted, engine::Color ground, engine::Color towards,
+                      float ratio) {
+    engine::Color mixed = engine::Lerp(wanted, towards, LegibleMix(wanted, ground, towards, ratio));
+    mixed.a = 1;
+    return mixed;
+}
+
 Lab ToLab(engine::Color colour) {
     const Vector xyz = Times(kSrgbToXyz, Linear(colour));
     const double fx = LabCurve(xyz[0] / kWhiteD65[0]);

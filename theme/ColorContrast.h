@@ -41,6 +41,16 @@ std::string_view ColorVisionName(ColorVision vision);
 // (alpha kept).
 engine::Color SimulateColorVision(engine::Color colour, ColorVision vision);
 
+// `wanted` where it reads on `ground` at `ratio` or more for every colour vision above;
+// else the least mix of it towards `towards` that does (with a little to spare, so that
+// drawing in 8 bits a channel keeps it over the bar), and `towards` itself when no mix
+// short of it does. Opaque colours; how a look keeps its colour and still reads, where
+// one scheme colour must serve on grounds of different lightness.
+engine::Color Legible(engine::Color wanted, engine::Color ground, engine::Color towards,
+                      float ratio);
+// How far that mix goes: 0 for `wanted` itself, 1 for `towards`.
+float LegibleMix(engine::Color wanted, engine::Color ground, engine::Color towards, float ratio);
+
 // CIE 1976 L*a*b* under the D65 white of sRGB: L from 0 (black) to 100 (white).
 struct Lab {
     float L = 0;

@@ -1,6 +1,7 @@
 #include "app/web/BrowserReports.h"
 
 #include "engine/core/Log.h"
+#include "engine/net/UrlText.h"
 #include "platform/web/WebFetch.h"
 
 namespace glissade {
@@ -17,7 +18,8 @@ BrowserReports::BrowserReports(std::optional<std::string> logServerUrl)
         logServerUrl_->pop_back();
     engine::log::Info("report mails are off: a page in a browser cannot send mail");
     if (logServerUrl_)
-        engine::log::Info("statistics go to {}/Log", *logServerUrl_);
+        engine::log::Info("statistics go to {}/Log",
+                          engine::net::WithoutCredentials(*logServerUrl_));
     else
         engine::log::Info("report posts are off: the page has no server to post to");
 }

@@ -7,13 +7,13 @@
 #include <memory>
 #include <optional>
 
-#include "app/GamePlay.h"
 #include "app/web/BrowserReports.h"
 #include "app/web/PageState.h"
 #include "engine/core/Log.h"
 #include "platform/web/WebMainLoop.h"
 #include "platform/web/WebPage.h"
 #include "platform/web/WebStorage.h"
+#include "play/GamePlay.h"
 
 #ifndef GLISSADE_WEB_LOG_SERVER
 #define GLISSADE_WEB_LOG_SERVER ""

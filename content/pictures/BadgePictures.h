@@ -19,7 +19,12 @@ inline constexpr std::array<std::string_view, 2> kMenuBadgeNames = {"new", "chal
 std::string MenuBadgePicture(std::string_view badge);
 std::string_view BadgeOfPicture(std::string_view picture);
 
-// Paints every badge into `registry` under those names.
+// The mark of a level solved at or under par, worn beside the best on a solved tile: a
+// smooth blue disc (no scalloped seal, so it is no level's badge) with a white flag on its
+// pole, as on a golf green.
+inline constexpr const char* kParMarkPicture = "par-mark";
+
+// Paints every badge, and the par mark, into `registry` under those names.
 void AddBadgePictures(engine::PictureRegistry& registry);
 
 }  // namespace glissade

@@ -280,26 +280,38 @@ float QuintorOutlined(Vec2 p) {
 }
 
 struct IconShapes {
+    PuzzleGadget gadget;
     Shape filled;
     Shape outlined;
 };
 
-// In gadget order.
-constexpr std::array<IconShapes, std::size(kPuzzleGadgetNames)> kIcons{{
-    {RotateStoppingFilled, RotateStoppingOutlined},
-    {ZapperFilled, ZapperOutlined},
-    {LimitedFilled, LimitedOutlined},
-    {StopFilled, StopOutlined},
-    {RotateNonStoppingFilled, RotateNonStoppingOutlined},
-    {VortexFilled, VortexOutlined},
-    {DiagonalFilled, DiagonalOutlined},
-    {ClonerFilled, ClonerOutlined},
-    {BotFilled, BotOutlined},
-    {SwitchFilled, SwitchOutlined},
-    {PainterFilled, PainterOutlined},
-    {MergeableFilled, MergeableOutlined},
-    {QuintorFilled, QuintorOutlined},
-}};
+// One per row of the gadget table, in its order.
+constexpr IconShapes kIcons[] = {
+    {PuzzleGadget::FloorRotateStopping, RotateStoppingFilled, RotateStoppingOutlined},
+    {PuzzleGadget::BlockZapper, ZapperFilled, ZapperOutlined},
+    {PuzzleGadget::BlockLimited, LimitedFilled, LimitedOutlined},
+    {PuzzleGadget::FloorStop, StopFilled, StopOutlined},
+    {PuzzleGadget::FloorRotateNonStopping, RotateNonStoppingFilled, RotateNonStoppingOutlined},
+    {PuzzleGadget::FloorVortex, VortexFilled, VortexOutlined},
+    {PuzzleGadget::BlockDiagonal, DiagonalFilled, DiagonalOutlined},
+    {PuzzleGadget::FloorCloner, ClonerFilled, ClonerOutlined},
+    {PuzzleGadget::BlockBot, BotFilled, BotOutlined},
+    {PuzzleGadget::FloorSwitch, SwitchFilled, SwitchOutlined},
+    {PuzzleGadget::BlockPainter, PainterFilled, PainterOutlined},
+    {PuzzleGadget::BlockMergeable, MergeableFilled, MergeableOutlined},
+    {PuzzleGadget::Quintor, QuintorFilled, QuintorOutlined},
+};
+
+constexpr bool EveryGadgetHasItsIcon() {
+    if (std::size(kIcons) != kGadgetCount)
+        return false;
+    for (std::size_t i = 0; i < kGadgetCount; ++i) {
+        if (kIcons[i].gadget != kGadgetTable[i].gadget || !kIcons[i].filled || !kIcons[i].outlined)
+            return false;
+    }
+    return true;
+}
+static_assert(EveryGadgetHasItsIcon(), "every gadget needs its icon, in the gadget table's order");
 
 std::shared_ptr<const engine::Image> PaintIcon(Shape shape) {
     PictureCanvas canvas(1, 1);
@@ -322,10 +334,9 @@ std::string GadgetIconOutlinedName(PuzzleGadget gadget) {
 }
 
 void AddGadgetIcons(engine::PictureRegistry& registry) {
-    for (std::size_t i = 0; i < kIcons.size(); ++i) {
-        const auto gadget = static_cast<PuzzleGadget>(i);
-        registry.Add(GadgetIconName(gadget), PaintIcon(kIcons[i].filled));
-        registry.Add(GadgetIconOutlinedName(gadget), PaintIcon(kIcons[i].outlined));
+    for (const IconShapes& icon : kIcons) {
+        registry.Add(GadgetIconName(icon.gadget), PaintIcon(icon.filled));
+        registry.Add(GadgetIconOutlinedName(icon.gadget), PaintIcon(icon.outlined));
     }
 }
 

@@ -12,10 +12,12 @@
 #include "menus/CreditsRoll.h"
 #include "menus/GameSummary.h"
 #include "menus/MainMenu.h"
+#include "menus/TurnedLayout.h"
 #include "progress/GameSession.h"
+#include "theme/ColorContrast.h"
 #include "theme/UIColorSetter.h"
 #include "theme/UIFloorColorSetter.h"
-#include "theme/UIHighlightColorSetter.h"
+#include "theme/UIHighlightInkColorSetter.h"
 
 namespace glissade {
 
@@ -142,7 +144,9 @@ void BuildCreditsScreen(engine::Scene& scene, const GameAssets& assets) {
     // A tap anywhere but on the back button skips the credits as Back does. Drawn first,
     // so the back button stays on top of it.
     engine::Entity& skip = scene.CreateEntity("Tap To Skip", screen.content);
-    skip.AddComponent<engine::RectTransform>().Stretch(0, 0, 0, -kMenuTitleBandHeight);
+    auto& skipRect = skip.AddComponent<engine::RectTransform>();
+    skipRect.Stretch(0, 0, 0, -kMenuTitleBandHeight);
+    screen.layout->Add(skipRect, RectPlacement::Stretched(0, 0, 0, -kMenuTitleBandHeightTurned));
     skip.AddComponent<engine::UIImage>("", engine::Color{0, 0, 0, 0});
     auto& skipButton = skip.AddComponent<engine::UIButton>();
     skipButton.pressedScale = 1;
@@ -193,11 +197,11 @@ void BuildCreditsScreen(engine::Scene& scene, const GameAssets& assets) {
             switch (line.style) {
                 case Style::Title:
                     text.bold = true;
-                    e.AddComponent<UIHighlightColorSetter>();
+                    e.AddComponent<UIHighlightInkColorSetter>();
                     break;
                 case Style::Heading:
                     text.bold = true;
-                    e.AddComponent<UIHighlightColorSetter>();
+                    e.AddComponent<UIHighlightInkColorSetter>();
                     text.verticalAlignment = engine::VerticalAlignment::Bottom;
                     break;
                 case Style::Figure:
@@ -210,8 +214,11 @@ void BuildCreditsScreen(engine::Scene& scene, const GameAssets& assets) {
                     e.AddComponent<UIColorSetter>();
                     break;
                 case Style::Licence:
-                    // Fainter than the names: the interface colour, part seen.
-                    text.color = engine::Color{scheme.UI.r, scheme.UI.g, scheme.UI.b, 0.75f};
+                    // Fainter than the names: the interface colour, part seen, yet read.
+                    text.color = contrast::Legible(
+                        contrast::Over({scheme.UI.r, scheme.UI.g, scheme.UI.b, 0.75f},
+                                       scheme.floor),
+                        scheme.floor, scheme.UI, 4.5f);
                     text.verticalAlignment = engine::VerticalAlignment::Top;
                     break;
                 case Style::Gap:

@@ -1,5 +1,6 @@
 #include "content/screens/HomeScreen.h"
 
+#include "content/pictures/BadgePictures.h"
 #include "content/pictures/PictureFactory.h"
 #include "content/templates/MenuScreenTemplate.h"
 #include "content/templates/ProgressDisplayTemplates.h"
@@ -16,14 +17,25 @@
 #include "menus/MainMenu.h"
 #include "menus/SceneMenuFull.h"
 #include "menus/SceneMenuIcon.h"
+#include "menus/TurnedLayout.h"
+#include "menus/UnlockProgressLevelMenu.h"
 #include "theme/UIColorSetter.h"
 #include "theme/UIFloorColorSetter.h"
+#include "theme/UIHighlightColorSetter.h"
 
 namespace glissade {
 
 namespace {
 
-constexpr float kHeaderHeight = 290;
+// The header: the game's name, the ways to the other screens and the gadget progress in
+// its top band, Continue under them. Turned, a column at the left of that width.
+constexpr float kHeaderTopHeight = 370;
+constexpr float kContinueHeight = kMenuButtonMinHeight;
+constexpr float kHeaderHeight = kHeaderTopHeight + kContinueHeight + 30;
+// Upright, the second row of the top band: Progress, the unlock line and Settings.
+constexpr float kHeaderRowY = kHeaderTopHeight / 2 - 223;
+constexpr float kHeaderColumnWidth = 640;
+constexpr engine::Vec2 kHeaderButtonSize{300, kMenuButtonMinHeight};
 constexpr float kTilePadding = 12;
 
 // One tile: a card with the preview at the top, the title under it and the gadget icons
@@ -95,6 +107,31 @@ engine::Template TileTemplate(const ColorScheme& menu, std::shared_ptr<GameSessi
         badgeImage.SetEnabled(false);
         icon.BadgeImages.push_back(engine::HandleTo(&badgeImage));
 
+        // A solved level's best, on a pill at the foot of the preview, and the par mark at
+        // the pill's end when the best is at par.
+        engine::Entity& best = scene.CreateEntity("Best", &root);
+        best.AddComponent<engine::RectTransform>().Place(
+            {0.5f, 0}, {0.5f, 0.5f},
+            {0, SceneMenuFull::gadgetRowHeight + SceneMenuFull::titleHeight + 44}, {190, 64});
+        engine::UIImage& bestPanel = AddUiPanel(best, engine::Color::White(), 32);
+        bestPanel.raycastTarget = false;
+        engine::Entity& bestCaption = scene.CreateEntity("Caption", &best);
+        bestCaption.AddComponent<engine::RectTransform>().Stretch(10, 2, 10, 2);
+        auto& bestWords = bestCaption.AddComponent<engine::UIText>("", 36);
+        bestWords.bold = true;
+        bestWords.autoSize = true;
+        bestWords.minFontSize = 24;
+        bestWords.maxFontSize = 36;
+        engine::Entity& parMark = scene.CreateEntity("Par Mark", &best);
+        parMark.AddComponent<engine::RectTransform>().Place({1, 0.5f}, {0.5f, 0.5f}, {24, 0},
+                                                            {80, 80});
+        auto& parImage = parMark.AddComponent<engine::UIImage>(kParMarkPicture);
+        parImage.raycastTarget = false;
+        best.SetActive(false);
+        icon.BestPanel = engine::HandleTo(&bestPanel);
+        icon.BestText = engine::HandleTo(&bestWords);
+        icon.ParMark = engine::HandleTo(&parImage);
+
         engine::Entity& locked = scene.CreateEntity("Locked", &root);
         // Where the title would be: a locked level's stays hidden.
         locked.AddComponent<engine::RectTransform>().Place(
@@ -158,10 +195,21 @@ void BuildHomeScreen(engine::Scene& scene, const GameAssets& assets) {
     controller.reportSender = assets.reportSender;
     controller.colorSchemeManager = assets.colorSchemeManager;
 
-    engine::Entity& header = scene.CreateEntity("Header", screen.content);
-    header.AddComponent<engine::RectTransform>().BandAlongTop(kHeaderHeight);
+    TurnedLayout& layout = *screen.layout;
+    const engine::Vec2 middle{0.5f, 0.5f};
+    engine::Entity& headerBand = scene.CreateEntity("Header", screen.content);
+    auto& headerRect = headerBand.AddComponent<engine::RectTransform>();
+    headerRect.BandAlongTop(kHeaderHeight);
+    // Turned, the header is a column at the left and the grid takes the height beside it.
+    layout.Add(headerRect, {{0, 0}, {0, 1}, {0, 0}, {kHeaderColumnWidth, 0}});
+    engine::Entity& header = scene.CreateEntity("Header Top", &headerBand);
+    auto& headerTopRect = header.AddComponent<engine::RectTransform>();
+    headerTopRect.BandAlongTop(kHeaderTopHeight);
+    layout.Add(headerTopRect, RectPlacement::Stretched(0, 0, 0, 0));
     engine::Entity& name = scene.CreateEntity("Game Title", &header);
-    name.AddComponent<engine::RectTransform>().Stretch(300, 100, 300, 20);
+    auto& nameRect = name.AddComponent<engine::RectTransform>();
+    nameRect.Stretch(40, kHeaderTopHeight - 150, 40, 20);
+    layout.Add(nameRect, RectPlacement::At(middle, middle, {0, 300}, {600, 150}));
     // A tap on the name scrolls the grid back to its top, as a phone's title bar does.
     name.AddComponent<engine::UIImage>("", engine::Color::Clear());
     auto& toTop = name.AddComponent<engine::UIButton>();
@@ -176,22 +224,55 @@ void BuildHomeScreen(engine::Scene& scene, const GameAssets& assets) {
     nameText.maxFontSize = 110;
     nameWords.AddComponent<UIColorSetter>();
 
-    // The next gadget and the stars towards it, under the game's name.
-    AddUnlockProgressLevelMenu(scene, header, assets.session, {0, -95}, {300, 80});
+    // The next gadget and the stars towards it under the game's name, and what they mean
+    // under them.
+    UnlockProgressLevelMenu& unlock =
+        AddUnlockProgressLevelMenu(scene, header, assets.session, {0, kHeaderRowY}, {300, 80}, 960);
+    layout.Add(*unlock.GetEntity().GetComponent<engine::RectTransform>(),
+               RectPlacement::At(middle, middle, {0, 180}, {300, 80}));
+    if (engine::Entity* caption = unlock.GetEntity().FindChild("Caption")) {
+        auto& captionRect = *caption->GetComponent<engine::RectTransform>();
+        // Upright a little apart from the row of buttons; turned, on two lines.
+        layout.Add(
+            captionRect, RectPlacement::At({0.5f, 0}, {0.5f, 1}, {0, -18}, {960, 80}),
+            RectPlacement::At({0.5f, 0}, {0.5f, 1}, {0, -4}, {kHeaderColumnWidth - 40, 136}));
+    }
 
+    // Progress and Settings at the sides of the unlock line; turned, side by side at the
+    // foot of the column.
+    const float buttonsY = kHeaderRowY;
     engine::Entity& settingsHolder = scene.CreateEntity("Settings", &header);
-    settingsHolder.AddComponent<engine::RectTransform>().Place({1, 0.5f}, {1, 0.5f}, {-36, 35},
-                                                               {250, 110});
-    auto& settings =
-        AddMenuButton(scene, settingsHolder, "Settings Button", "Settings", {0, 0}, {250, 110});
+    auto& settingsRect = settingsHolder.AddComponent<engine::RectTransform>();
+    settingsRect.Place({1, 0.5f}, {1, 0.5f}, {-36, buttonsY}, kHeaderButtonSize);
+    layout.Add(settingsRect, RectPlacement::At(middle, middle, {kHeaderButtonSize.x / 2 + 10, -240},
+                                               kHeaderButtonSize));
+    auto& settings = AddMenuButton(scene, settingsHolder, "Settings Button", "Settings", {0, 0},
+                                   kHeaderButtonSize);
     engine::Entity& progressHolder = scene.CreateEntity("Progress", &header);
-    progressHolder.AddComponent<engine::RectTransform>().Place({0, 0.5f}, {0, 0.5f}, {36, 35},
-                                                               {250, 110});
-    auto& progress =
-        AddMenuButton(scene, progressHolder, "Progress Button", "Progress", {0, 0}, {250, 110});
+    auto& progressRect = progressHolder.AddComponent<engine::RectTransform>();
+    progressRect.Place({0, 0.5f}, {0, 0.5f}, {36, buttonsY}, kHeaderButtonSize);
+    layout.Add(progressRect,
+               RectPlacement::At(middle, middle, {-kHeaderButtonSize.x / 2 - 10, -240},
+                                 kHeaderButtonSize));
+    auto& progress = AddMenuButton(scene, progressHolder, "Progress Button", "Progress", {0, 0},
+                                   kHeaderButtonSize);
+
+    // Continue: the next level to solve, in the highlight, the way on.
+    const engine::Vec2 continueSize{560, kContinueHeight};
+    engine::Entity& continueHolder = scene.CreateEntity("Continue", &headerBand);
+    auto& continueRect = continueHolder.AddComponent<engine::RectTransform>();
+    continueRect.Place({0.5f, 0}, {0.5f, 0}, {0, 10}, continueSize);
+    layout.Add(continueRect, RectPlacement::At(middle, middle, {0, -80}, continueSize));
+    auto& continueButton =
+        AddMenuButton(scene, continueHolder, "Continue Button", "Continue", {0, 0}, continueSize,
+                      engine::Color::White(), engine::Color::White());
+    continueButton.GetEntity().AddComponent<UIHighlightColorSetter>();
+    continueButton.GetEntity().FindChild("Caption")->AddComponent<UIColorSetter>();
 
     engine::Entity& list = scene.CreateEntity("Level Grid", screen.content);
-    list.AddComponent<engine::RectTransform>().Stretch(0, 0, 0, kHeaderHeight);
+    auto& listRect = list.AddComponent<engine::RectTransform>();
+    listRect.Stretch(0, 0, 0, kHeaderHeight);
+    layout.Add(listRect, RectPlacement::Stretched(kHeaderColumnWidth, 0, 0, 0));
     auto& view = list.AddComponent<engine::ScrollRect>();
     view.barColor = engine::Color{scheme.UI.r, scheme.UI.g, scheme.UI.b, 0.6f};
     view.cullMargin = 20;
@@ -220,6 +301,10 @@ void BuildHomeScreen(engine::Scene& scene, const GameAssets& assets) {
     settings.Click.Subscribe([g = engine::HandleTo(&grid)] {
         if (SceneMenuFull* live = g.Get())
             live->GoToSettingsMenu();
+    });
+    continueButton.Click.Subscribe([g = engine::HandleTo(&grid)] {
+        if (SceneMenuFull* live = g.Get())
+            live->Continue();
     });
     progress.Click.Subscribe([g = engine::HandleTo(&grid)] {
         if (SceneMenuFull* live = g.Get())

@@ -4,6 +4,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIText.h"
 #include "menus/MainMenu.h"
+#include "menus/TurnedLayout.h"
 #include "theme/UIColorSetter.h"
 
 namespace glissade {
@@ -12,7 +13,7 @@ namespace {
 
 constexpr engine::Vec2 kButtonSize{760, 150};
 // The confirm button's red: it cannot be taken back.
-constexpr engine::Color kWarningFill{0.80f, 0.19f, 0.17f, 1};
+constexpr engine::Color kWarningFill{0.72f, 0.15f, 0.13f, 1};
 
 // A paragraph in the interface colour.
 engine::UIText& AddText(engine::Scene& scene, engine::Entity& parent, const char* name,
@@ -35,20 +36,33 @@ void BuildResetScreen(engine::Scene& scene, const GameAssets& assets) {
     const MenuScreen screen = AddMenuScreen(scene, assets, "Reset Game");
     engine::Entity& content = *screen.content;
 
-    AddText(scene, content, "Question", "Reset the game?", 440, {900, 130}, 80).bold = true;
-    AddText(scene, content, "Warning",
-            "Every solved level and every star is cleared, and the levels lock again. "
-            "This cannot be undone.\nYour settings stay as they are.",
-            190, {880, 330}, 54);
+    // Turned, the question and the warning over the two buttons side by side.
+    const engine::Vec2 middle{0.5f, 0.5f};
+    TurnedLayout& layout = *screen.layout;
+    const auto turned = [&](engine::Component& c, engine::Vec2 position, engine::Vec2 size) {
+        layout.Add(*c.GetEntity().GetComponent<engine::RectTransform>(),
+                   RectPlacement::At(middle, middle, position, size));
+    };
+    engine::UIText& question =
+        AddText(scene, content, "Question", "Reset the game?", 440, {900, 130}, 80);
+    question.bold = true;
+    turned(question, {0, 330}, {900, 130});
+    turned(AddText(scene, content, "Warning",
+                   "Every solved level and every star is cleared, and the levels lock again. "
+                   "This cannot be undone.\nYour settings stay as they are.",
+                   190, {900, 340}, 58),
+           {0, 90}, {1300, 260});
 
     engine::UIButton& reset = AddMenuButton(scene, content, "Reset Button", "Reset", {0, -170},
                                             kButtonSize, kWarningFill, engine::Color::White());
+    turned(reset, {-kButtonSize.x / 2 - 40, -220}, kButtonSize);
     reset.Click.Subscribe([menu = engine::HandleTo(screen.mainMenu)] {
         if (MainMenu* live = menu.Get())
             live->ResetGame();
     });
     engine::UIButton& cancel =
         AddMenuButton(scene, content, "Cancel Button", "Cancel", {0, -360}, kButtonSize);
+    turned(cancel, {kButtonSize.x / 2 + 40, -220}, kButtonSize);
     cancel.Click.Subscribe([menu = engine::HandleTo(screen.mainMenu)] {
         if (MainMenu* live = menu.Get())
             live->StartGame();

@@ -5,8 +5,13 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
+#include "menus/ColourSchemeUI.h"
+#include "menus/LinkNotice.h"
 #include "menus/MainMenu.h"
 #include "menus/SoundUI.h"
+#include "menus/StatisticsUI.h"
+#include "menus/TurnedLayout.h"
+#include "theme/UIColorSetter.h"
 #include "theme/UIFloorColorSetter.h"
 
 namespace glissade {
@@ -15,8 +20,8 @@ namespace {
 
 // One column of buttons in the middle of the screen, in canvas units: the same on a phone
 // and, smaller, in the middle of a landscape window.
-constexpr engine::Vec2 kButtonSize{760, 150};
-constexpr float kButtonStep = 190;
+constexpr engine::Vec2 kButtonSize{900, 140};
+constexpr float kButtonStep = 172;
 // The sound button's icon, left of its caption.
 constexpr float kIconSide = 116;
 constexpr float kIconInset = 40;
@@ -34,8 +39,8 @@ engine::UIButton& AddLinkButton(engine::Scene& scene, const MenuScreen& screen, 
     return button;
 }
 
-void AddSoundButton(engine::Scene& scene, const MenuScreen& screen, const GameAssets& assets,
-                    float y) {
+engine::UIButton& AddSoundButton(engine::Scene& scene, const MenuScreen& screen,
+                                 const GameAssets& assets, float y) {
     engine::UIButton& button = AddMenuButton(scene, *screen.content, "Sound Button",
                                              SoundUI::kSoundOnCaption, {0, y}, kButtonSize);
     engine::Entity& entity = button.GetEntity();
@@ -62,6 +67,64 @@ void AddSoundButton(engine::Scene& scene, const MenuScreen& screen, const GameAs
         if (SoundUI* live = handle.Get())
             live->ToggleSound();
     });
+    return button;
+}
+
+engine::UIButton& AddStatisticsButton(engine::Scene& scene, const MenuScreen& screen,
+                                      const GameAssets& assets, float y) {
+    engine::UIButton& button = AddMenuButton(scene, *screen.content, "Statistics Button",
+                                             StatisticsUI::kSharingCaption, {0, y}, kButtonSize);
+    auto& statistics = button.GetEntity().AddComponent<StatisticsUI>();
+    statistics.session = assets.session;
+    statistics.ButtonCaption =
+        engine::HandleTo(button.GetEntity().FindChild("Caption")->GetComponent<engine::UIText>());
+    button.Click.Subscribe([handle = engine::HandleTo(&statistics)] {
+        if (StatisticsUI* live = handle.Get())
+            live->Toggle();
+    });
+    return button;
+}
+
+engine::UIButton& AddColoursButton(engine::Scene& scene, const MenuScreen& screen,
+                                   const GameAssets& assets, float y) {
+    engine::UIButton& button =
+        AddMenuButton(scene, *screen.content, "Colours Button", ColourSchemeUI::kOwnSchemesCaption,
+                      {0, y}, kButtonSize);
+    auto& colours = button.GetEntity().AddComponent<ColourSchemeUI>();
+    colours.session = assets.session;
+    colours.schemes = assets.colorSchemeManager;
+    colours.ButtonCaption =
+        engine::HandleTo(button.GetEntity().FindChild("Caption")->GetComponent<engine::UIText>());
+    button.Click.Subscribe([handle = engine::HandleTo(&colours)] {
+        if (ColourSchemeUI* live = handle.Get())
+            live->Advance();
+    });
+    return button;
+}
+
+// Under the buttons: what the screen says when a link cannot be opened.
+engine::Entity& AddLinkNotice(engine::Scene& scene, const MenuScreen& screen, float y) {
+    engine::Entity& entity = scene.CreateEntity("Link Notice", screen.content);
+    entity.AddComponent<engine::RectTransform>().Place({0.5f, 0.5f}, {0.5f, 0.5f}, {0, y},
+                                                       {960, 120});
+    auto& text = entity.AddComponent<engine::UIText>("", 44);
+    text.wrap = true;
+    text.bold = true;
+    text.autoSize = true;
+    text.minFontSize = 30;
+    text.maxFontSize = 44;
+    entity.AddComponent<UIColorSetter>();
+    entity.AddComponent<LinkNotice>().Text = engine::HandleTo(&text);
+    return entity;
+}
+
+// Turned, the buttons stand in two columns (the choices, then the links and the credits),
+// the reset apart under them and the notice at the foot.
+void PlaceTurned(const MenuScreen& screen, engine::Entity& entity, engine::Vec2 position,
+                 engine::Vec2 size) {
+    const engine::Vec2 middle{0.5f, 0.5f};
+    screen.layout->Add(*entity.GetComponent<engine::RectTransform>(),
+                       RectPlacement::At(middle, middle, position, size));
 }
 
 }  // namespace
@@ -70,17 +133,34 @@ void BuildSettingsScreen(engine::Scene& scene, const GameAssets& assets) {
     engine::Scene::Batch batch(scene);
     const MenuScreen screen = AddMenuScreen(scene, assets, "Settings");
 
-    // Sound first, then the maker's links, the credits, and apart from them the reset.
-    const float top = 2.5f * kButtonStep;
-    AddSoundButton(scene, screen, assets, top);
-    AddLinkButton(scene, screen, "Follow Us Button", "Follow us", top - kButtonStep,
-                  &MainMenu::GoToInstagram);
-    AddLinkButton(scene, screen, "Support Button", "Support", top - 2 * kButtonStep,
-                  &MainMenu::GoToSupportEmail);
-    AddLinkButton(scene, screen, "Credits Button", "Credits", top - 3 * kButtonStep,
-                  &MainMenu::GoToCreditsMenu);
-    AddLinkButton(scene, screen, "Reset Game Button", "Reset Game", top - 4.5f * kButtonStep,
-                  &MainMenu::GoToResetMenu);
+    // The player's choices first (sound, statistics, colours), then the maker's links, the
+    // credits, and apart from them the reset; under them the notice of a link not opened.
+    const float top = 3.6f * kButtonStep;
+    const float column = kButtonSize.x / 2 + 40;
+    const float turnedTop = 1.45f * kButtonStep;
+    const auto place = [&](engine::UIButton& button, int turnedColumn, float turnedRow) {
+        PlaceTurned(
+            screen, button.GetEntity(),
+            {column * static_cast<float>(turnedColumn), turnedTop - turnedRow * kButtonStep},
+            kButtonSize);
+    };
+    place(AddSoundButton(scene, screen, assets, top), -1, 0);
+    place(AddStatisticsButton(scene, screen, assets, top - kButtonStep), -1, 1);
+    place(AddColoursButton(scene, screen, assets, top - 2 * kButtonStep), -1, 2);
+    place(AddLinkButton(scene, screen, "Follow Us Button", "Follow us", top - 3 * kButtonStep,
+                        &MainMenu::GoToInstagram),
+          1, 0);
+    place(AddLinkButton(scene, screen, "Support Button", "Support", top - 4 * kButtonStep,
+                        &MainMenu::GoToSupportEmail),
+          1, 1);
+    place(AddLinkButton(scene, screen, "Credits Button", "Credits", top - 5 * kButtonStep,
+                        &MainMenu::GoToCreditsMenu),
+          1, 2);
+    place(AddLinkButton(scene, screen, "Reset Game Button", "Reset Game", top - 6.5f * kButtonStep,
+                        &MainMenu::GoToResetMenu),
+          0, 3.1f);
+    PlaceTurned(screen, AddLinkNotice(scene, screen, top - 7.6f * kButtonStep),
+                {0, turnedTop - 3.95f * kButtonStep}, {1700, 100});
 }
 
 }  // namespace glissade

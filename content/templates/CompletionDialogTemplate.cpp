@@ -1,5 +1,7 @@
 #include "content/templates/CompletionDialogTemplate.h"
 
+#include <algorithm>
+
 #include "content/pictures/PictureFactory.h"
 #include "content/templates/UiPanel.h"
 #include "content/templates/UnlockProgressTemplate.h"
@@ -18,6 +20,7 @@
 #include "flow/LevelCompletionDialog.h"
 #include "flow/SceneManager.h"
 #include "menus/UnlockProgress.h"
+#include "theme/ColorContrast.h"
 #include "theme/ScreenCover.h"
 #include "theme/UIColorSetter.h"
 #include "theme/UIFloorColorSetter.h"
@@ -164,17 +167,27 @@ LevelCompletionDialog& AddCompletionDialog(engine::Scene& scene, const ColorSche
     heading.bold = true;
     heading.GetEntity().AddComponent<UIColorSetter>();
     // The moves taken against the level's par, in the interface colour under the heading.
-    auto& movesLine = Text(scene, panel, "Moves", "", 52, {0, -198}, {800, 66});
+    auto& movesLine = Text(scene, panel, "Moves", "", 52, {0, -186}, {800, 66});
     movesLine.bold = true;
     movesLine.GetEntity().AddComponent<UIColorSetter>();
-    auto& message = Text(scene, panel, "Message", "Well played!", 50, {0, -302}, {780, 132});
+    // The player's best for the level under it, quieter.
+    auto& bestLine = Text(scene, panel, "Best", "", 46, {0, -240}, {800, 54});
+    bestLine.GetEntity().AddComponent<UIColorSetter>();
+    auto& message = Text(scene, panel, "Message", "Well played!", 50, {0, -318}, {780, 100});
     // A touch softer than the heading: a blend no setter gives.
     message.color = engine::Lerp(scheme.UI, scheme.floor, 0.15f);
 
     // The star: pops in when won, fades in greyed when won before.
     engine::Entity& star = scene.CreateEntity("Star", &panel);
     Rect(star, {0.5f, 1}, {0, -440}, {140, 140});
-    auto& starImage = star.AddComponent<engine::UIImage>("star", scheme.target);
+    // The targets' colour, drawn towards the interface colour as far as it takes to stand
+    // out from the card (to the words' bar: the picture's rim is darker than its tint); a
+    // star won before shows faded, yet as far in as it still stands out.
+    const engine::Color starColour =
+        contrast::Legible(scheme.target, scheme.floor, scheme.UI, 4.5f);
+    const float wonBefore =
+        std::max(0.45f, contrast::LegibleMix(scheme.floor, scheme.floor, starColour, 4.5f));
+    auto& starImage = star.AddComponent<engine::UIImage>("star", starColour);
     starImage.color.a = 0;
     starImage.raycastTarget = false;
     auto& starAnimator = star.AddComponent<engine::Animator>();
@@ -182,7 +195,7 @@ LevelCompletionDialog& AddCompletionDialog(engine::Scene& scene, const ColorSche
     award->AddTrack("", AnimatedProperty::LocalScale, {{0, 0.0f}, {0.6, 1.0f, Ease::BackOut}});
     award->AddTrack("", AnimatedProperty::Alpha, {{0, 1.0f}});
     auto already = Clip("StarAwardedAlready", 0.4);
-    already->AddTrack("", AnimatedProperty::Alpha, {{0, 0.0f}, {0.4, 0.45f}});
+    already->AddTrack("", AnimatedProperty::Alpha, {{0, 0.0f}, {0.4, wonBefore}});
     starAnimator.AddState("Waiting");
     starAnimator.AddState("StarAward", award);
     starAnimator.AddState("StarAwardedAlready", already);
@@ -234,6 +247,7 @@ LevelCompletionDialog& AddCompletionDialog(engine::Scene& scene, const ColorSche
     dialog.UnlockProgress = engine::HandleTo<IUnlockProgressDisplay>(&progress);
     dialog.Message = engine::HandleTo(&message);
     dialog.MovesLine = engine::HandleTo(&movesLine);
+    dialog.BestLine = engine::HandleTo(&bestLine);
     dialog.RestartPreview = engine::HandleTo(restartPreview);
     dialog.NextPreview = engine::HandleTo(nextPreview);
     dialog.NextPreviewAnimator = engine::HandleTo(&nextAnimator);

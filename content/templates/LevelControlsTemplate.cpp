@@ -98,7 +98,7 @@ LevelHints& AddLevelControls(engine::Scene& scene, const ColorScheme& scheme) {
     top.AddComponent<engine::RectTransform>().BandAlongTop(kTopBand);
     engine::Entity& titleEntity = scene.CreateEntity("Title", &top);
     auto& titleRect = titleEntity.AddComponent<engine::RectTransform>();
-    titleRect.anchorMin = {0, 0.4f};
+    titleRect.anchorMin = {0, 0.5f};
     titleRect.anchorMax = {1, 1};
     titleRect.offsetMin = {60, 0};
     titleRect.offsetMax = {-60, -24};
@@ -109,10 +109,24 @@ LevelHints& AddLevelControls(engine::Scene& scene, const ColorScheme& scheme) {
     title.minFontSize = 48;
     title.maxFontSize = 96;
 
+    // The level's par, small, between the title and the counter.
+    engine::Entity& parEntity = scene.CreateEntity("Par", &top);
+    auto& parRect = parEntity.AddComponent<engine::RectTransform>();
+    parRect.anchorMin = {0, 0.32f};
+    parRect.anchorMax = {1, 0.5f};
+    parRect.offsetMin = {60, 0};
+    parRect.offsetMax = {-60, 0};
+    auto& par = parEntity.AddComponent<engine::UIText>("", 44);
+    par.bold = true;
+    par.autoSize = true;
+    par.minFontSize = 30;
+    par.maxFontSize = 44;
+    parEntity.AddComponent<UIColorSetter>();
+
     engine::Entity& counterEntity = scene.CreateEntity("Move Counter", &top);
     auto& counterRect = counterEntity.AddComponent<engine::RectTransform>();
     counterRect.anchorMin = {0, 0};
-    counterRect.anchorMax = {1, 0.4f};
+    counterRect.anchorMax = {1, 0.32f};
     counterRect.offsetMin = {60, 8};
     counterRect.offsetMax = {-60, 0};
     auto& counter = counterEntity.AddComponent<engine::UIText>("0 moves", 52);
@@ -138,6 +152,7 @@ LevelHints& AddLevelControls(engine::Scene& scene, const ColorScheme& scheme) {
 
     auto& controls = root.AddComponent<LevelControls>();
     controls.title = engine::HandleTo(&title);
+    controls.parLine = engine::HandleTo(&par);
     controls.moveCounter = engine::HandleTo(&counter);
     controls.backButton = engine::HandleTo(&back);
     controls.restartButton = engine::HandleTo(&restart);

@@ -11,14 +11,32 @@
 #include "engine/ui/UIText.h"
 #include "menus/AndroidBackButton.h"
 #include "menus/MainMenu.h"
+#include "menus/TurnedLayout.h"
+#include "progress/GameSession.h"
 #include "theme/MenuColorTheme.h"
 #include "theme/UIColorSetter.h"
 #include "theme/UIFloorColorSetter.h"
 
 namespace glissade {
 
+namespace {
+
+// A button's caption's font size, of the button's height.
+constexpr float kCaptionScale = 0.48f;
+
+}  // namespace
+
+int MenuColorSchemeIndex(const GameAssets& assets) {
+    // The scheme the player chose for every level dresses the menus too.
+    if (!assets.session)
+        return kMenuColorSchemeIndex;
+    return assets.colorSchemeManager->ShownScheme(kMenuColorSchemeIndex,
+                                                  assets.session->Preferences().colourScheme);
+}
+
 const ColorScheme& MenuColorScheme(const GameAssets& assets) {
-    return assets.colorSchemeManager->colorSchemes.at(kMenuColorSchemeIndex);
+    return assets.colorSchemeManager->colorSchemes.at(
+        static_cast<std::size_t>(MenuColorSchemeIndex(assets)));
 }
 
 engine::UIButton& AddMenuButton(engine::Scene& scene, engine::Entity& parent, const char* name,
@@ -39,12 +57,13 @@ engine::UIButton& AddMenuButton(engine::Scene& scene, engine::Entity& parent, co
     auto& button = entity.AddComponent<engine::UIButton>();
     engine::Entity& label = scene.CreateEntity("Caption", &entity);
     label.AddComponent<engine::RectTransform>().Stretch(24, 8, 24, 8);
-    auto& words = label.AddComponent<engine::UIText>(caption, size.y * 0.42f);
+    // About 2.5 mm of capital letters on a phone in a button at the least height.
+    auto& words = label.AddComponent<engine::UIText>(caption, size.y * kCaptionScale);
     words.bold = true;
     words.color = text;
     words.autoSize = true;
     words.minFontSize = size.y * 0.25f;
-    words.maxFontSize = size.y * 0.42f;
+    words.maxFontSize = size.y * kCaptionScale;
     return button;
 }
 
@@ -59,11 +78,17 @@ MenuScreen AddMenuScreen(engine::Scene& scene, const GameAssets& assets, const c
     camera.backgroundColor = scheme.floor;
 
     engine::Entity& root = scene.CreateEntity("Menu Canvas");
-    root.AddComponent<engine::Canvas>();
+    // The canvas turns with the screen: a unit, and so a button, is as large on a turned
+    // phone as on an upright one, and the screen arranges itself for the wider shape.
+    auto& canvas = root.AddComponent<engine::Canvas>();
+    canvas.turnWithScreen = true;
+    auto& layout = root.AddComponent<TurnedLayout>();
+    layout.canvas = engine::HandleTo(&canvas);
+    screen.layout = &layout;
     // The screen has no level: its widgets take the menus' scheme.
     auto& theme = root.AddComponent<MenuColorTheme>();
     theme.colorSchemeManager = assets.colorSchemeManager;
-    theme.colorSchemeIndex = kMenuColorSchemeIndex;
+    theme.colorSchemeIndex = MenuColorSchemeIndex(assets);
     auto& menu = root.AddComponent<MainMenu>();
     menu.session = assets.session;
     menu.links = assets.makerLinks;
@@ -76,13 +101,17 @@ MenuScreen AddMenuScreen(engine::Scene& scene, const GameAssets& assets, const c
     screen.safeArea = &safe;
 
     engine::Entity& content = scene.CreateEntity("Content", &safe);
-    content.AddComponent<engine::RectTransform>().Stretch(0, 0, 0,
-                                                          title ? kMenuTitleBandHeight : 0);
+    auto& contentRect = content.AddComponent<engine::RectTransform>();
+    contentRect.Stretch(0, 0, 0, title ? kMenuTitleBandHeight : 0);
+    layout.Add(contentRect,
+               RectPlacement::Stretched(0, 0, 0, title ? kMenuTitleBandHeightTurned : 0));
     screen.content = &content;
 
     if (title) {
         engine::Entity& band = scene.CreateEntity("Title Band", &safe);
-        band.AddComponent<engine::RectTransform>().BandAlongTop(kMenuTitleBandHeight);
+        auto& bandRect = band.AddComponent<engine::RectTransform>();
+        bandRect.BandAlongTop(kMenuTitleBandHeight);
+        layout.Add(bandRect, {{0, 1}, {1, 1}, {0, -kMenuTitleBandHeightTurned}, {0, 0}});
         engine::Entity& heading = scene.CreateEntity("Title", &band);
         heading.AddComponent<engine::RectTransform>().Stretch(300, 20, 300, 20);
         auto& text = heading.AddComponent<engine::UIText>(title, 92);
@@ -94,9 +123,9 @@ MenuScreen AddMenuScreen(engine::Scene& scene, const GameAssets& assets, const c
 
         engine::Entity& backHolder = scene.CreateEntity("Back", &band);
         backHolder.AddComponent<engine::RectTransform>().Place({0, 0.5f}, {0, 0.5f}, {40, 0},
-                                                               {240, 120});
-        engine::UIButton& back =
-            AddMenuButton(scene, backHolder, "Back Button", "Back", {0, 0}, {240, 120});
+                                                               {240, kMenuButtonMinHeight});
+        engine::UIButton& back = AddMenuButton(scene, backHolder, "Back Button", "Back", {0, 0},
+                                               {240, kMenuButtonMinHeight});
         back.GetEntity().AddComponent<AndroidBackButton>();
         back.Click.Subscribe([m = engine::HandleTo(&menu)] {
             if (MainMenu* live = m.Get())

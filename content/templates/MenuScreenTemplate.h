@@ -9,6 +9,7 @@
 namespace glissade {
 
 class MainMenu;
+class TurnedLayout;
 
 // What every menu screen shares: the menus' colour theme (which the screen's colour setters
 // read), the scene transition, a camera clearing to the floor colour, a canvas with a safe
@@ -22,6 +23,9 @@ struct MenuScreen {
     engine::UIButton* backButton = nullptr;
     MainMenu* mainMenu = nullptr;
     const ColorScheme* scheme = nullptr;
+    // The screen's arrangement upright and turned: the canvas turns with the screen, and
+    // the screen lists here what stands elsewhere on a screen wider than tall.
+    TurnedLayout* layout = nullptr;
 };
 
 // The menus' colours: the first scheme of the list.
@@ -41,7 +45,10 @@ engine::UIButton& AddMenuButton(engine::Scene& scene, engine::Entity& parent, co
                                 const char* caption, engine::Vec2 position, engine::Vec2 size,
                                 engine::Color fill, engine::Color text);
 
-// Canvas units: a 1080 x 1920 phone screen.
+// Canvas units: a 1080 x 1920 phone screen upright, 1920 x 1080 turned.
 inline constexpr float kMenuTitleBandHeight = 240;
+inline constexpr float kMenuTitleBandHeightTurned = 170;
+// The menus' buttons are at least this tall: about 7.5 mm on a phone, a finger's target.
+inline constexpr float kMenuButtonMinHeight = 126;
 
 }  // namespace glissade

@@ -1,5 +1,7 @@
 #include "content/templates/ProgressDisplayTemplates.h"
 
+#include "content/pictures/BadgePictures.h"
+
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
@@ -7,16 +9,13 @@
 #include "menus/ProgressRow.h"
 #include "menus/ProgressSummary.h"
 #include "menus/UnlockProgressLevelMenu.h"
+#include "theme/SchemeInk.h"
 #include "theme/UIColorSetter.h"
-#include "theme/UIHighlightColorSetter.h"
+#include "theme/UIHighlightInkColorSetter.h"
 
 namespace glissade {
 
 namespace {
-
-engine::Color Faded(engine::Color c, float alpha) {
-    return {c.r, c.g, c.b, c.a * alpha};
-}
 
 // A summary line: the icon keeps its shape; the label, left-aligned, fits the row.
 ProgressRow& MakeRow(engine::Scene& scene, engine::Entity& parent, float rowHeight) {
@@ -76,8 +75,9 @@ ProgressSummary& AddProgressSummary(engine::Scene& scene, engine::Entity& parent
     summary.session = std::move(session);
     summary.StageCompleteIcon = kStageCompletePicture;
     summary.StageIncompleteIcon = kStageIncompletePicture;
+    summary.AtParIcon = kParMarkPicture;
     summary.IncompleteColor = scheme.UI;
-    summary.CompleteColor = scheme.UIHighlight;
+    summary.CompleteColor = HighlightInk(scheme);
     summary.ProgressRowPrefab = [](engine::Entity& under, float height) -> ProgressRow& {
         return MakeRow(under.GetScene(), under, height);
     };
@@ -96,14 +96,16 @@ AchievementStatusBar& AddAchievementStatusBar(engine::Scene& scene, engine::Enti
     e.AddComponent<engine::RectTransform>().Stretch();
     auto& bar = e.AddComponent<AchievementStatusBar>();
     bar.session = std::move(session);
-    bar.GadgetUnlockedColor = scheme.UIHighlight;
-    bar.GadgetLockedColor = Faded(scheme.UI, 0.3f);
+    bar.GadgetUnlockedColor = HighlightInk(scheme);
+    // Quiet beside the unlocked ones, yet still seen.
+    bar.GadgetLockedColor = QuietInk(scheme);
     return bar;
 }
 
 UnlockProgressLevelMenu& AddUnlockProgressLevelMenu(engine::Scene& scene, engine::Entity& parent,
                                                     std::shared_ptr<GameSession> session,
-                                                    engine::Vec2 position, engine::Vec2 size) {
+                                                    engine::Vec2 position, engine::Vec2 size,
+                                                    float captionWidth) {
     engine::Entity& e = scene.CreateEntity("Unlock Progress Level Menu", &parent);
     e.AddComponent<engine::RectTransform>().Place({0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
 
@@ -112,7 +114,7 @@ UnlockProgressLevelMenu& AddUnlockProgressLevelMenu(engine::Scene& scene, engine
     iconEntity.AddComponent<engine::RectTransform>().Place({0, 0.5f}, {0, 0.5f}, {0, 0},
                                                            {size.y, size.y});
     auto& icon = iconEntity.AddComponent<engine::UIImage>();
-    iconEntity.AddComponent<UIHighlightColorSetter>();
+    iconEntity.AddComponent<UIHighlightInkColorSetter>();
     icon.preserveAspect = true;
     icon.raycastTarget = false;
 
@@ -126,10 +128,22 @@ UnlockProgressLevelMenu& AddUnlockProgressLevelMenu(engine::Scene& scene, engine
     label.minFontSize = size.y * 0.3f;
     label.maxFontSize = size.y * 0.6f;
 
+    // What the icon and the count mean, in a line under them as wide as the caller says.
+    engine::Entity& captionEntity = scene.CreateEntity("Caption", &e);
+    captionEntity.AddComponent<engine::RectTransform>().Place({0.5f, 0}, {0.5f, 1}, {0, -4},
+                                                              {captionWidth, size.y});
+    auto& caption = captionEntity.AddComponent<engine::UIText>("", size.y * 0.62f);
+    captionEntity.AddComponent<UIColorSetter>();
+    caption.wrap = true;
+    caption.autoSize = true;
+    caption.minFontSize = size.y * 0.4f;
+    caption.maxFontSize = size.y * 0.62f;
+
     auto& menu = e.AddComponent<UnlockProgressLevelMenu>();
     menu.session = std::move(session);
     menu.AchievementCurrentGadget = engine::HandleTo(&icon);
     menu.AchievementLabel = engine::HandleTo(&label);
+    menu.AchievementCaption = engine::HandleTo(&caption);
     return menu;
 }
 

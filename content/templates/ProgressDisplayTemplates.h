@@ -36,9 +36,11 @@ AchievementStatusBar& AddAchievementStatusBar(engine::Scene& scene, engine::Enti
 
 // The next gadget's icon and the stars towards it ("4/5"), `size` canvas units, its
 // centre at `position` from the centre of `parent`; the icon in the scene's highlight
-// colour, the count in its interface colour.
+// colour, the count in its interface colour; under them, `captionWidth` wide and centred,
+// what the two mean.
 UnlockProgressLevelMenu& AddUnlockProgressLevelMenu(engine::Scene& scene, engine::Entity& parent,
                                                     std::shared_ptr<GameSession> session,
-                                                    engine::Vec2 position, engine::Vec2 size);
+                                                    engine::Vec2 position, engine::Vec2 size,
+                                                    float captionWidth);
 
 }  // namespace glissade

@@ -9,8 +9,9 @@
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 #include "menus/UnlockProgress.h"
+#include "theme/ColorContrast.h"
+#include "theme/SchemeInk.h"
 #include "theme/UIColorSetter.h"
-#include "theme/UIHighlightColorSetter.h"
 
 namespace glissade {
 
@@ -82,12 +83,15 @@ Row MakeRow(engine::Scene& scene, engine::Entity& panel, const char* name, float
     track.AddComponent<engine::RectTransform>().Place({0, 0.5f}, {0, 0.5f}, {kTextLeft, -32},
                                                       {textWidth, kBarHeight});
     // The empty track: the interface colour, faint, which no setter gives.
-    Pill(track, engine::Color{scheme.UI.r, scheme.UI.g, scheme.UI.b, 0.18f}, kBarHeight);
+    const engine::Color trackColour{scheme.UI.r, scheme.UI.g, scheme.UI.b, 0.18f};
+    Pill(track, trackColour, kBarHeight);
     engine::Entity& fill = scene.CreateEntity("Filled", &track);
     fill.AddComponent<engine::RectTransform>().Place({0, 0.5f}, {0, 0.5f}, {0, 0},
                                                      {textWidth, kBarHeight});
-    auto& filled = Pill(fill, engine::Color::White(), kBarHeight);
-    fill.AddComponent<UIHighlightColorSetter>();
+    // The highlight, as far towards the interface colour as it takes to stand out from
+    // the track.
+    Pill(fill, BarInk(scheme, contrast::Over(trackColour, scheme.floor)), kBarHeight);
+    auto& filled = *fill.GetComponent<engine::UIImage>();
     fill.SetLocalScale({0, 1, 1});
     row.bar = &track.AddComponent<engine::ProgressBar>();
     row.bar->FilledBar = engine::HandleTo(&filled);

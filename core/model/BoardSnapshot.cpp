@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "core/model/BoardRules.h"
+#include "core/model/GadgetTable.h"
 
 namespace glissade::model {
 
@@ -91,30 +92,6 @@ void Join(const std::vector<T>& a, const std::vector<T>& b, Both both, One one) 
 }
 
 }  // namespace
-
-const char* NameOf(PadKind kind) {
-    switch (kind) {
-        case PadKind::None:
-            return "none";
-        case PadKind::Target:
-            return "target";
-        case PadKind::Stop:
-            return "stop";
-        case PadKind::Zapper:
-            return "zapper";
-        case PadKind::Rotate:
-            return "rotate";
-        case PadKind::Switch:
-            return "switch";
-        case PadKind::Vortex:
-            return "vortex";
-        case PadKind::Cloner:
-            return "cloner";
-        case PadKind::Quintor:
-            return "quintor";
-    }
-    return "pad";
-}
 
 const char* DirectionName(int direction) {
     static constexpr const char* kNames[kDirections] = {"right", "up-right",  "up",   "up-left",

@@ -57,7 +57,6 @@ BoardSnapshot Snapshot(const Layout& layout, const Board& board);
 // model"); empty when the two agree. `a` is the physics, `b` the model.
 std::vector<std::string> Differences(const BoardSnapshot& physics, const BoardSnapshot& model);
 
-const char* NameOf(PadKind kind);
 // Direction names as level files write them ("up-right").
 const char* DirectionName(int direction);
 

@@ -61,7 +61,6 @@ class AnimationClip {
 
     const std::string& Name() const { return name_; }
     double Duration() const { return duration_; }
-    bool Loops() const { return loop_; }
 
     // Adds a track; the keys are put in time order. A value that does not fit the property
     // (a colour for a scale), or no keys at all, is logged and the track left out. A single

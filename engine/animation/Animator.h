@@ -103,8 +103,7 @@ class Animator : public ComponentBase<Animator> {
     void Play(std::string_view state);
     // "" until the animator has a state.
     std::string_view CurrentStateName() const;
-    // Seconds of clip time played in the current state, and that in lengths of its clip.
-    double StateTime() const { return stateTime_; }
+    // Clip time played in the current state, in lengths of its clip.
     double NormalizedTime() const;
     bool IsInTransition() const { return blend_.has_value(); }
 

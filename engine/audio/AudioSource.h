@@ -15,9 +15,7 @@ class AudioSource : public ComponentBase<AudioSource> {
         : clip_(std::move(clip)), volume_(volume) {}
 
     const std::string& Clip() const { return clip_; }
-    void SetClip(std::string clip) { clip_ = std::move(clip); }
     float Volume() const { return volume_; }
-    void SetVolume(float volume) { volume_ = volume; }
 
     // Each returns whether the sound was queued: not while the source is disabled or its
     // entity inactive, nor while the engine is muted.

@@ -78,7 +78,6 @@ class Engine {
     void LoadScene(int buildIndex);
     // Replaces the current scene now; only outside a frame (start-up, tools, tests).
     void LoadSceneNow(int buildIndex);
-    bool SceneLoadPending() const { return pendingLoad_.has_value(); }
 
     void RunFrame(double deltaSeconds);
     void RunFrames(int count, double deltaSeconds = Time::kHeadlessFrame);

@@ -45,13 +45,17 @@ class TransportError : public std::runtime_error {
 
 // Carries reports off the machine. The calls block until the transfer ends, so they
 // belong on a worker thread; a stop requested on `stop` abandons a running transfer at
-// once (it then throws TransportError too). Implementations may be used from one thread
-// at a time.
+// once, whatever step it is in (it then throws TransportError too). Implementations may be
+// used from one thread at a time; LastHeard from any.
 class ReportTransport {
   public:
     virtual ~ReportTransport() = default;
     virtual void SendMail(const MailMessage& mail, std::stop_token stop) = 0;
     virtual void PostText(const TextPost& post, std::stop_token stop) = 0;
+    // When the last transfer began or last got anything through, either way: a caller
+    // waiting for the transfers to end can tell a server that answers slowly from one
+    // that has gone quiet.
+    virtual std::chrono::steady_clock::time_point LastHeard() const = 0;
 };
 
 }  // namespace engine::net

@@ -45,7 +45,6 @@ class BoxCollider : public ComponentBase<BoxCollider, Collider> {
     Vec2 Size() const { return size_; }
     void SetSize(Vec2 size) { size_ = size; }
     Vec2 Offset() const { return offset_; }
-    void SetOffset(Vec2 offset) { offset_ = offset; }
     // An upright box keeps to the world axes however its entity is turned: a square
     // piece shown turned still covers just its own square.
     bool Upright() const { return upright_; }

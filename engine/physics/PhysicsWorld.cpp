@@ -474,9 +474,6 @@ void PhysicsWorld::DispatchEvents() {
     impl_->queue.clear();
 }
 
-std::size_t PhysicsWorld::QueuedEvents() const {
-    return impl_->queue.size();
-}
 std::size_t PhysicsWorld::BodyCount() const {
     return impl_->bodies.size();
 }

@@ -25,7 +25,6 @@ class PhysicsWorld {
 
     void Step(float seconds);
     void DispatchEvents();
-    std::size_t QueuedEvents() const;
     std::size_t BodyCount() const;
     std::size_t ColliderCount() const;
 

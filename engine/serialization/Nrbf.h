@@ -88,9 +88,7 @@ class Primitive {
     // The value as the given type; FormatError when it is of another type.
     bool AsBoolean() const;
     std::int32_t AsInt32() const;
-    std::int64_t AsInt64() const;
     float AsSingle() const;
-    double AsDouble() const;
     const std::string& AsDecimalText() const;
 
     friend bool operator==(const Primitive&, const Primitive&) = default;

@@ -189,17 +189,9 @@ std::int32_t Primitive::AsInt32() const {
     Expect(PrimitiveType::Int32);
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(bits_));
 }
-std::int64_t Primitive::AsInt64() const {
-    Expect(PrimitiveType::Int64);
-    return static_cast<std::int64_t>(bits_);
-}
 float Primitive::AsSingle() const {
     Expect(PrimitiveType::Single);
     return BitsAs<float>(static_cast<std::uint32_t>(bits_));
-}
-double Primitive::AsDouble() const {
-    Expect(PrimitiveType::Double);
-    return BitsAs<double>(bits_);
 }
 const std::string& Primitive::AsDecimalText() const {
     Expect(PrimitiveType::Decimal);

@@ -40,7 +40,6 @@ class UIEventSystem {
     // Scroll views too: the last one enabled that takes the keys gets them.
     void Register(ScrollRect& view);
 
-    bool PointerOverUi() const { return pointerOverUi_; }
     bool PressOnUi() const { return pressOnUi_; }
     // The button the current press began on (while it is held), the one under the
     // pointer, and the selected one (keyboard activation; none unless set).

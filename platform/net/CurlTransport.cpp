@@ -2,12 +2,17 @@
 
 #include <curl/curl.h>
 #include <fmt/format.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <stop_token>
+#include <vector>
 
+#include "engine/net/UrlText.h"
 #include "platform/net/MailText.h"
 
 namespace platform::net {
@@ -97,24 +102,91 @@ std::size_t DiscardResponse(char*, std::size_t size, std::size_t count, void*) {
     return size * count;
 }
 
-// Removes every copy of `secret` from `text`: an error text could, in some library
+// Removes every copy of each secret from `text`: an error text could, in some library
 // version, repeat what was sent.
-std::string Redacted(std::string text, const std::string& secret) {
-    if (secret.empty())
-        return text;
-    for (std::size_t at = text.find(secret); at != std::string::npos; at = text.find(secret, at)) {
-        text.replace(at, secret.size(), "***");
-        at += 3;
+std::string Redacted(std::string text, const std::vector<std::string>& secrets) {
+    for (const std::string& secret : secrets) {
+        if (secret.empty())
+            continue;
+        for (std::size_t at = text.find(secret); at != std::string::npos;
+             at = text.find(secret, at)) {
+            text.replace(at, secret.size(), "***");
+            at += 3;
+        }
     }
     return text;
 }
 
+// The sockets of one transfer, opened and closed through libcurl's callbacks so that a
+// stop can cut them from another thread. Every read and write of the transfer then fails
+// at once, also those libcurl makes on its own while it takes leave of a server (the end
+// of a mail's data, QUIT), which would otherwise wait for an answer up to the time-out.
+class Sockets {
+  public:
+    static curl_socket_t Open(void* self, curlsocktype, curl_sockaddr* address) {
+        auto& sockets = *static_cast<Sockets*>(self);
+        const std::lock_guard lock(sockets.mutex_);
+        if (sockets.cut_)
+            return CURL_SOCKET_BAD;
+        const int socket =
+            ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+        if (socket < 0)
+            return CURL_SOCKET_BAD;
+        sockets.open_.push_back(socket);
+        return socket;
+    }
+    static int Close(void* self, curl_socket_t socket) {
+        auto& sockets = *static_cast<Sockets*>(self);
+        const std::lock_guard lock(sockets.mutex_);
+        std::erase(sockets.open_, socket);
+        return ::close(socket);
+    }
+    // From any thread; for good: a socket asked for afterwards is refused.
+    void Cut() {
+        const std::lock_guard lock(mutex_);
+        cut_ = true;
+        for (const curl_socket_t socket : open_)
+            ::shutdown(socket, SHUT_RDWR);
+    }
+
+  private:
+    std::mutex mutex_;
+    std::vector<curl_socket_t> open_;
+    bool cut_ = false;
+};
+
+std::int64_t Ticks(std::chrono::steady_clock::time_point when) {
+    return when.time_since_epoch().count();
+}
+
+// libcurl's account of everything that crosses the connection; only the time is kept.
+int Heard(CURL*, curl_infotype type, char*, std::size_t, void* clock) {
+    if (type != CURLINFO_TEXT)
+        static_cast<std::atomic<std::int64_t>*>(clock)->store(
+            Ticks(std::chrono::steady_clock::now()));
+    return 0;
+}
+
 // The options every transfer shares: time-outs, verification, no signals (we run on a
-// worker thread), and only the one protocol the caller asked for.
+// worker thread), and only the one protocol the caller asked for. The sockets go through
+// `sockets`; each connection ends with its transfer, while a stop can still cut it, and a
+// name lookup under way when the transfer is abandoned is left to end by itself instead of
+// being waited for.
 void SetCommon(CURL* easy, const engine::net::TransferTimeouts& timeouts, const char* protocols,
-               const std::filesystem::path& caFile, char* errorBuffer) {
+               const std::filesystem::path& caFile, char* errorBuffer, Sockets& sockets,
+               std::atomic<std::int64_t>& heard) {
     Set(easy, CURLOPT_ERRORBUFFER, errorBuffer);
     Set(easy, CURLOPT_NOSIGNAL, 1L);
+    Set(easy, CURLOPT_OPENSOCKETFUNCTION, &Sockets::Open);
+    Set(easy, CURLOPT_OPENSOCKETDATA, static_cast<void*>(&sockets));
+    Set(easy, CURLOPT_CLOSESOCKETFUNCTION, &Sockets::Close);
+    Set(easy, CURLOPT_CLOSESOCKETDATA, static_cast<void*>(&sockets));
+    Set(easy, CURLOPT_FORBID_REUSE, 1L);
+    Set(easy, CURLOPT_QUICK_EXIT, 1L);
+    Set(easy, CURLOPT_DEBUGFUNCTION, &Heard);
+    Set(easy, CURLOPT_DEBUGDATA, static_cast<void*>(&heard));
+    Set(easy, CURLOPT_VERBOSE, 1L);
+    heard.store(Ticks(std::chrono::steady_clock::now()));
     Set(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeouts.connect.count()));
     Set(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeouts.total.count()));
     Set(easy, CURLOPT_PROTOCOLS_STR, protocols);
@@ -125,8 +197,12 @@ void SetCommon(CURL* easy, const engine::net::TransferTimeouts& timeouts, const 
 }
 
 // Runs the transfer to its end, or until `stop` asks to abandon it: a multi handle polls,
-// and a stop wakes the poll at once instead of waiting for a time-out.
-void Perform(CURL* easy, std::stop_token stop, const char* errorBuffer, const std::string& secret) {
+// and a stop cuts the sockets and wakes the poll at once instead of waiting for a
+// time-out. The cut comes first and outlives the handles, so that nothing libcurl does on
+// its way out can wait on the network either.
+void Perform(CURL* easy, Sockets& sockets, std::stop_token stop, const char* errorBuffer,
+             const std::vector<std::string>& secrets) {
+    const std::stop_callback cut(stop, [&sockets] { sockets.Cut(); });
     Multi multi(curl_multi_init());
     if (!multi)
         throw TransportError("libcurl could not start the transfer");
@@ -140,8 +216,10 @@ void Perform(CURL* easy, std::stop_token stop, const char* errorBuffer, const st
             throw TransportError(curl_multi_strerror(code));
         if (running == 0)
             break;
-        if (stop.stop_requested())
+        if (stop.stop_requested()) {
+            sockets.Cut();  // the callback may not have run yet
             throw TransportError("abandoned");
+        }
         code = curl_multi_poll(multi.get(), nullptr, 0, 1000, nullptr);
         if (code != CURLM_OK)
             throw TransportError(curl_multi_strerror(code));
@@ -158,7 +236,7 @@ void Perform(CURL* easy, std::stop_token stop, const char* errorBuffer, const st
     long response = 0;
     if (curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &response) == CURLE_OK && response != 0)
         what += fmt::format(" (the server answered {})", response);
-    throw TransportError(Redacted(what, secret));
+    throw TransportError(Redacted(what, secrets));
 }
 
 // Host names as the URL wants them: an IPv6 address goes in brackets.
@@ -170,6 +248,12 @@ std::string UrlHost(const std::string& host) {
 
 CurlTransport::CurlTransport(engine::net::TransferTimeouts timeouts) : timeouts_(timeouts) {
     EnsureCurl();
+    heard_.store(Ticks(std::chrono::steady_clock::now()));
+}
+
+std::chrono::steady_clock::time_point CurlTransport::LastHeard() const {
+    return std::chrono::steady_clock::time_point(
+        std::chrono::steady_clock::duration(heard_.load()));
 }
 
 void CurlTransport::SendMail(const engine::net::MailMessage& mail, std::stop_token stop) {
@@ -180,11 +264,12 @@ void CurlTransport::SendMail(const engine::net::MailMessage& mail, std::stop_tok
     if (mail.port < 1 || mail.port > 65535)
         throw TransportError(fmt::format("the mail server port {} is out of range", mail.port));
 
+    Sockets sockets;  // before the handle, which must not outlive it
     Easy easy(curl_easy_init());
     if (!easy)
         throw TransportError("libcurl could not make a handle");
     char errorBuffer[CURL_ERROR_SIZE] = {};
-    SetCommon(easy.get(), timeouts_, "smtp", mail.caFile, errorBuffer);
+    SetCommon(easy.get(), timeouts_, "smtp", mail.caFile, errorBuffer, sockets, heard_);
     const std::string url = fmt::format("smtp://{}:{}", UrlHost(mail.server), mail.port);
     Set(easy.get(), CURLOPT_URL, url.c_str());
     // STARTTLS or nothing: a server that does not offer the upgrade gets no login and no
@@ -201,17 +286,18 @@ void CurlTransport::SendMail(const engine::net::MailMessage& mail, std::stop_tok
     Set(easy.get(), CURLOPT_READDATA, &source);
     Set(easy.get(), CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(source.text.size()));
     Set(easy.get(), CURLOPT_UPLOAD, 1L);
-    Perform(easy.get(), stop, errorBuffer, mail.password);
+    Perform(easy.get(), sockets, stop, errorBuffer, {mail.password});
 }
 
 void CurlTransport::PostText(const engine::net::TextPost& post, std::stop_token stop) {
     if (post.contentType.find_first_of("\r\n") != std::string::npos)
         throw TransportError("the content type is not one header line");
+    Sockets sockets;  // before the handle, which must not outlive it
     Easy easy(curl_easy_init());
     if (!easy)
         throw TransportError("libcurl could not make a handle");
     char errorBuffer[CURL_ERROR_SIZE] = {};
-    SetCommon(easy.get(), timeouts_, "http,https", post.caFile, errorBuffer);
+    SetCommon(easy.get(), timeouts_, "http,https", post.caFile, errorBuffer, sockets, heard_);
     Set(easy.get(), CURLOPT_URL, post.url.c_str());
     Set(easy.get(), CURLOPT_POST, 1L);
     Set(easy.get(), CURLOPT_POSTFIELDS, post.body.data());
@@ -222,7 +308,11 @@ void CurlTransport::PostText(const engine::net::TextPost& post, std::stop_token 
     headers = Append(std::move(headers), "Expect:");
     Set(easy.get(), CURLOPT_HTTPHEADER, headers.get());
     Set(easy.get(), CURLOPT_WRITEFUNCTION, &DiscardResponse);
-    Perform(easy.get(), stop, errorBuffer, {});
+    // A password written into the address stays out of the error text too.
+    const std::string credentials(engine::net::Credentials(post.url));
+    const std::size_t colon = credentials.find(':');
+    Perform(easy.get(), sockets, stop, errorBuffer,
+            {credentials, colon == std::string::npos ? "" : credentials.substr(colon + 1)});
 }
 
 }  // namespace platform::net

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
+
 #include "engine/net/ReportTransport.h"
 
 namespace platform::net {
@@ -13,9 +16,12 @@ class CurlTransport : public engine::net::ReportTransport {
 
     void SendMail(const engine::net::MailMessage& mail, std::stop_token stop) override;
     void PostText(const engine::net::TextPost& post, std::stop_token stop) override;
+    std::chrono::steady_clock::time_point LastHeard() const override;
 
   private:
     engine::net::TransferTimeouts timeouts_;
+    // LastHeard, as steady-clock ticks: written by the transfer, read by anyone.
+    std::atomic<std::int64_t> heard_{0};
 };
 
 }  // namespace platform::net

@@ -19,6 +19,7 @@
 #include "platform/sdl/SdlHandles.h"
 #include "platform/sdl/SdlInput.h"
 #include "platform/sdl/SdlLibraries.h"
+#include "platform/sdl/UrlOpener.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/WebPage.h"
 #endif
@@ -124,12 +125,20 @@ class SdlFrontEnd::Impl {
         if (options.audio)
             audio_.emplace(engine.Sounds());
         engine_.SetDrawHook([this] { DrawToWindow(); });
+#ifdef __EMSCRIPTEN__
         engine_.Platform().openUrl = [](const std::string& url) {
             if (SDL_OpenURL(url.c_str()) == 0)
                 return true;
             engine::log::Warning("cannot open {}: {}", url, SDL_GetError());
             return false;
         };
+#else
+        // SDL's own opener reports success however its xdg-open ends; ours watches it.
+        urlOpener_.emplace(options.urlOpener);
+        engine_.Platform().openUrl = [this](const std::string& url) {
+            return urlOpener_->Open(url);
+        };
+#endif
 #ifdef __EMSCRIPTEN__
         // A page cannot hide itself; the nearest is to leave it, and only when the player
         // asked the browser to go back (leaving the page on Escape would surprise).
@@ -183,6 +192,9 @@ class SdlFrontEnd::Impl {
     std::array<int, 4> pageMeasuredAt_{};  // drawable and window sizes the page was measured at
     float pageDpi_ = 0;
     engine::ScreenInsets pageSafeArea_;
+#endif
+#ifndef __EMSCRIPTEN__
+    std::optional<UrlOpener> urlOpener_;
 #endif
     Uint64 lastFrameStart_ = 0;
     bool closed_ = false;
@@ -265,6 +277,12 @@ bool SdlFrontEnd::Impl::RunFrame() {
         elapsed = *fixedFrameSeconds_;
     lastFrameStart_ = start;
 
+#ifndef __EMSCRIPTEN__
+    if (urlOpener_ && urlOpener_->Running() > 0) {
+        for (const std::string& url : urlOpener_->Poll())
+            engine_.Platform().urlOpenFailed.Raise(url);
+    }
+#endif
     const Uint64 workStart = SDL_GetPerformanceCounter();
     engine_.RunFrame(std::clamp(elapsed, 0.0, kMaxFrameSeconds));
     // The renderer batches its work until asked; flushing here counts the drawing as

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -34,6 +35,10 @@ struct WindowOptions {
     std::optional<float> screenDpi = std::nullopt;
     // Plays the engine's sound requests; without a device the game goes on silent.
     bool audio = true;
+    // The desktop's opener of links, the address added as its last argument; when it ends
+    // in failure the engine's platform raises urlOpenFailed. (A page opens links through
+    // the browser.)
+    std::vector<std::string> urlOpener = {"xdg-open"};
 
     // A hidden window of this size that draws pictures: SDL's software renderer, a fixed
     // headless frame step so that what it shows repeats exactly, and no sound device held.

@@ -5,21 +5,28 @@
 #include <cstdlib>
 #include <memory>
 
+#include "engine/net/UrlText.h"
+
 namespace platform::web {
 
 namespace {
 
 // clang-format off
-EM_JS(void, glissade_post_text, (const char* urlText, const char* bodyText, int bodyLength,
-                                 const char* typeText), {
+EM_JS(void, glissade_post_text, (const char* urlText, const char* shownText, const char* bodyText,
+                                 int bodyLength, const char* typeText), {
     var url = UTF8ToString(urlText);
+    var shown = UTF8ToString(shownText);
     var body = HEAPU8.slice(bodyText, bodyText + bodyLength);
     var type = UTF8ToString(typeText);
     var target;
+    var warn = function(text) {
+        text = String(text).split(url).join(shown);
+        console.warn(target ? text.split(target.href).join(shown) : text);
+    };
     try {
         target = new URL(url, location.href);
     } catch (error) {
-        console.warn("report post to " + url + " not sent: not a web address");
+        warn("report post to " + shown + " not sent: not a web address");
         return;
     }
     var sameOrigin = target.origin === location.origin;
@@ -33,10 +40,10 @@ EM_JS(void, glissade_post_text, (const char* urlText, const char* bodyText, int 
     });
     sent.then(function(response) {
         if (sameOrigin && !response.ok)
-            console.warn("report post to " + url + " not sent: the server answered " +
-                         response.status + " " + response.statusText);
+            warn("report post to " + shown + " not sent: the server answered " +
+                 response.status + " " + response.statusText);
     }, function(error) {
-        console.warn("report post to " + url + " not sent: " + error);
+        warn("report post to " + shown + " not sent: " + error);
     });
 });
 
@@ -52,8 +59,11 @@ EM_JS(char*, glissade_page_origin, (), {
 
 }  // namespace
 
+// The messages name the address without a user name or password written into it, also
+// where the browser's own error text quotes it.
 void PostText(const std::string& url, const std::string& body, const std::string& contentType) {
-    glissade_post_text(url.c_str(), body.data(), static_cast<int>(body.size()),
+    const std::string shown = engine::net::WithoutCredentials(url);
+    glissade_post_text(url.c_str(), shown.c_str(), body.data(), static_cast<int>(body.size()),
                        contentType.c_str());
 }
 

@@ -1,4 +1,4 @@
-#include "app/LevelLoading.h"
+#include "play/LevelLoading.h"
 
 #include <gtest/gtest.h>
 

@@ -6,12 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/Flicks.h"
-#include "app/GameScenes.h"
-#include "app/LevelLoading.h"
 #include "core/ItemMoveManager.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
@@ -20,8 +19,15 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIEventSystem.h"
+#include "engine/ui/UIText.h"
 #include "menus/MainMenu.h"
+#include "menus/ProgressSummary.h"
 #include "menus/SceneMenuIcon.h"
+#include "platform/sdl/SdlHandles.h"
+#include "platform/sdl/SdlLibraries.h"
+#include "platform/sdl/TextTextures.h"
+#include "play/GameScenes.h"
+#include "play/LevelLoading.h"
 #include "progress/GameSession.h"
 #include "tests/support/TempFolder.h"
 
@@ -230,7 +236,8 @@ TEST_P(HomeGridTurns, TheHomeGridFollowsEveryTurnAndResize) {
     for (const Screen& screen : kTurns) {
         game.SetScreen(screen);
         game.ExpectTilesReachable(screen.name);
-        EXPECT_EQ(game.ExpectButtonsReachable(screen.name), 3) << screen.name;
+        // The header's buttons, and Continue under them.
+        EXPECT_EQ(game.ExpectButtonsReachable(screen.name), 4) << screen.name;
     }
 }
 
@@ -298,6 +305,150 @@ TEST(ScreenChange, TheCompletionDialogStaysWholeAndTappableOnEveryTurn) {
         ASSERT_TRUE(rect);
         EXPECT_TRUE(Inside(*rect, {{0, 0}, UiScreenOf(game.engine).size}))
             << screen.name << ": " << Describe(*rect);
+    }
+}
+
+// Millimetres on the screen of `pixels` at `dpi`.
+float Millimetres(float pixels, float dpi) {
+    return pixels / dpi * 25.4f;
+}
+
+// A finger's target: at least 7 mm.
+constexpr float kFingerMillimetres = 7;
+// The height of the game's font's capital letters, of its font size (Open Sans: 1462 of
+// 2048 units).
+constexpr float kCapHeight = 1462.0f / 2048;
+// Capital letters at least this high: a button's caption, and the smaller line that
+// explains the home screen's unlock count (a phone's own body text has about 2 mm).
+constexpr float kCaptionCapMillimetres = 2.4f;
+constexpr float kSmallTextCapMillimetres = 2;
+
+// How high the text's capital letters stand on the screen as it is laid out now, in the
+// game's fonts, and whether it fits its rectangle.
+struct TextOnScreen {
+    float capMillimetres = 0;
+    bool fits = false;
+};
+TextOnScreen Measure(const engine::UIText& text, engine::TextMeasure& fonts, float dpi) {
+    const auto* rect = text.GetEntity().GetComponent<engine::RectTransform>();
+    const auto bounds = rect->ScreenRect();
+    if (!bounds || rect->Size().x <= 0)
+        return {};
+    const float pixelsPerUnit = bounds->Size().x / rect->Size().x;
+    const engine::UIText::Layout layout = text.LayOut(fonts, *bounds, pixelsPerUnit);
+    return {Millimetres(static_cast<float>(layout.fontPixels) * kCapHeight, dpi), layout.fits};
+}
+
+// The fonts the game draws with, on a hidden window's software renderer.
+struct Fonts {
+    platform::SdlLibraries libraries{true};
+    platform::WindowPtr window{SDL_CreateWindow("measure", 0, 0, 64, 64, SDL_WINDOW_HIDDEN)};
+    platform::RendererPtr renderer{
+        window ? SDL_CreateRenderer(window.get(), -1, SDL_RENDERER_SOFTWARE) : nullptr};
+    std::optional<platform::TextTextures> measure;
+    Fonts() {
+        if (renderer)
+            measure.emplace(*renderer, platform::TextTextures::Fonts{});
+    }
+};
+
+TEST(ScreenChange, EveryMenuButtonIsFingerSizedWithItsCaptionWholeAndLegibleEitherWay) {
+    Fonts fonts;
+    ASSERT_TRUE(fonts.measure);
+
+    Game game;
+    for (const int screenIndex : {game.scenes->startBuildIndex, MainMenu::kSettingsBuildIndex,
+                                  MainMenu::kProgressBuildIndex, MainMenu::kCreditsBuildIndex,
+                                  MainMenu::kResetBuildIndex}) {
+        game.SetScreen(kPhonePortrait);
+        game.Open(screenIndex);
+        ASSERT_EQ(game.engine.CurrentScene().BuildIndex(), screenIndex);
+        for (const Screen& screen : {kPhoneLandscape, kPhonePortrait, kPointsLandscape,
+                                     kPointsPortrait, kPhoneLandscape}) {
+            game.SetScreen(screen);
+            const std::string where = "screen " + std::to_string(screenIndex) + ", " + screen.name;
+            int buttons = 0;
+            for (const engine::UIButton* button :
+                 game.engine.CurrentScene().FindObjectsOfType<engine::UIButton>()) {
+                const engine::Entity& entity = button->GetEntity();
+                const engine::Entity* captionEntity = entity.FindChild("Caption");
+                // The menus' buttons (not the tiles, nor a screen-wide tap to skip).
+                if (InScrollView(entity) || !captionEntity)
+                    continue;
+                ++buttons;
+                const auto rect = entity.GetComponent<engine::RectTransform>()->ScreenRect();
+                ASSERT_TRUE(rect) << where;
+                const std::string name = where + ": " + entity.Name();
+                EXPECT_GE(Millimetres(rect->Size().y, screen.dpi), kFingerMillimetres) << name;
+
+                const auto* caption = captionEntity->GetComponent<engine::UIText>();
+                ASSERT_NE(caption, nullptr) << name;
+                const TextOnScreen words = Measure(*caption, *fonts.measure, screen.dpi);
+                EXPECT_TRUE(words.fits) << name << ": " << caption->text << " is cut off";
+                EXPECT_GE(words.capMillimetres, kCaptionCapMillimetres)
+                    << name << ": " << caption->text;
+            }
+            EXPECT_GT(buttons, 0) << where;
+        }
+    }
+}
+
+// The home screen's unlock line says what its count means, upright and turned, readable on
+// a phone.
+TEST(ScreenChange, TheUnlockLineIsExplainedUnderItEitherWay) {
+    Fonts fonts;
+    ASSERT_TRUE(fonts.measure);
+    Game game;
+    for (const Screen& screen : {kPhonePortrait, kPhoneLandscape, kPointsPortrait, kPointsLandscape,
+                                 kWindowWide, kWindowTall}) {
+        game.SetScreen(screen);
+        const engine::Entity* line = game.engine.CurrentScene().Find("Unlock Progress Level Menu");
+        ASSERT_NE(line, nullptr);
+        const engine::Entity* caption = line->FindChild("Caption");
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->GetComponent<engine::UIText>()->text, "6 more stars unlock this gadget");
+        const auto lineRect = line->GetComponent<engine::RectTransform>()->ScreenRect();
+        const auto captionRect = caption->GetComponent<engine::RectTransform>()->ScreenRect();
+        ASSERT_TRUE(lineRect && captionRect);
+        EXPECT_LE(captionRect->max.y, lineRect->min.y + 1) << screen.name << ": under the count";
+        EXPECT_TRUE(Inside(*captionRect, UiScreenOf(game.engine).SafeRect()))
+            << screen.name << ": " << Describe(*captionRect);
+        const TextOnScreen words =
+            Measure(*caption->GetComponent<engine::UIText>(), *fonts.measure, screen.dpi);
+        EXPECT_TRUE(words.fits) << screen.name;
+        if (screen.dpi > 150) {  // a phone
+            EXPECT_GE(words.capMillimetres, kSmallTextCapMillimetres) << screen.name;
+        }
+    }
+}
+
+// The Progress screen's rows stay legible on a turned phone: the summary shrinks only so
+// far, and what does not fit scrolls into view, the last gadget's row too.
+TEST(ScreenChange, TheProgressScreenScrollsRatherThanShrinkingOnATurnedPhone) {
+    Game game;
+    game.Open(MainMenu::kProgressBuildIndex);
+    ASSERT_EQ(game.engine.CurrentScene().BuildIndex(), MainMenu::kProgressBuildIndex);
+    for (const Screen& screen : {kPhoneLandscape, kPhonePortrait, kPhoneLandscape}) {
+        game.SetScreen(screen);
+        engine::Scene& scene = game.engine.CurrentScene();
+        const auto* summary = scene.FindObjectOfType<ProgressSummary>();
+        auto* view = scene.FindObjectOfType<engine::ScrollRect>();
+        ASSERT_TRUE(summary && view) << screen.name;
+        EXPECT_GE(summary->GetEntity().GetComponent<engine::RectTransform>()->scale.y, 0.85f)
+            << screen.name;
+        ASSERT_FALSE(summary->GadgetRows().empty());
+        const ProgressRow* last = summary->GadgetRows().back().Get();
+        ASSERT_NE(last, nullptr);
+        view->ScrollToBottom();
+        game.engine.RunFrames(2);
+        const auto viewport = view->GetEntity().GetComponent<engine::RectTransform>()->ScreenRect();
+        const auto row = last->GetEntity().GetComponent<engine::RectTransform>()->ScreenRect();
+        ASSERT_TRUE(viewport && row);
+        EXPECT_TRUE(Inside(*row, *viewport))
+            << screen.name << ": the last row at " << Describe(*row) << ", the view "
+            << Describe(*viewport);
+        view->ScrollToTop();
+        game.engine.RunFrames(2);
     }
 }
 

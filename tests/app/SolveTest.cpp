@@ -18,8 +18,6 @@
 #include <sstream>
 #include <string>
 
-#include "app/LevelLoading.h"
-#include "app/Options.h"
 #include "app/SolutionPlayback.h"
 #include "app/SolveCommand.h"
 #include "content/BoardModelBuilder.h"
@@ -27,6 +25,8 @@
 #include "core/model/Solver.h"
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
+#include "play/LevelLoading.h"
+#include "play/Options.h"
 #include "progress/GameSession.h"
 #include "tests/gadgets/GadgetTestSupport.h"
 #include "tests/support/LevelHarness.h"

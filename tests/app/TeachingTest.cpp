@@ -8,8 +8,6 @@
 #include <vector>
 
 #include "app/Flicks.h"
-#include "app/GameScenes.h"
-#include "app/LevelLoading.h"
 #include "content/templates/TeachingTemplates.h"
 #include "core/Block.h"
 #include "core/ItemMoveManager.h"
@@ -17,6 +15,8 @@
 #include "engine/io/Files.h"
 #include "flow/FirstFlickHand.h"
 #include "flow/TeachingCard.h"
+#include "play/GameScenes.h"
+#include "play/LevelLoading.h"
 #include "progress/GameSession.h"
 #include "progress/TeachingMarks.h"
 #include "tests/support/Pointer.h"

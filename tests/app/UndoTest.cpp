@@ -4,10 +4,6 @@
 #include <cmath>
 
 #include "app/Flicks.h"
-#include "app/GameScenes.h"
-#include "app/LevelLoading.h"
-#include "app/Recording.h"
-#include "app/Undo.h"
 #include "core/Block.h"
 #include "core/BlockNudge.h"
 #include "core/GameSounds.h"
@@ -17,8 +13,12 @@
 #include "gadgets/Bot.h"
 #include "gadgets/FloorTarget.h"
 #include "input/DraggableBlockLimitedCount.h"
+#include "play/GameScenes.h"
+#include "play/LevelLoading.h"
+#include "play/Recording.h"
+#include "play/Undo.h"
 #include "progress/GameSession.h"
-#include "testing/LevelRecording.h"
+#include "recording/LevelRecording.h"
 #include "tests/support/TempFolder.h"
 
 namespace glissade::testing {

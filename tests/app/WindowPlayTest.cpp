@@ -7,8 +7,6 @@
 #include <cstdlib>
 #include <memory>
 
-#include "app/GameScenes.h"
-#include "app/LevelLoading.h"
 #include "content/GameAssets.h"
 #include "content/pictures/PictureFactory.h"
 #include "core/Block.h"
@@ -24,6 +22,8 @@
 #include "menus/SceneMenuFull.h"
 #include "menus/SceneMenuIcon.h"
 #include "platform/sdl/SdlFrontEnd.h"
+#include "play/GameScenes.h"
+#include "play/LevelLoading.h"
 #include "progress/GameSession.h"
 #include "tests/support/RunGlissade.h"
 #include "tests/support/TempFolder.h"

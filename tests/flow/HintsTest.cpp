@@ -122,10 +122,14 @@ TEST(Hints, TheRequestReturnsAtOnceAndTheAnswerComesInAFrameUpdate) {
     LevelHarness level(Level(kTwoTargets));
     LevelHints& hints = Hints(level);
     hints.RequestHint();
-    // Whatever the worker has done meanwhile, only a frame takes its answer up.
     EXPECT_TRUE(hints.Searching());
     EXPECT_EQ(hints.Arrow(), nullptr);
-    EXPECT_TRUE(level.engine.RunUntil([&] { return hints.Arrow() != nullptr; }, 60 * 60));
+    // The worker's answer is in, and still only a frame takes it up.
+    hints.WaitForAnswer();
+    EXPECT_TRUE(hints.Searching());
+    EXPECT_EQ(hints.Arrow(), nullptr);
+    level.RunFrames(1);
+    EXPECT_NE(hints.Arrow(), nullptr);
     EXPECT_FALSE(hints.Searching());
 }
 

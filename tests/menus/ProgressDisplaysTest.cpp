@@ -17,6 +17,7 @@
 #include "progress/GameSession.h"
 #include "tests/menus/TestCatalogue.h"
 #include "tests/support/TempFolder.h"
+#include "theme/SchemeInk.h"
 
 namespace glissade::testing {
 namespace {
@@ -102,7 +103,7 @@ TEST(ProgressSummary, StagesShowTheirCountAndGadgetsTheirState) {
             const ProgressRow& row = *summary.StageRows()[i].Get();
             EXPECT_EQ(row.Text.Get()->text, c.stages[i]);
             const bool complete = c.stages[i].ends_with("12/12");
-            const engine::Color colour = complete ? d.scheme.UIHighlight : d.scheme.UI;
+            const engine::Color colour = complete ? HighlightInk(d.scheme) : d.scheme.UI;
             EXPECT_EQ(row.Text.Get()->color, colour) << c.stages[i];
             EXPECT_EQ(row.Icon.Get()->color, colour) << c.stages[i];
             EXPECT_EQ(row.Icon.Get()->picture,
@@ -114,7 +115,7 @@ TEST(ProgressSummary, StagesShowTheirCountAndGadgetsTheirState) {
             // Each gadget is named above its state, not only shown by its icon.
             EXPECT_EQ(row.Text.Get()->text, fmt::format("Gadget {}\n{}", i, c.gadgets[i]));
             const engine::Color colour =
-                c.gadgets[i] == "Unlocked" ? d.scheme.UIHighlight : d.scheme.UI;
+                c.gadgets[i] == "Unlocked" ? HighlightInk(d.scheme) : d.scheme.UI;
             EXPECT_EQ(row.Text.Get()->color, colour) << c.gadgets[i];
             EXPECT_EQ(row.Icon.Get()->color, colour) << c.gadgets[i];
             EXPECT_EQ(row.Icon.Get()->picture, fmt::format("icon-{}-outlined", i));
@@ -150,7 +151,7 @@ TEST(ProgressSummary, AStageBeyondTheTenthHasARowThatCountsTheLevelsItHolds) {
         const bool complete = c.last == "11 - 1/1";
         EXPECT_EQ(last.Icon.Get()->picture,
                   complete ? kStageCompletePicture : kStageIncompletePicture);
-        EXPECT_EQ(last.Text.Get()->color, complete ? d.scheme.UIHighlight : d.scheme.UI);
+        EXPECT_EQ(last.Text.Get()->color, complete ? HighlightInk(d.scheme) : d.scheme.UI);
     }
 }
 
@@ -178,6 +179,8 @@ TEST(ProgressSummary, OnACanvas1080PixelsWideRowsAre540By90WithAnInsetOf36) {
     EXPECT_EQ(from(summary.StageRows()[1]), (Box{0, 333, 540, 90}));
     EXPECT_EQ(from(summary.StageRows()[9]), (Box{0, 1341, 540, 90}));
     EXPECT_EQ(from(summary.GadgetRows()[3]), (Box{540, 585, 540, 90}));
+    // The levels at par: a row's gap under the tenth stage.
+    EXPECT_EQ(from(summary.AtParRow()), (Box{0, 1557, 540, 90}));
 
     // A row's icon: a square of a row's height an inset in; its label after another
     // inset, up to an inset from the row's right end.
@@ -192,9 +195,10 @@ TEST(ProgressSummary, OnACanvas1080PixelsWideRowsAre540By90WithAnInsetOf36) {
     EXPECT_FLOAT_EQ(text.Size().x, 342);
     EXPECT_FLOAT_EQ(r.max.y, text.max.y);
 
-    // Ten stage rows reach further down than four gadgets: 207 + 10 x 126, and 400 more.
-    EXPECT_FLOAT_EQ(m.contentHeight, 1467);
-    EXPECT_FLOAT_EQ(whole.Size().y, 1867);
+    // Ten stage rows, a gap and the at-par row reach further down than four gadgets:
+    // 207 + 10 x 126 + 90 + 126, and 400 more.
+    EXPECT_FLOAT_EQ(m.contentHeight, 1683);
+    EXPECT_FLOAT_EQ(whole.Size().y, 2083);
     EXPECT_FLOAT_EQ(whole.Size().x, 1080);
 }
 
@@ -278,14 +282,18 @@ TEST(AchievementStatusBar, ColoursEachGadgetByItsStateInTheLevelsColoursOrItsOwn
         bool withLevel, levelHasColours;
         engine::Color unlocked, locked;
     };
+    // Unlocked gadgets in the highlight and locked ones quiet, both drawn just as far
+    // towards the interface colour as it takes to read on the floor.
     Displays reference({});
-    const engine::Color ownLocked{reference.scheme.UI.r, reference.scheme.UI.g,
-                                  reference.scheme.UI.b, 0.3f};
+    const engine::Color ownLocked = QuietInk(reference.scheme);
+    ColorScheme level;  // the level's, as StatusBar gives it
+    level.UI = {0, 0, 1, 1};
+    level.UIHighlight = {0, 1, 0, 1};
     for (const Case& c :
-         {Case{"a menu scene", false, false, reference.scheme.UIHighlight, ownLocked},
-          Case{"a controller without a level", true, false, reference.scheme.UIHighlight,
+         {Case{"a menu scene", false, false, HighlightInk(reference.scheme), ownLocked},
+          Case{"a controller without a level", true, false, HighlightInk(reference.scheme),
                ownLocked},
-          Case{"a level", true, true, {0, 1, 0, 1}, {0, 0, 1, 1}}}) {
+          Case{"a level", true, true, HighlightInk(level), {0, 0, 1, 1}}}) {
         SCOPED_TRACE(c.what);
         Displays d(Range(0, 8));  // the first two gadgets unlocked
         StatusBar s(d, c.withLevel, c.levelHasColours);
@@ -341,14 +349,18 @@ TEST(AchievementStatusBar, ANarrowRowWrapsTheIconsIntoCentredRows) {
 }
 
 TEST(UnlockProgressLevelMenu, ShowsTheNextGadgetAndTheStarsTowardsItAtCreation) {
+    // Under the count, what it means: the stars still to win, or that it is won.
     struct Case {
         std::vector<int> solved;
         const char* icon;
         const char* label;
+        const char* caption;
     };
-    for (const Case& c :
-         {Case{{}, "icon-0", "0/3"}, Case{Range(0, 5), "icon-1", "2/5"},
-          Case{Range(0, 8), "icon-1", "5/5"}, Case{Range(0, 36), "icon-3", "10/10"}}) {
+    for (const Case& c : {Case{{}, "icon-0", "0/3", "3 more stars unlock this gadget"},
+                          Case{Range(0, 2), "icon-0", "2/3", "1 more star unlocks this gadget"},
+                          Case{Range(0, 5), "icon-1", "2/5", "3 more stars unlock this gadget"},
+                          Case{Range(0, 8), "icon-1", "5/5", "Gadget unlocked"},
+                          Case{Range(0, 36), "icon-3", "10/10", "Every gadget unlocked"}}) {
         Displays d(c.solved);
         std::vector<std::string> lines;
         engine::log::Capture capture(
@@ -357,11 +369,12 @@ TEST(UnlockProgressLevelMenu, ShowsTheNextGadgetAndTheStarsTowardsItAtCreation) 
         {
             engine::Scene::Batch batch(d.engine.CurrentScene());
             menu = &AddUnlockProgressLevelMenu(d.engine.CurrentScene(), *d.canvasEntity, d.session,
-                                               {0, 0}, {400, 100});
+                                               {0, 0}, {400, 100}, 900);
         }
         EXPECT_EQ(std::count(lines.begin(), lines.end(), "UnlockProgressLevelMenu ShowValue"), 1);
         EXPECT_EQ(menu->AchievementCurrentGadget.Get()->picture, c.icon);
         EXPECT_EQ(menu->AchievementLabel.Get()->text, c.label);
+        EXPECT_EQ(menu->AchievementCaption.Get()->text, c.caption) << c.label;
 
         // A completion elsewhere changes nothing until it is shown again.
         d.session->SaveGame().LevelCompleted(d.session->Catalogue().levels[35], 4, 10);

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <array>
+#include <cmath>
 #include <map>
 #include <set>
 
@@ -195,6 +197,58 @@ TEST(SceneMenuFull, ATileWearsItsLevelsBadge) {
     }
 }
 
+// The par mark beside a solved tile's best is told apart from the level badges at a glance:
+// a round disc where they are scalloped seals, blue where they are green and red.
+TEST(SceneMenuFull, TheParMarkIsARoundBlueDiscUnlikeTheBadges) {
+    engine::PictureRegistry pictures;
+    AddGamePictures(pictures);
+    const engine::Image& mark = RequirePicture(pictures, kParMarkPicture);
+    const auto at = [](const engine::Image& image, float radius, float angle) {
+        const float half = static_cast<float>(image.width) / 2;
+        return Alpha(image, static_cast<int>(half + radius * half * std::cos(angle)),
+                     static_cast<int>(half + radius * half * std::sin(angle)));
+    };
+    // Solid to 0.8 of the way out and clear past 0.94 in every direction: a seal's scallops
+    // reach out past the one and back inside the other.
+    for (int step = 0; step < 48; ++step) {
+        const float angle = static_cast<float>(step) * 6.2831853f / 48;
+        EXPECT_EQ(at(mark, 0.8f, angle), 255) << step;
+        EXPECT_EQ(at(mark, 0.94f, angle), 0) << step;
+    }
+    const auto mean = [](const engine::Image& image) {
+        std::array<double, 3> sum{};
+        double count = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                if (Alpha(image, x, y) == 255) {
+                    for (int c = 0; c < 3; ++c)
+                        sum[static_cast<std::size_t>(c)] += Channel(image, x, y, c) / 255.0;
+                    ++count;
+                }
+        for (double& channel : sum)
+            channel /= count;
+        return sum;
+    };
+    const auto markColour = mean(mark);
+    EXPECT_GT(markColour[2], markColour[0] + 0.3);  // blue
+    for (std::string_view name : kMenuBadgeNames) {
+        SCOPED_TRACE(name);
+        const engine::Image& badge = RequirePicture(pictures, MenuBadgePicture(name));
+        const auto badgeColour = mean(badge);
+        double apart = 0;
+        for (std::size_t c = 0; c < 3; ++c)
+            apart += std::abs(markColour[c] - badgeColour[c]);
+        EXPECT_GT(apart, 0.4);
+        int notRound = 0;
+        for (int step = 0; step < 48; ++step) {
+            const float angle = static_cast<float>(step) * 6.2831853f / 48;
+            if (at(badge, 0.8f, angle) != 255 || at(badge, 0.94f, angle) != 0)
+                ++notRound;
+        }
+        EXPECT_GT(notRound, 0);
+    }
+}
+
 TEST(SceneMenuFull, AfterAResetTheHomeScreenShowsANewGame) {
     Home home(30, {0, 1, 2, 3, 4});
     EXPECT_EQ(home.Texts("Stage Progress"), (std::vector<std::string>{"5/12"}));
@@ -218,21 +272,66 @@ TEST(SceneMenuFull, ALockedTileDoesNothingAndAnOpenOneLoadsItsLevel) {
     EXPECT_EQ(home.engine.CurrentScene().Name(), "level-0");
 }
 
-TEST(SceneMenuFull, TheScrollPositionIsKeptAcrossVisits) {
-    Home home(60, {});
-    EXPECT_FALSE(home.session->SaveGame().LevelMenuScrollPosition().has_value());
+// Whether the tile's whole card is inside the grid's viewport.
+bool OnScreen(SceneMenuIcon& tile, engine::ScrollRect& view) {
+    const auto card = tile.ParentRectTransform.Get()->ScreenRect();
+    const auto viewport = view.GetEntity().GetComponent<engine::RectTransform>()->ScreenRect();
+    return card && viewport && card->min.y >= viewport->min.y - 0.5f &&
+           card->max.y <= viewport->max.y + 0.5f;
+}
+
+// The grid opens at the level Continue plays, whatever tile was tapped last: a new game at
+// the top, a game half way at the next level to solve.
+TEST(SceneMenuFull, TheGridOpensAtTheNextLevelToSolve) {
+    Home fresh(60, {});
+    EXPECT_FLOAT_EQ(fresh.Grid().ScrollRect.Get()->ScrollOffset(), 0);
+
+    std::vector<int> solved;
+    for (int i = 0; i < 30; ++i)
+        solved.push_back(i);
+    Home home(60, solved);
     engine::ScrollRect& view = *home.Grid().ScrollRect.Get();
-    EXPECT_FLOAT_EQ(view.NormalizedPosition(), 1);
-    view.SetNormalizedPosition(0.4f);
-    home.Grid().icons[0].Get()->LoadScene();  // leaving saves the position
+    EXPECT_GT(view.ScrollOffset(), 0);
+    EXPECT_TRUE(OnScreen(*home.Grid().icons[30].Get(), view));
+    EXPECT_FALSE(OnScreen(*home.Grid().icons[0].Get(), view));
+    EXPECT_FLOAT_EQ(view.ScrollOffset(), home.Grid().OpeningScrollOffset());
+
+    // The player scrolls to the top and opens the first level; back home, the grid is at
+    // level 30 again, not at the tile tapped. Leaving still saves the position in the save
+    // game, whose format keeps it.
+    view.ScrollToTop();
+    home.Grid().icons[0].Get()->LoadScene();
     home.engine.RunFrames(120);
     ASSERT_TRUE(home.session->SaveGame().LevelMenuScrollPosition().has_value());
-    EXPECT_NEAR(*home.session->SaveGame().LevelMenuScrollPosition(), 0.4f, 1e-4);
+    EXPECT_FLOAT_EQ(*home.session->SaveGame().LevelMenuScrollPosition(), 1);
     home.Open();
-    EXPECT_NEAR(home.Grid().ScrollRect.Get()->NormalizedPosition(), 0.4f, 1e-3);
+    EXPECT_TRUE(OnScreen(*home.Grid().icons[30].Get(), *home.Grid().ScrollRect.Get()));
+    EXPECT_GT(home.Grid().ScrollRect.Get()->ScrollOffset(), 0);
     // A tap on the game's name goes back to the top.
     home.engine.CurrentScene().Find("Game Title")->GetComponent<engine::UIButton>()->Activate();
     EXPECT_FLOAT_EQ(home.Grid().ScrollRect.Get()->NormalizedPosition(), 1);
+}
+
+// A new player sees the first stage's title right under the header, and the first rows
+// of tiles, locked ones with their veil: no empty band between the header and the grid.
+TEST(SceneMenuFull, ANewGameShowsTheTopRowsWithNoEmptyBand) {
+    Home home(30, {});
+    engine::ScrollRect& view = *home.Grid().ScrollRect.Get();
+    const auto viewport = view.GetEntity().GetComponent<engine::RectTransform>()->ScreenRect();
+    ASSERT_TRUE(viewport.has_value());
+    engine::Entity* title = home.Grid().Content.Get()->FindChild("Stage Title");
+    ASSERT_NE(title, nullptr);
+    const auto heading = title->GetComponent<engine::RectTransform>()->ScreenRect();
+    ASSERT_TRUE(heading.has_value());
+    // The heading within a margin of the grid's top (y up: max is the top).
+    const float margin = SceneMenuFull::LayoutFor(1080, 4).margin;
+    EXPECT_NEAR(viewport->max.y - heading->max.y, margin, 1);
+    // Two rows in sight: the open first level and locked ones beside and under it.
+    const auto& icons = home.Grid().icons;
+    EXPECT_TRUE(OnScreen(*icons[0].Get(), view));
+    EXPECT_TRUE(OnScreen(*icons[4].Get(), view));
+    EXPECT_EQ(icons[4].Get()->State(), LevelState::Locked);
+    EXPECT_TRUE(icons[4].Get()->LockedView.Get()->ActiveInHierarchy());
 }
 
 }  // namespace

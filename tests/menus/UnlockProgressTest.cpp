@@ -10,6 +10,7 @@
 #include "progress/GameSession.h"
 #include "tests/menus/TestCatalogue.h"
 #include "tests/support/TempFolder.h"
+#include "theme/SchemeInk.h"
 
 namespace glissade::testing {
 namespace {
@@ -68,7 +69,7 @@ TEST(UnlockProgress, ANewStarShowsTheCountBeforeItThenFillsTheBarsInSixteenFrame
     EXPECT_EQ(p.GadgetText(), "Unlock - 3/5");
     EXPECT_FLOAT_EQ(p.GadgetBar(), 3.0f / 5);
     EXPECT_EQ(p.display->AchievementUnlockGadget.Get()->picture, "icon-1-outlined");
-    EXPECT_EQ(p.display->AchievementUnlockGadget.Get()->color, p.scheme.UIHighlight);
+    EXPECT_EQ(p.display->AchievementUnlockGadget.Get()->color, HighlightInk(p.scheme));
     EXPECT_EQ(p.display->StageProgressText.Get()->color, p.scheme.UI);
 
     p.display->AnimateToNewValue();
@@ -106,13 +107,13 @@ TEST(UnlockProgress, TheStarThatCompletesAStageAndUnlocksAGadgetAnnouncesBoth) {
         EXPECT_EQ(row->CurrentStateName(), "Complete");
     }
     const engine::UIText& stage = *p.display->StageProgressText.Get();
-    EXPECT_EQ(stage.color, p.scheme.UIHighlight);
-    EXPECT_EQ(p.display->StageCompleteIcon.Get()->color, p.scheme.UIHighlight);
+    EXPECT_EQ(stage.color, HighlightInk(p.scheme));
+    EXPECT_EQ(p.display->StageCompleteIcon.Get()->color, HighlightInk(p.scheme));
     EXPECT_TRUE(stage.bold);
     EXPECT_FALSE(stage.autoSize);
     EXPECT_EQ(stage.fontSize, p.display->ProgressCompleteFontSize);
     EXPECT_EQ(stage.outline.width, 0);  // the animated announcement keeps the plain face
-    EXPECT_EQ(p.display->AchievementUnlockProgressText.Get()->color, p.scheme.UIHighlight);
+    EXPECT_EQ(p.display->AchievementUnlockProgressText.Get()->color, HighlightInk(p.scheme));
 }
 
 TEST(UnlockProgress, ProgressAlreadyCompleteIsShownAsSuchWithoutBars) {
@@ -123,7 +124,7 @@ TEST(UnlockProgress, ProgressAlreadyCompleteIsShownAsSuchWithoutBars) {
     EXPECT_EQ(p.StageText(), "Stage 3 Complete");
     EXPECT_EQ(p.GadgetText(), "All Gadgets Unlocked");
     const engine::UIText& stage = *p.display->StageProgressText.Get();
-    EXPECT_EQ(stage.color, p.scheme.UIHighlight);
+    EXPECT_EQ(stage.color, HighlightInk(p.scheme));
     EXPECT_EQ(stage.outline.width, p.display->ProgressCompleteFontMaterial.width);
     p.Frames(1);
     EXPECT_FALSE(p.display->StageProgressBar);
@@ -166,7 +167,7 @@ TEST(UnlockProgress, OnlyTheStarThatReachesTheLastGadgetAnnouncesItAndNoStarAfte
                   c.celebrated);
         if (c.after.find("Unlocked") != std::string::npos) {
             EXPECT_FALSE(p.display->AchievementUnlockProgressBar);
-            EXPECT_EQ(p.display->AchievementUnlockProgressText.Get()->color, p.scheme.UIHighlight);
+            EXPECT_EQ(p.display->AchievementUnlockProgressText.Get()->color, HighlightInk(p.scheme));
         }
     }
 }

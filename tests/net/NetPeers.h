@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -54,6 +55,16 @@ inline bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return true;
+}
+
+// Runs `work` on a thread of its own and gives whether it ended within `limit`: a watchdog
+// far above anything the work should take, so that only a hang trips it. A tripped work
+// is still waited for, as it may use the caller's things.
+inline bool EndsWithin(std::chrono::milliseconds limit, const std::function<void()>& work) {
+    std::future<void> done = std::async(std::launch::async, work);
+    const bool ended = done.wait_for(limit) == std::future_status::ready;
+    done.get();
+    return ended;
 }
 
 // A peer process: started with its standard output on a pipe (its first line is the port
@@ -149,6 +160,12 @@ class SilentServer {
     SilentServer(const SilentServer&) = delete;
     SilentServer& operator=(const SilentServer&) = delete;
     int Port() const { return port_; }
+    // Waits until a caller's connection is complete (it waits in the backlog, never to be
+    // answered); false if none came within `limit`.
+    bool WaitForCaller(std::chrono::milliseconds limit) const {
+        pollfd p{socket_, POLLIN, 0};
+        return ::poll(&p, 1, static_cast<int>(limit.count())) == 1;
+    }
 
   private:
     int socket_ = -1;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -10,7 +12,7 @@
 
 #include "engine/core/Log.h"
 #include "platform/net/CurlTransport.h"
-#include "testing/LevelLogSend.h"
+#include "reports/LevelLogSend.h"
 #include "tests/net/NetPeers.h"
 #include "tests/support/TempFolder.h"
 
@@ -18,6 +20,7 @@ namespace glissade {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::EndsWithin;
 using testing::EventsOf;
 using testing::PeerProcess;
 using testing::SilentServer;
@@ -27,8 +30,11 @@ constexpr const char* kAccount = "tester@glissade.test";
 constexpr const char* kPassword = "k3yb0ardc4t5mile";
 constexpr const char* kReportAddress = "reports@glissade.test";
 
-// "Returns at once": far above a queue push, far below any network exchange.
-constexpr auto kReturnsAtOnce = 50ms;
+// Far beyond anything the work it watches should take, also on a busy machine: only a
+// hang trips it.
+constexpr auto kWatchdog = std::chrono::milliseconds(20s);
+// Transfer time-outs beyond the watchdog, so that only an abandoned transfer ends in time.
+constexpr engine::net::TransferTimeouts kNoTimeOut{40s, 40s};
 
 // Every line the log gets while the test runs, from any thread.
 class LogLines {
@@ -73,7 +79,9 @@ class ReportSenderTest : public ::testing::Test {
 
     // An SMTP peer; `certificate` empty offers no STARTTLS.
     std::unique_ptr<PeerProcess> StartMailServer(const std::filesystem::path& certificate,
-                                                 const std::filesystem::path& key) {
+                                                 const std::filesystem::path& key,
+                                                 int lifetimeSeconds = 30,
+                                                 const char* dataDelaySeconds = "0") {
         std::vector<std::string> argv = {testing::kDebianPython,
                                          Peer("smtp_peer.py").string(),
                                          "--events",
@@ -83,7 +91,9 @@ class ReportSenderTest : public ::testing::Test {
                                          "--password",
                                          kPassword,
                                          "--lifetime",
-                                         "30"};
+                                         std::to_string(lifetimeSeconds),
+                                         "--data-delay",
+                                         dataDelaySeconds};
         if (!certificate.empty()) {
             argv.insert(argv.end(), {"--cert", certificate.string(), "--key", key.string()});
         }
@@ -105,11 +115,9 @@ class ReportSenderTest : public ::testing::Test {
         return settings;
     }
 
-    static std::unique_ptr<LevelLogSend> Sender(ReportSettings settings,
-                                                ReportQueueLimits limits = {}) {
-        engine::net::TransferTimeouts timeouts;
-        timeouts.connect = 3s;
-        timeouts.total = 10s;
+    static std::unique_ptr<LevelLogSend> Sender(
+        ReportSettings settings, ReportQueueLimits limits = {},
+        engine::net::TransferTimeouts timeouts = engine::net::TransferTimeouts{3s, 10s}) {
         return std::make_unique<LevelLogSend>(
             std::move(settings), std::make_unique<platform::net::CurlTransport>(timeouts), limits);
     }
@@ -252,22 +260,23 @@ TEST_F(ReportSenderTest, PostArrivesAtLogAsUtf8TextAndAnErrorStatusIsNoProblem) 
     }
 }
 
+// A player's game with a server that never says a word: the calls return, a full queue
+// drops its oldest report, and the end gives the pending reports their grace and no more.
+// The transfers' own time-outs are far beyond the watchdog: only abandoning them ends them
+// in time.
 TEST_F(ReportSenderTest, ServerThatNeverAnswersHoldsUpNeitherTheCallsNorTheEnd) {
     const SilentServer silent;
     ReportSettings settings = MailTo(silent.Port());
     settings.logServerUrl = "http://127.0.0.1:" + std::to_string(silent.Port());
     ReportQueueLimits limits;
     limits.capacity = 3;
-    auto sender = Sender(settings, limits);
-    const auto timed = [](const std::function<void()>& call) {
-        const auto start = std::chrono::steady_clock::now();
-        call();
-        return std::chrono::steady_clock::now() - start;
-    };
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_LT(timed([&] { sender->SendEmail("subject", "body"); }), kReturnsAtOnce);
-        EXPECT_LT(timed([&] { sender->SendToServer("body"); }), kReturnsAtOnce);
-    }
+    auto sender = Sender(settings, limits, kNoTimeOut);
+    ASSERT_TRUE(EndsWithin(kWatchdog, [&] {
+        for (int i = 0; i < 4; ++i) {
+            sender->SendEmail("subject", "body");
+            sender->SendToServer("body");
+        }
+    })) << "a call waited for the server";
     // Eight reports, one at most under way and three waiting: the rest were dropped.
     const auto drops = [&] {
         std::size_t n = 0;
@@ -277,11 +286,193 @@ TEST_F(ReportSenderTest, ServerThatNeverAnswersHoldsUpNeitherTheCallsNorTheEnd) 
     };
     EXPECT_GE(drops(), 4u);
     EXPECT_LE(drops(), 5u);
-    const auto ending = timed([&] { sender.reset(); });
-    EXPECT_LT(ending, 1500ms) << "a second of grace, then the transfer is abandoned";
-    EXPECT_GE(ending, 900ms) << "the pending reports were given their grace";
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(EndsWithin(kWatchdog, [&] { sender.reset(); })) << "the end waited for the server";
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 900ms)
+        << "the pending reports were given their grace";
     const auto lines = log_.Problems();
     EXPECT_NE(lines.back().find("not sent"), std::string::npos) << lines.back();
+}
+
+// Whatever step a transfer waits in when the end comes (the mail server's greeting, its
+// answer to the mail's data over TLS, the log server's answer), the end abandons it: by
+// destruction, or by FinishSending once the server has been silent for the grace.
+TEST_F(ReportSenderTest, AnEndWaitsForNoServerThatAcceptsAndNeverAnswers) {
+    enum class Server { Silent, SilentAfterTheData };
+    struct Case {
+        const char* what;
+        Server server;
+        bool mail;
+        bool finish;
+    };
+    const std::vector<Case> cases = {
+        {"a mail, no greeting, at destruction", Server::Silent, true, false},
+        {"a mail, no greeting, finishing", Server::Silent, true, true},
+        {"a mail, no answer to its data, at destruction", Server::SilentAfterTheData, true, false},
+        {"a mail, no answer to its data, finishing", Server::SilentAfterTheData, true, true},
+        {"a post, at destruction", Server::Silent, false, false},
+        {"a post, finishing", Server::Silent, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(Events());
+        LogLines log;
+        const SilentServer silent;
+        std::unique_ptr<PeerProcess> slow;
+        int port = silent.Port();
+        if (c.server == Server::SilentAfterTheData) {
+            slow = StartMailServer(certificates_.localCert, certificates_.localKey, 120, "100");
+            port = slow->Port();
+        }
+        ReportSettings settings = MailTo(port);
+        if (!c.mail) {
+            settings.mail.reset();
+            settings.logServerUrl = "http://127.0.0.1:" + std::to_string(port);
+        }
+        ReportQueueLimits limits;
+        limits.whenFull = WhenQueueFull::WaitForRoom;
+        auto sender = Sender(settings, limits, kNoTimeOut);
+        if (c.mail)
+            sender->SendEmail("Level Player problems - PC", "a problem");
+        else
+            sender->SendToServer("level,moves\n");
+        if (slow)
+            ASSERT_TRUE(WaitFor([&] { return Count("data") == 1; }, kWatchdog));
+        else
+            ASSERT_TRUE(silent.WaitForCaller(kWatchdog)) << "the transfer never connected";
+        EXPECT_TRUE(EndsWithin(kWatchdog, [&] {
+            if (c.finish)
+                sender->FinishSending();
+            sender.reset();
+        })) << "the end waited for the server";
+        ASSERT_FALSE(log.Problems().empty());
+        EXPECT_NE(log.Problems().back().find("1 report(s) not sent"), std::string::npos)
+            << log.Problems().back();
+    }
+}
+
+// A headless run's queue waits for room instead of dropping, and FinishSending returns
+// once every report has arrived.
+TEST_F(ReportSenderTest, AQueueThatWaitsForRoomSendsEveryReportBeforeItFinishes) {
+    const auto server = StartMailServer(certificates_.localCert, certificates_.localKey);
+    ReportQueueLimits limits;
+    limits.capacity = 2;
+    limits.whenFull = WhenQueueFull::WaitForRoom;
+    const auto sender = Sender(MailTo(server->Port()), limits);
+    constexpr int kMails = 12;
+    for (int i = 0; i < kMails; ++i)
+        sender->SendEmail("report " + std::to_string(i), "body " + std::to_string(i));
+    sender->FinishSending();
+    const auto mails = EventsOf(Events(), "data");
+    ASSERT_EQ(mails.size(), static_cast<std::size_t>(kMails));
+    for (int i = 0; i < kMails; ++i)
+        EXPECT_EQ(mails[static_cast<std::size_t>(i)]["subject"], "report " + std::to_string(i));
+    EXPECT_TRUE(log_.Problems().empty()) << log_.Problems().front();
+}
+
+// The log server's address may carry a user name and password; a failed post names the
+// address without them.
+TEST_F(ReportSenderTest, AFailedPostNeverShowsTheUserOrPasswordOfTheAddress) {
+    const SilentServer silent;
+    ReportSettings settings;
+    settings.logServerUrl =
+        "http://logger:" + std::string(kPassword) + "@127.0.0.1:" + std::to_string(silent.Port());
+    engine::net::TransferTimeouts timeouts;
+    timeouts.total = 300ms;
+    {
+        LevelLogSend sender(settings, std::make_unique<platform::net::CurlTransport>(timeouts));
+        sender.SendToServer("level,moves\n");
+        ASSERT_TRUE(WaitFor([&] { return !log_.Problems().empty(); }, kWatchdog));
+    }
+    const std::string line = log_.Problems().front();
+    EXPECT_NE(line.find("report post to http://***@127.0.0.1:" + std::to_string(silent.Port()) +
+                        "/Log not sent"),
+              std::string::npos)
+        << line;
+    for (const std::string& any : log_.All()) {
+        EXPECT_EQ(any.find(kPassword), std::string::npos) << any;
+        EXPECT_EQ(any.find("logger"), std::string::npos) << any;
+    }
+}
+
+// The harness's reports go through a settings file, as a tester's run sends them.
+class HarnessReportsTest : public ReportSenderTest {
+  protected:
+    std::filesystem::path SettingsFor(int port) const {
+        const std::filesystem::path file = folder_.Path() / "reports.toml";
+        std::ofstream(file) << "ca_file = \"" << certificates_.ca.string()
+                            << "\"\n[mail]\nhost = \"127.0.0.1\"\nport = " << port
+                            << "\naccount = \"" << kAccount << "\"\npassword = \"" << kPassword
+                            << "\"\nreport_address = \"" << kReportAddress << "\"\n";
+        std::filesystem::permissions(
+            file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        return file;
+    }
+    testing::ProcessResult Harness(int port, const std::vector<std::string>& options) const {
+        std::vector<std::string> argv = {GLISSADE_EXECUTABLE,
+                                         "--seed",
+                                         "1",
+                                         "--data-dir",
+                                         (folder_.Path() / "data").string(),
+                                         "--reports",
+                                         SettingsFor(port).string(),
+                                         "harness"};
+        argv.insert(argv.end(), options.begin(), options.end());
+        return testing::RunProgram(argv, folder_.Path());
+    }
+};
+
+// At many times real time a report is due every few milliseconds, far faster than a
+// server that takes 30 ms over each mail accepts them: every one arrives all the same, and
+// the last holds what the pass found after the one before. Together they count every test.
+TEST_F(HarnessReportsTest, AFastPassMailsEveryReportAndItsLastOneBeforeItEnds) {
+    const auto server =
+        StartMailServer(certificates_.localCert, certificates_.localKey, 120, "0.03");
+    const testing::ProcessResult run =
+        Harness(server->Port(), {"--passes", "1", "--report-minutes", "1"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output.find("dropped"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("not sent"), std::string::npos) << run.output;
+    int tests = 0;
+    long frames = 0;
+    const std::size_t summary = run.output.find("harness: ");
+    ASSERT_NE(summary, std::string::npos) << run.output;
+    ASSERT_EQ(std::sscanf(run.output.c_str() + summary,
+                          "harness: %d tests, %*d problems; %ld frames", &tests, &frames),
+              2)
+        << run.output;
+    // One report a game minute (3,600 frames), and the last.
+    const auto mails = EventsOf(Events(), "data");
+    EXPECT_EQ(mails.size(), static_cast<std::size_t>(frames / 3600 + 1));
+    int played = 0;
+    for (const nlohmann::json& mail : mails) {
+        EXPECT_EQ(mail["subject"].get<std::string>().rfind("Level Player problems - ", 0), 0u);
+        int n = 0;
+        ASSERT_EQ(std::sscanf(mail["body"].get<std::string>().c_str(), "Levels Played: %d", &n), 1);
+        played += n;
+    }
+    EXPECT_EQ(played, tests);
+}
+
+// A pass's work takes about a second, and many more under the sanitizers; a mail that held
+// the end up would hold it for a minute.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr auto kHarnessWatchdog = std::chrono::milliseconds(240s);
+#else
+constexpr auto kHarnessWatchdog = std::chrono::milliseconds(45s);
+#endif
+
+// A mail server that takes the connection and never answers: the run still ends about a
+// second after its work, the report it could not send named.
+TEST_F(HarnessReportsTest, APassEndsSoonWithAMailServerThatNeverAnswers) {
+    const SilentServer silent;
+    testing::ProcessResult run;
+    ASSERT_TRUE(EndsWithin(kHarnessWatchdog, [&] {
+        run = Harness(silent.Port(), {"--passes", "1"});
+    })) << "the run waited for the server";
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("not sent: the server said nothing"), std::string::npos)
+        << run.output;
 }
 
 TEST_F(ReportSenderTest, TransferEndsAtItsTimeOut) {

@@ -7,7 +7,7 @@
 
 #include "app/Reports.h"
 #include "engine/core/Log.h"
-#include "testing/ReportSettings.h"
+#include "reports/ReportSettings.h"
 #include "tests/support/HostileFiles.h"
 #include "tests/support/TempFolder.h"
 
@@ -102,6 +102,10 @@ TEST_F(ReportSettingsTest, DamagedFileIsOneMessageNamingTheFileAndNeverThePasswo
              "\"\nreport_address = \"nobody\"\n",
          "mail address"},
         {"[log_server]\nurl = \"ftp://logs.test\"\n", "https://"},
+        // A user name and password written into the address or the host stay unsaid.
+        {"[log_server]\nurl = \"ftp://logger:" + pw + "@logs.test/\"\n",
+         "not 'ftp://***@logs.test/'"},
+        {"[mail]\nhost = \"logger:" + pw + "@smtp.test\"\n", "not '***@smtp.test'"},
         {"# nothing set\n", "neither [mail] nor [log_server]"},
         {"ca_file = \"missing.pem\"\n" + kMail, "names no file"},
     };
@@ -116,6 +120,7 @@ TEST_F(ReportSettingsTest, DamagedFileIsOneMessageNamingTheFileAndNeverThePasswo
             EXPECT_NE(message.find(file.string()), std::string::npos) << message;
             EXPECT_NE(message.find(c.says), std::string::npos) << message;
             EXPECT_EQ(message.find(pw), std::string::npos) << message;
+            EXPECT_EQ(message.find("logger"), std::string::npos) << message;
             EXPECT_EQ(message.find('\n'), std::string::npos) << message;
         }
     }

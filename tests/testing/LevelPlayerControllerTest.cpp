@@ -3,8 +3,8 @@
 #include "engine/io/Device.h"
 #include "engine/io/Files.h"
 #include "progress/IReportSender.h"
+#include "recording/LevelRecorder.h"
 #include "testing/LevelPlayerController.h"
-#include "testing/LevelRecorder.h"
 #include "tests/support/RunGlissade.h"
 #include "tests/support/TempFolder.h"
 #include "tests/testing/TesterRig.h"
@@ -64,7 +64,7 @@ struct Controlled {
     LevelPlayerController* controller = nullptr;
 };
 
-TEST(LevelPlayerController, APassReplaysPlaysAndReportsWhatItFound) {
+TEST(LevelPlayerController, APassReplaysPlaysAndReportsWhatItFoundAsItEnds) {
     Controlled c;
     c.controller->SendReportMinutes = 10;  // well after the pass
     c.controller->CompleteRecordings = {c.Solution()};
@@ -81,15 +81,37 @@ TEST(LevelPlayerController, APassReplaysPlaysAndReportsWhatItFound) {
     EXPECT_EQ(found[0].rfind("Problem with level 'test-level' recorded at 0 moveIndex: 0: ", 0), 0u)
         << found[0];
     EXPECT_NE(found[1].find("broken.json"), std::string::npos) << found[1];
-    EXPECT_TRUE(c.outbox->mails.empty());
 
-    c.RunSeconds(10 * 60);
+    // The run's last report goes as it finishes, long before the interval is up.
     ASSERT_EQ(c.outbox->mails.size(), 1u);
     EXPECT_EQ(c.outbox->mails[0].first, "Level Player problems - " + engine::DeviceModel());
     EXPECT_EQ(c.outbox->mails[0].second,
               "Levels Played: 6\nLevels Failed: 2\n" + found[0] + "\n\n" + found[1]);
     EXPECT_TRUE(c.controller->Problems().empty());  // a report starts a new tally
     EXPECT_EQ(c.controller->LevelsPlayed(), 0);
+    // Nothing follows it: the run is over.
+    c.RunSeconds(10 * 60);
+    EXPECT_EQ(c.outbox->mails.size(), 1u);
+}
+
+// The periodic reports and the last one share the tests out between them: none is
+// counted twice, none left out.
+TEST(LevelPlayerController, AFiniteRunsReportsTogetherHoldEveryTestOnce) {
+    Controlled c;
+    c.controller->Passes = 3;
+    c.controller->CompleteRecordings = {c.Solution()};
+    c.controller->CanaryLevels = {c.rig.Level()};
+    c.controller->SendReportMinutes = 1;
+    c.controller->Go();
+    ASSERT_TRUE(c.RunUntilFinished());
+    ASSERT_GE(c.outbox->mails.size(), 2u) << "the pass should outlast a report interval";
+    int played = 0;
+    for (const auto& [subject, body] : c.outbox->mails) {
+        int n = 0;
+        ASSERT_EQ(std::sscanf(body.c_str(), "Levels Played: %d", &n), 1) << body;
+        played += n;
+    }
+    EXPECT_EQ(played, c.controller->TestsFinished());
 }
 
 TEST(LevelPlayerController, TheReportListsTheProblemsOfItsIntervalApart) {

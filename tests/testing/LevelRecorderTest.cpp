@@ -8,7 +8,7 @@
 #include "engine/core/LocalTime.h"
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
-#include "testing/LevelRecorder.h"
+#include "recording/LevelRecorder.h"
 #include "tests/support/HostileFiles.h"
 #include "tests/support/LevelHarness.h"
 #include "tests/support/TempFolder.h"

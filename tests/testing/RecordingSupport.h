@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "testing/LevelRecorder.h"
-#include "testing/LevelRecording.h"
+#include "recording/LevelRecorder.h"
+#include "recording/LevelRecording.h"
 #include "tests/support/LevelHarness.h"
 #include "tests/support/TempFolder.h"
 

@@ -13,6 +13,8 @@
 //                  with the completion dialog up: every tile and button stays on the screen
 //                  and takes a tap, the board fills its room (finger-sized squares turned);
 //                  screenshots of each into --out
+//   no-statistics  sharing turned off in Settings (kept over a reload) posts nothing for a
+//                  solved level or the home screen; turned back on, the home screen posts
 //   screenshots    the page on the phone and on a desktop, into --out (docs/screenshots/)
 //
 // Measurements (page load to first frame, frame work during a slide, sizes) are printed
@@ -424,6 +426,70 @@ async function caseDamagedStore(browser) {
   await closePage(context, page);
 }
 
+// Taps the named button of the screen on show and waits for `next` to hold.
+// Taps the button of the screen on show named `name` (and captioned `text`, when given)
+// and waits for `next` to hold.
+async function tapButton(page, name, next, what, text = /./) {
+  const wanted = (b) => b.name === name && text.test(b.text) && b.interactable;
+  await waitForState(page, (t) => t.buttons.some(wanted), `the ${name}`);
+  await page.waitForTimeout(1500);  // the screen's entrance: taps wait for it to end
+  const s = await state(page);
+  await tapCanvas(page, s, centre(s.buttons.find(wanted)));
+  return waitForState(page, next, what);
+}
+
+// The posts the log server has had, one for each.
+function postsOf(file) {
+  const text = fs.existsSync(file) ? fs.readFileSync(file, "utf8") : "";
+  return text.split("\n\n").filter((post) => post.trim() !== "");
+}
+
+// Statistics go out when a level is solved and when the home screen opens (the save's
+// figures so far). Turned off in Settings, neither sends anything.
+async function caseNoStatistics(browser) {
+  const { context, page } = await openGame(browser, PHONE);
+  const postsAfter = async (count, what) => {
+    const until = Date.now() + 10000;
+    while (Date.now() < until && postsOf(server.postsFile).length < count)
+      await page.waitForTimeout(100);
+    const posts = postsOf(server.postsFile);
+    check(posts.length === count, `${count} posts ${what}, not ${posts.length}:\n${posts.join("\n--\n")}`);
+    return posts;
+  };
+  await postsAfter(1, "once the home screen has opened, sharing on as it starts");
+  const statisticsOn = (t) => t.buttons.some((b) => b.name === "Statistics Button" && /: On$/.test(b.text));
+  const statisticsOff = (t) => t.buttons.some((b) => b.name === "Statistics Button" && /: Off$/.test(b.text));
+  await tapButton(page, "Settings Button", statisticsOn, "the settings screen, sharing on");
+  await tapButton(page, "Statistics Button", statisticsOff, "sharing turned off");
+  // The choice is the player's own file in the data folder, kept over a reload.
+  await waitForSaved(page);
+  await page.reload();
+  await waitForGame(page);
+  const kept = await page.evaluate(() =>
+    Module.FS.readFile(Module.glissadeStore.folder + "/preferences.toml", { encoding: "utf8" }));
+  check(/share_statistics = false/.test(kept), `preferences.toml says sharing is off:\n${kept}`);
+
+  // The home screen again, the first level solved, the home screen once more: all silent.
+  await page.waitForTimeout(300);
+  let s = await openFirstLevel(page);
+  const first = s.level;
+  await page.waitForTimeout(1500);  // the level's entrance
+  await solveWithHints(page);
+  await waitForState(page, (t) => t.buttons.some((b) => /next/i.test(b.text) && b.interactable),
+    "the completion dialog's Next button", 15000);
+  await tapButton(page, "Menu Button", (t) => t.level === "" && levelTiles(t).length > 0,
+    "the home screen from the dialog", /Levels/);
+  // Sharing back on: the home screen's next opening posts, and is the second post of all.
+  // Anything sent while sharing was off would have gone out before it.
+  await tapButton(page, "Settings Button", statisticsOff, "the settings screen, sharing off");
+  await tapButton(page, "Statistics Button", statisticsOn, "sharing turned back on");
+  await tapButton(page, "Back Button", (t) => t.level === "" && levelTiles(t).length > 1,
+    "the home screen");
+  const posts = await postsAfter(2, "once sharing is back on and the home screen open");
+  check(posts[1].includes(first), `the post after sharing is back on has the first level:\n${posts[1]}`);
+  await closePage(context, page);
+}
+
 async function caseBack(browser) {
   const { context, page } = await openGame(browser, PHONE);
   // A reload keeps the page's history entries as they were: back still leaves as below.
@@ -484,8 +550,13 @@ function homeProblems(s, where) {
   const left = Math.min(...tiles.map((t) => t.x));
   const right = Math.max(...tiles.map((t) => t.x + t.width));
   check(left >= 0 && right <= s.screen[0], `${where}: the tiles stand on the screen (${left} to ${right})`);
-  check(Math.abs(left - (s.screen[0] - right)) < 4,
-    `${where}: the grid stands in the middle (${left} on the left, ${s.screen[0] - right} on the right)`);
+  // Turned, the header is a column at the left (Continue in its middle) and the grid stands
+  // in the middle of the rest.
+  const go = s.buttons.find((b) => b.name === "Continue Button");
+  const goMiddle = go ? go.x + go.width / 2 : s.screen[0] / 2;
+  const gridLeft = goMiddle < s.screen[0] / 3 ? 2 * goMiddle : 0;
+  check(Math.abs(left - gridLeft - (s.screen[0] - right)) < 4,
+    `${where}: the grid stands in the middle (${left - gridLeft} on the left, ${s.screen[0] - right} on the right)`);
   const reachable = tiles.filter((t) => t.reachable);
   check(reachable.length >= 3, `${where}: a row of tiles takes taps (${reachable.length})`);
   check(tiles.slice(0, 3).every((t) => t.reachable), `${where}: the first tiles take taps`);
@@ -618,6 +689,7 @@ const cases = {
   "damaged-store": caseDamagedStore,
   "back": caseBack,
   "turns": caseTurns,
+  "no-statistics": caseNoStatistics,
   "screenshots": caseScreenshots,
 };
 

@@ -3,7 +3,8 @@
 Listens on a free port and prints it on the first line of standard output. With --cert it
 offers STARTTLS and requires it before anything else; without, it offers none. AUTH LOGIN
 and PLAIN take only --account/--password. Every login, sender, recipient and mail it sees
-goes as one JSON line into --events. Ends by itself after --lifetime seconds.
+goes as one JSON line into --events. Each mail's data is answered after --data-delay
+seconds, as a busy server would. Ends by itself after --lifetime seconds.
 """
 
 import argparse
@@ -23,6 +24,7 @@ parser.add_argument("--key")
 parser.add_argument("--account", required=True)
 parser.add_argument("--password", required=True)
 parser.add_argument("--lifetime", type=float, default=20.0)
+parser.add_argument("--data-delay", type=float, default=0.0)
 args = parser.parse_args()
 
 events = open(args.events, "a", encoding="utf-8")
@@ -69,6 +71,7 @@ class Handler:
                header_to=str(message["to"]), content_type=message.get_content_type(),
                charset=message.get_content_charset(), body=message.get_content().replace("\r\n", "\n"),
                headers=[name.lower() for name in message.keys()])
+        await asyncio.sleep(args.data_delay)
         return "250 Message accepted"
 
 

@@ -1,0 +1,84 @@
+#pragma once
+
+// The scene side of the gadget table (core/model/GadgetTable.h): for each pad kind, the
+// template its entity is made from and how its state is read back from a scene. The
+// scene builder, the board snapshot and `glissade simulate` all go through here.
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+#include "content/LevelFile.h"
+#include "engine/core/Scene.h"
+#include "theme/ColorScheme.h"
+
+namespace glissade {
+
+class Block;
+class DragConstrainer;
+class FloorPair;
+
+// The state of a pad as a scene holds it.
+struct ScenePadState {
+    PadKind kind = PadKind::None;
+    bool switchedOn = true;           // targets, vortices and rotation pads on a wire
+    bool lit = false;                 // targets
+    bool pressed = false;             // switches
+    bool curtain = false;             // zappers: waiting, hidden, for the final curtain
+    bool reached = false;             // the quintor
+    float rotate = 0;                 // rotation pads: degrees
+    bool stopping = false;            // rotation pads
+    const FloorPair* pair = nullptr;  // vortices and cloners
+};
+
+// The parts of ScenePadState a report gives for a kind, in its order.
+enum class PadField { Lit, SwitchedOn, Curtain, Reached, Pressed, Pair, Rotate, Stopping };
+
+struct PadScene {
+    PadKind kind;
+    std::string_view entityName;
+    // The pad's template; built once for every pad of the kind unless `perPad`.
+    engine::Template (*makeTemplate)(const LevelPadEntry& pad, const ColorScheme& scheme);
+    bool perPad;
+    // Fills `state` from `entity` when it is a pad of this kind.
+    bool (*read)(const engine::Entity& entity, ScenePadState& state);
+    std::array<PadField, 3> reported;
+    int reportedCount;
+};
+
+// The scene side of a pad kind, or nullptr for one that has none.
+const PadScene* PadSceneOf(PadKind kind);
+
+// Makes the level's pads under `parent`, templates shared by kind.
+class PadMaker {
+  public:
+    explicit PadMaker(const ColorScheme& scheme) : scheme_(scheme) {}
+    engine::Entity& Make(engine::Scene& scene, const LevelPadEntry& pad, engine::Entity& parent,
+                         engine::Vec3 centre);
+
+  private:
+    const ColorScheme& scheme_;
+    std::array<std::optional<engine::Template>, kPadKindCount> made_;
+};
+
+// What pad an entity is and the state it is in, or nothing for an entity that is no pad.
+std::optional<ScenePadState> PadStateOf(const engine::Entity& entity);
+
+// The gadgets of a block as a scene holds them.
+struct SceneBlockState {
+    bool trail = false;  // laid by a painter: paint on the floor, no block of the board
+    bool bot = false;
+    int heading = 0;  // bots: degrees
+    int turn = 0;     // bots: degrees turned when the way ahead is taken
+    const DragConstrainer* constrainer = nullptr;  // the directions it may be flicked in
+    bool limited = false;                          // it has a move count
+    int count = 0;                                 // limited: moves left
+    bool mayMove = true;                           // limited: not counted down yet
+    int polarity = 0;     // mergeable blocks: +1 or -1, even while the merge removes one
+    bool merged = false;  // mergeable blocks: merged into the other and on its way out
+    bool painter = false;
+};
+
+SceneBlockState BlockStateOf(const Block& block);
+
+}  // namespace glissade

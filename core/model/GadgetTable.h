@@ -1,0 +1,336 @@
+#pragma once
+
+// Every gadget kind, one row each: the one place that says what a gadget is called in a
+// level file, in the unlocks and in an editor's palette, and what the board model makes of
+// it. The enums and name lists of the other layers derive from this table; the scene side
+// of each kind (its template, its picture, how its state is read back from a scene) is
+// registered by kind in content/GadgetScenes.cpp, and a test walks every row through every
+// one of those mappings.
+//
+// This header holds plain data only (the standard library and the model's own kinds), so
+// that the model, the unlocks and the content reader can all see it.
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "core/model/Board.h"
+
+namespace glissade {
+
+// The gadget kinds, in unlock order: the order of the rows below, of the achievements and
+// of the save game's unlocks.
+enum class PuzzleGadget : std::int32_t {
+    FloorRotateStopping = 0,
+    BlockZapper = 1,
+    BlockLimited = 2,
+    FloorStop = 3,
+    FloorRotateNonStopping = 4,
+    FloorVortex = 5,
+    BlockDiagonal = 6,
+    FloorCloner = 7,
+    BlockBot = 8,
+    FloorSwitch = 9,
+    BlockPainter = 10,
+    BlockMergeable = 11,
+    Quintor = 12,
+};
+
+// How a level file places a gadget.
+enum class GadgetPlace : std::uint8_t {
+    Pad,           // a legend entry's `pad = "<word>"`
+    Block,         // a legend entry's `block = "<word>"`
+    BlockSetting,  // the legend key `<word>` on a block
+};
+
+struct GadgetRow {
+    PuzzleGadget gadget;
+    std::string_view name;  // the unlock entry: the word in a level's `gadgets` and the saves
+    GadgetPlace place;
+    std::string_view word;  // the level file's word (see GadgetPlace)
+    // The legend keys that belong to this kind alone (besides `word`).
+    std::array<std::string_view, 3> options;
+    // Rotation pads come in two gadgets told apart by `stopping`; nothing for other kinds.
+    std::optional<bool> stopping;
+    model::PadKind pad;       // the model's pad kind; None for blocks
+    std::uint8_t blockFlags;  // the model's BlockState flags that mark it; 0 for pads
+    // An editor's palette entry: the gadget's name for the player and one sentence of what
+    // it does (the achievements' title and about, where they have one).
+    std::string_view title;
+    std::string_view about;
+    // Whether a circuit's wire turns pads of this kind on and off.
+    bool wired;
+};
+
+inline constexpr GadgetRow kGadgetTable[] = {
+    {PuzzleGadget::FloorRotateStopping,
+     "FloorRotateStopping",
+     GadgetPlace::Pad,
+     "rotate",
+     {"rotate", "stopping"},
+     true,
+     model::PadKind::Rotate,
+     0,
+     "Turning Stop Pad",
+     "Stops a block that slides onto it and turns it, arrows and all.",
+     true},
+    {PuzzleGadget::BlockZapper,
+     "BlockZapper",
+     GadgetPlace::Pad,
+     "zapper",
+     {"curtain"},
+     std::nullopt,
+     model::PadKind::Zapper,
+     0,
+     "Zapper",
+     "Takes any block that touches it: keep the blocks you need away.",
+     false},
+    {PuzzleGadget::BlockLimited,
+     "BlockLimited",
+     GadgetPlace::BlockSetting,
+     "count",
+     {},
+     std::nullopt,
+     model::PadKind::None,
+     model::BlockState::Limited,
+     "Counting Block",
+     "Moves only as many times as the number on it says.",
+     false},
+    {PuzzleGadget::FloorStop,
+     "FloorStop",
+     GadgetPlace::Pad,
+     "stop",
+     {},
+     std::nullopt,
+     model::PadKind::Stop,
+     0,
+     "Stop Pad",
+     "Stops a block that slides over it, like a wall you can stand on.",
+     false},
+    {PuzzleGadget::FloorRotateNonStopping,
+     "FloorRotateNonStopping",
+     GadgetPlace::Pad,
+     "rotate",
+     {"rotate", "stopping"},
+     false,
+     model::PadKind::Rotate,
+     0,
+     "Turning Pad",
+     "Lets a sliding block pass, and turns only a block that stops on it.",
+     true},
+    {PuzzleGadget::FloorVortex,
+     "FloorVortex",
+     GadgetPlace::Pad,
+     "vortex",
+     {"pair"},
+     std::nullopt,
+     model::PadKind::Vortex,
+     0,
+     "Vortex",
+     "A block that slides in comes out of its partner, still sliding the same way.",
+     true},
+    {PuzzleGadget::BlockDiagonal,
+     "BlockDiagonal",
+     GadgetPlace::BlockSetting,
+     "allow",
+     {},
+     std::nullopt,
+     model::PadKind::None,
+     0,
+     "Diagonal Block",
+     "Slides along the slanted ways its arrows point.",
+     false},
+    {PuzzleGadget::FloorCloner,
+     "FloorCloner",
+     GadgetPlace::Pad,
+     "cloner",
+     {"pair"},
+     std::nullopt,
+     model::PadKind::Cloner,
+     0,
+     "Cloner",
+     "Catches a block that slides onto it and makes a copy of it on its partner.",
+     false},
+    {PuzzleGadget::BlockBot,
+     "BlockBot",
+     GadgetPlace::Block,
+     "bot",
+     {"heading", "turn", "order"},
+     std::nullopt,
+     model::PadKind::None,
+     model::BlockState::Bot,
+     "Bot",
+     "Moves by itself after each of your moves, turning at obstacles.",
+     false},
+    {PuzzleGadget::FloorSwitch,
+     "FloorSwitch",
+     GadgetPlace::Pad,
+     "switch",
+     {},
+     std::nullopt,
+     model::PadKind::Switch,
+     0,
+     "Switch",
+     "A block resting on it powers the pads wired to it.",
+     false},
+    {PuzzleGadget::BlockPainter,
+     "BlockPainter",
+     GadgetPlace::BlockSetting,
+     "painter",
+     {},
+     std::nullopt,
+     model::PadKind::None,
+     model::BlockState::Painter,
+     "Painter",
+     "Leaves a trail that covers targets and holds switches down.",
+     false},
+    {PuzzleGadget::BlockMergeable,
+     "BlockMergeable",
+     GadgetPlace::BlockSetting,
+     "polarity",
+     {},
+     std::nullopt,
+     model::PadKind::None,
+     model::BlockState::Positive | model::BlockState::Negative,
+     "Mergeable Block",
+     "A + block and a - block that meet become one, with both sets of arrows.",
+     false},
+    {PuzzleGadget::Quintor,
+     "Quintor",
+     GadgetPlace::Pad,
+     "quintor",
+     {},
+     std::nullopt,
+     model::PadKind::Quintor,
+     0,
+     "Quintor",
+     "The final piece: any block that touches it ends the level.",
+     false},
+};
+
+inline constexpr std::size_t kGadgetCount = std::size(kGadgetTable);
+
+// The level file's word for the pad that is no gadget: the targets every level has.
+inline constexpr std::string_view kTargetWord = "target";
+
+// One past the largest pad kind a row names: the pad kinds a level file may name are
+// Target up to this.
+inline constexpr std::size_t kPadKindCount = [] {
+    std::size_t count = static_cast<std::size_t>(model::PadKind::Target) + 1;
+    for (const GadgetRow& row : kGadgetTable)
+        count = std::max(count, static_cast<std::size_t>(row.pad) + 1);
+    return count;
+}();
+
+// The unlock names in unlock order.
+inline constexpr std::array<std::string_view, kGadgetCount> kPuzzleGadgetNames = [] {
+    std::array<std::string_view, kGadgetCount> names{};
+    for (std::size_t i = 0; i < kGadgetCount; ++i)
+        names[i] = kGadgetTable[i].name;
+    return names;
+}();
+
+inline constexpr const GadgetRow& RowOf(PuzzleGadget gadget) {
+    return kGadgetTable[static_cast<std::size_t>(gadget)];
+}
+
+inline constexpr std::string_view NameOf(PuzzleGadget gadget) {
+    return RowOf(gadget).name;
+}
+
+inline constexpr std::optional<PuzzleGadget> PuzzleGadgetNamed(std::string_view name) {
+    for (const GadgetRow& row : kGadgetTable) {
+        if (row.name == name)
+            return row.gadget;
+    }
+    return std::nullopt;
+}
+
+// The gadget a pad of the model's kind is (a rotation pad: by `stopping`); none for targets.
+inline constexpr std::optional<PuzzleGadget> GadgetOfPad(model::PadKind kind, bool stopping) {
+    for (const GadgetRow& row : kGadgetTable) {
+        if (row.place == GadgetPlace::Pad && row.pad == kind &&
+            (!row.stopping || *row.stopping == stopping))
+            return row.gadget;
+    }
+    return std::nullopt;
+}
+
+// The final curtain's zappers belong to the final level's ending, not to its puzzle: to the
+// last gadget of all, the final piece.
+inline constexpr PuzzleGadget kCurtainGadget = kGadgetTable[kGadgetCount - 1].gadget;
+
+// The gadget a level's pad is, a curtain zapper counting as the curtain's.
+inline constexpr std::optional<PuzzleGadget> GadgetOfPad(model::PadKind kind, bool stopping,
+                                                         bool curtain) {
+    return curtain ? std::optional(kCurtainGadget) : GadgetOfPad(kind, stopping);
+}
+
+// The level file's word for a pad kind ("target", "cloner"); empty for None.
+inline constexpr std::string_view PadWord(model::PadKind kind) {
+    if (kind == model::PadKind::Target)
+        return kTargetWord;
+    for (const GadgetRow& row : kGadgetTable) {
+        if (row.place == GadgetPlace::Pad && row.pad == kind)
+            return row.word;
+    }
+    return {};
+}
+
+// A pad kind's name in reports and messages: its word, "none" for None.
+inline constexpr std::string_view NameOf(model::PadKind kind) {
+    const std::string_view word = PadWord(kind);
+    return word.empty() ? std::string_view("none") : word;
+}
+
+// The pad kind a level file's word names, or nothing.
+inline constexpr std::optional<model::PadKind> PadKindWorded(std::string_view word) {
+    if (word == kTargetWord)
+        return model::PadKind::Target;
+    for (const GadgetRow& row : kGadgetTable) {
+        if (row.place == GadgetPlace::Pad && row.word == word)
+            return row.pad;
+    }
+    return std::nullopt;
+}
+
+// Whether a circuit's wire turns pads of this kind on and off: targets, and the kinds whose
+// rows say so.
+inline constexpr bool PadWired(model::PadKind kind) {
+    if (kind == model::PadKind::Target)
+        return true;
+    for (const GadgetRow& row : kGadgetTable) {
+        if (row.place == GadgetPlace::Pad && row.pad == kind && row.wired)
+            return true;
+    }
+    return false;
+}
+
+// Whether the legend key `key` belongs to pads of this kind.
+inline constexpr bool PadTakes(model::PadKind kind, std::string_view key) {
+    for (const GadgetRow& row : kGadgetTable) {
+        if (row.place != GadgetPlace::Pad || row.pad != kind)
+            continue;
+        for (std::string_view option : row.options) {
+            if (!option.empty() && option == key)
+                return true;
+        }
+    }
+    return false;
+}
+
+namespace gadget_table_checks {
+constexpr bool InUnlockOrder() {
+    for (std::size_t i = 0; i < kGadgetCount; ++i) {
+        if (static_cast<std::size_t>(kGadgetTable[i].gadget) != i)
+            return false;
+    }
+    return true;
+}
+static_assert(InUnlockOrder(), "the gadget table's rows must follow PuzzleGadget's order");
+}  // namespace gadget_table_checks
+
+}  // namespace glissade
