@@ -32,12 +32,6 @@ struct LevelRun {
     std::optional<std::string> disagreement;
 };
 
-std::string FlickText(const model::Layout& layout, const model::Board& board, model::Move move) {
-    const int square = board.blocks[move.block].square;
-    return fmt::format("{},{},{},{}", layout.Column(square), layout.Row(square),
-                       model::kColumnStep[move.direction], model::kRowStep[move.direction]);
-}
-
 class Crosscheck {
   public:
     Crosscheck(const GameAssets& assets, const LevelData& level, const BoardModel& model,
@@ -85,8 +79,8 @@ class Crosscheck {
                 move = legal[static_cast<std::size_t>(
                     std::uniform_int_distribution<int>(0, n - 1)(random))];
             }
-            const std::string flick = FlickText(model_.layout, board_, move);
-            flicks_.push_back(flick);
+            const Flick flick = FlickOf(model::ToMapMove(model_.layout, board_, move));
+            flicks_.push_back(flick.text);
             ++run.movesPlayed;
             if (auto d = Play(move, flick))
                 return Disagree(run, *d);
@@ -120,17 +114,16 @@ class Crosscheck {
         return text;
     }
 
-    std::optional<std::string> Play(model::Move move, const std::string& text) {
+    std::optional<std::string> Play(model::Move move, const Flick& flick) {
         engine::Scene& scene = engine_.CurrentScene();
         auto* moves = scene.FindObjectOfType<ItemMoveManager>();
-        const auto flick = ParseFlick(text);
-        if (!moves || !flick)
+        if (!moves)
             return "the level scene has no turn manager";
         if (move.direct) {
-            if (const auto fault = StartFlick(scene, level_, *flick))
+            if (const auto fault = StartFlick(scene, level_, flick))
                 return fmt::format("the physics cannot play the flick: {}", *fault);
         } else {
-            const PlayerFlick started = StartPlayerFlick(scene, level_, *flick);
+            const PlayerFlick started = StartPlayerFlick(scene, level_, flick);
             if (started.fault)
                 return fmt::format("the physics cannot play the flick: {}", *started.fault);
             if (started.refusal != MoveRefusal::None)

@@ -17,18 +17,22 @@ std::optional<Flick> ParseFlick(const std::string& text) {
     flick.text = engine::Printable(text);  // as messages quote it
     std::istringstream in(text);
     char c1 = 0, c2 = 0, c3 = 0;
-    if (!(in >> flick.square.column >> c1 >> flick.square.row >> c2 >> flick.dx >> c3 >>
-          flick.dy)) {
+    model::Step step;
+    if (!(in >> flick.move.column >> c1 >> flick.move.row >> c2 >> step.dx >> c3 >> step.dy))
         return std::nullopt;
-    }
     std::string rest;
     if (c1 != ',' || c2 != ',' || c3 != ',' || (in >> rest))
         return std::nullopt;
     // One of the eight directions as written: 2,-2 is a slip, not a longer flick.
-    const auto step = [](int d) { return d >= -1 && d <= 1; };
-    if (!step(flick.dx) || !step(flick.dy) || (flick.dx == 0 && flick.dy == 0))
+    const std::optional<int> direction = model::DirectionOfMapStep(step);
+    if (!direction)
         return std::nullopt;
+    flick.move.direction = *direction;
     return flick;
+}
+
+Flick FlickOf(const model::MapMove& move) {
+    return {move, model::FlickText(move)};
 }
 
 std::optional<std::vector<Flick>> ParseFlickOptions(const std::vector<std::string>& texts) {
@@ -58,21 +62,19 @@ struct FlickTarget {
 };
 
 FlickTarget FindFlickTarget(engine::Scene& scene, const LevelData& level, const Flick& flick) {
-    if (flick.square.column < 0 || flick.square.row < 0 || flick.square.column >= level.width ||
-        flick.square.row >= level.height) {
+    const model::MapMove& move = flick.move;
+    if (move.column < 0 || move.row < 0 || move.column >= level.width || move.row >= level.height) {
         return {nullptr,
                 {},
-                fmt::format("square ({}, {}) is outside the {}x{} map", flick.square.column,
-                            flick.square.row, level.width, level.height)};
+                fmt::format("square ({}, {}) is outside the {}x{} map", move.column, move.row,
+                            level.width, level.height)};
     }
-    Block* block = GridHelper::OccupiedBy<Block>(scene, level.CentreOf(flick.square));
-    if (!block) {
-        return {nullptr,
-                {},
-                fmt::format("no block on square ({}, {})", flick.square.column, flick.square.row)};
-    }
+    Block* block = GridHelper::OccupiedBy<Block>(scene, level.CentreOf({move.column, move.row}));
+    if (!block)
+        return {nullptr, {}, fmt::format("no block on square ({}, {})", move.column, move.row)};
     // Map rows grow downwards; the world's y grows upwards.
-    return {block, {static_cast<float>(flick.dx), static_cast<float>(-flick.dy), 0}, {}};
+    const model::Step step = model::MapStep(move.direction);
+    return {block, {static_cast<float>(step.dx), static_cast<float>(-step.dy), 0}, {}};
 }
 
 }  // namespace

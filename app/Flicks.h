@@ -6,18 +6,20 @@
 
 #include "content/LevelFile.h"
 #include "core/MoveRules.h"
+#include "core/model/MapMove.h"
 #include "engine/core/Scene.h"
 
 namespace glissade {
 
 // One move as the command line names it: X,Y,DX,DY, the block on square (X, Y) of the
-// level's map flicked in direction (DX, DY), where DY > 0 is down the map.
+// level's map flicked in direction (DX, DY), where DY > 0 is down the map
+// (model::MapStep).
 struct Flick {
-    Square square;
-    int dx = 0;
-    int dy = 0;
+    model::MapMove move;
     std::string text;  // as given, shown printably
 };
+// The flick of a move of the map, written as --flick takes it.
+Flick FlickOf(const model::MapMove& move);
 
 // Nothing when the text is not four whole numbers naming one of the eight directions: DX
 // and DY each -1, 0 or 1 and not both 0.

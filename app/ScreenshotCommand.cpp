@@ -139,7 +139,7 @@ int RunScreenshot(const CommonOptions& common, const ScreenshotOptions& options)
         shown->reference.levelSceneBuildIndex = scenes->startBuildIndex;
         engine.RegisterScene(scenes->startBuildIndex, shown->reference.levelName,
                              [assets = scenes->assets, shown](engine::Scene& scene) {
-                                 BuildLevelScene(scene, *shown, *assets);
+                                 BuildLevelScene(scene, shown, *assets);
                              });
     }
     AddGamePictures(engine.Pictures());

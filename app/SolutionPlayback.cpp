@@ -20,18 +20,12 @@ constexpr std::uint64_t kTurnTimeoutFrames = 30 * 60;
 
 }  // namespace
 
-std::string FlickText(const model::Layout& layout, const model::Board& board, model::Move move) {
-    const int square = board.blocks[move.block].square;
-    return fmt::format("{},{},{},{}", layout.Column(square), layout.Row(square),
-                       model::kColumnStep[move.direction & 7], model::kRowStep[move.direction & 7]);
-}
-
 std::vector<std::string> FlickTexts(const model::Layout& layout, const model::Board& start,
                                     const std::vector<model::Move>& moves) {
     std::vector<std::string> texts;
     model::Board board = start;
     for (const model::Move& move : moves) {
-        texts.push_back(FlickText(layout, board, move));
+        texts.push_back(model::FlickText(model::ToMapMove(layout, board, move)));
         model::Apply(layout, board, move);
     }
     return texts;
@@ -56,14 +50,14 @@ Playback PlaySolution(GameSession& session, const GameAssets& assets, const Leve
     auto turnOver = [manager] { return !manager->Busy() || manager->IsLevelComplete(); };
     model::Board board = model.board;
     for (std::size_t i = 0; i < moves.size(); ++i) {
-        const std::string text = FlickText(model.layout, board, moves[i]);
+        const Flick flick = FlickOf(model::ToMapMove(model.layout, board, moves[i]));
+        const std::string& text = flick.text;
         if (manager->IsLevelComplete()) {
             playback.fault =
                 fmt::format("the level is complete after move {}, before {}", i, moves.size());
             return playback;
         }
-        const auto flick = ParseFlick(text);
-        const PlayerFlick started = StartPlayerFlick(scene, level, *flick);
+        const PlayerFlick started = StartPlayerFlick(scene, level, flick);
         if (started.fault) {
             playback.fault = fmt::format("move {} ({}): {}", i + 1, text, *started.fault);
             return playback;

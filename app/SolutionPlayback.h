@@ -16,8 +16,6 @@ namespace glissade {
 
 class GameSession;
 
-// The move as simulate's --flick takes it: X,Y,DX,DY of the level's map.
-std::string FlickText(const model::Layout& layout, const model::Board& board, model::Move move);
 // The moves one after another from `start`, as --flick arguments.
 std::vector<std::string> FlickTexts(const model::Layout& layout, const model::Board& start,
                                     const std::vector<model::Move>& moves);

@@ -121,11 +121,7 @@ void BM_PhysicsMoves(benchmark::State& state) {
             n = model::LegalMoves(board, legal);
         }
         const model::Move move = legal[random() % static_cast<std::uint32_t>(n)];
-        const int square = board.blocks[move.block].square;
-        Flick flick;
-        flick.square = {model.layout.Column(square), model.layout.Row(square)};
-        flick.dx = model::kColumnStep[move.direction];
-        flick.dy = model::kRowStep[move.direction];
+        const Flick flick{model::ToMapMove(model.layout, board, move), {}};
         engine::Scene& scene = engine.CurrentScene();
         StartFlick(scene, level, flick);
         auto& moves = *scene.FindObjectOfType<ItemMoveManager>();

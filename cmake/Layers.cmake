@@ -10,7 +10,8 @@
 #   menus                                    core flow progress theme
 #   flow                                     core gadgets progress theme
 #   gadgets, input                           core theme
-#   core                                     (engine only)
+#   core                                     core/model, the engine
+#   core/model                               (the standard library only)
 #   progress                                 (engine only) and the gadget table
 #                                            (core/model/GadgetTable.h, plain data)
 #   theme                                    (engine only)
@@ -43,5 +44,24 @@ function(glissade_subsystem folder)
   foreach(used IN LISTS arg_USES)
     target_link_libraries(glissade_${folder} PUBLIC glissade_${used})
   endforeach()
+  add_subdirectory(${folder})
+endfunction()
+
+# glissade_pure_library(NAME FOLDER) makes the library glissade_NAME from FOLDER/CMakeLists.txt's
+# sources, compiled against an include folder that holds FOLDER alone (at its own path, so
+# "FOLDER/X.h" is how it includes itself): no engine, no game, nothing but the standard
+# library. The board model is such a library, so that its rules stay a pure function any
+# tool can link.
+function(glissade_pure_library name folder)
+  set(view "${CMAKE_BINARY_DIR}/include-views/${name}")
+  cmake_path(GET folder PARENT_PATH parent)
+  file(MAKE_DIRECTORY "${view}/${parent}")
+  if(NOT EXISTS "${view}/${folder}")
+    file(CREATE_LINK "${PROJECT_SOURCE_DIR}/${folder}" "${view}/${folder}" SYMBOLIC)
+  endif()
+  add_library(glissade_${name} STATIC)
+  target_include_directories(glissade_${name} PUBLIC "${view}")
+  target_link_libraries(glissade_${name} PUBLIC glissade_options)
+  set(GLISSADE_VIEW_${name} "${view}" PARENT_SCOPE)
   add_subdirectory(${folder})
 endfunction()

@@ -70,14 +70,17 @@ void AddLevelBackground(engine::Scene& scene, const LevelData& level, const Colo
 // The hints get the board model and a way to read the scene's position into it; the
 // controls judge losses by the hints' searches. A level the model cannot hold has no hints,
 // and its losses are judged by counting blocks.
-void AddLevelHints(LevelHints& hints, const LevelData& level) {
+// `shared` is the level itself when the caller holds it shared; otherwise the hints keep a
+// copy of their own.
+void AddLevelHints(LevelHints& hints, const LevelData& level,
+                   std::shared_ptr<const LevelData> shared) {
     std::shared_ptr<const model::Layout> layout;
     try {
         layout = std::make_shared<const model::Layout>(BuildBoardModel(level).layout);
     } catch (const ContentError&) {
         return;
     }
-    auto data = std::make_shared<const LevelData>(level);
+    auto data = shared ? std::move(shared) : std::make_shared<const LevelData>(level);
     hints.layout = layout;
     hints.readPosition =
         [data, layout](const engine::Scene& scene) -> std::optional<LevelHints::Position> {
@@ -88,9 +91,8 @@ void AddLevelHints(LevelHints& hints, const LevelData& level) {
         controls->solvabilityTest = std::make_shared<SearchSolvability>(engine::HandleTo(&hints));
 }
 
-}  // namespace
-
-void BuildLevelScene(engine::Scene& scene, const LevelData& level, const GameAssets& assets) {
+void BuildScene(engine::Scene& scene, const LevelData& level,
+                std::shared_ptr<const LevelData> shared, const GameAssets& assets) {
     engine::Scene::Batch batch(scene);
     // The level's own scheme, or the one the player chose for every level.
     SceneReference shown = level.reference;
@@ -144,7 +146,7 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level, const GameAss
     camera.backgroundColor = LevelBackdrop(scheme);
     cameraEntity.AddComponent<FloorAreaCamera>();
 
-    AddLevelHints(AddLevelControls(scene, scheme), level);
+    AddLevelHints(AddLevelControls(scene, scheme), level, std::move(shared));
     LevelCompletionDialog& dialog = AddCompletionDialog(scene, scheme, assets);
     dialog.SceneManager = engine::HandleTo(&controller);
     dialog.Par = level.par;
@@ -204,6 +206,18 @@ void BuildLevelScene(engine::Scene& scene, const LevelData& level, const GameAss
     if (quintor)
         AddFinale(scene, *quintor, playerBlock, scheme, assets);
     AddTeaching(scene, level, scheme, assets, playerBlock);
+}
+
+}  // namespace
+
+void BuildLevelScene(engine::Scene& scene, std::shared_ptr<const LevelData> level,
+                     const GameAssets& assets) {
+    const LevelData& read = *level;
+    BuildScene(scene, read, std::move(level), assets);
+}
+
+void BuildLevelScene(engine::Scene& scene, const LevelData& level, const GameAssets& assets) {
+    BuildScene(scene, level, nullptr, assets);
 }
 
 }  // namespace glissade

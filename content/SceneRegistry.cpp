@@ -22,7 +22,7 @@ std::vector<std::shared_ptr<const LevelData>> RegisterLevelScenes(
         auto level = std::make_shared<const LevelData>(std::move(data));
         engine.RegisterScene(
             reference.levelSceneBuildIndex, reference.levelName,
-            [assets, level](engine::Scene& scene) { BuildLevelScene(scene, *level, *assets); });
+            [assets, level](engine::Scene& scene) { BuildLevelScene(scene, level, *assets); });
         levels.push_back(std::move(level));
     }
     return levels;

@@ -3,6 +3,8 @@
 #include <cassert>
 #include <cmath>
 
+#include "core/model/GridRules.h"
+
 namespace glissade {
 
 const std::map<int, std::string>& DragConstrainer::BlockArrowSuffixes() {
@@ -52,21 +54,32 @@ void DragConstrainer::SetAllowedAnglesFromList(std::span<const bool> list) {
     allowUpRight = list[7];
 }
 
-engine::Vec3 DragConstrainer::constrain(engine::Vec3 input) const {
-    const float a = AngleOf(input.XY());
-    float best = 1000;
-    int chosen = 0;
-    for (const int b : GetAllowedAngles()) {
-        const float diff = std::fabs(a - static_cast<float>(b));
-        const float d = std::min(diff, 360.0f - diff);
-        if (d < best) {
-            best = d;
-            chosen = b;
-        }
+std::uint8_t DragConstrainer::AllowMask() const {
+    const bool byDirection[model::kDirections] = {allowRight,  allowUpRight,  allowUp,
+                                                  allowUpLeft, allowLeft,     allowDownLeft,
+                                                  allowDown,   allowDownRight};
+    std::uint8_t mask = 0;
+    for (int d = 0; d < model::kDirections; ++d) {
+        if (byDirection[d])
+            mask = static_cast<std::uint8_t>(mask | (1u << d));
     }
-    if (best >= 90)
+    return mask;
+}
+
+void DragConstrainer::SetAllowMask(std::uint8_t mask) {
+    bool* byDirection[model::kDirections] = {&allowRight,  &allowUpRight,  &allowUp,
+                                             &allowUpLeft, &allowLeft,     &allowDownLeft,
+                                             &allowDown,   &allowDownRight};
+    for (int d = 0; d < model::kDirections; ++d)
+        *byDirection[d] = ((mask >> d) & 1u) != 0;
+}
+
+engine::Vec3 DragConstrainer::constrain(engine::Vec3 input) const {
+    // The drag's direction in degrees, between two eighths as often as not.
+    const int chosen = model::SnapDirection(AllowMask(), AngleOf(input.XY()), 45.0f);
+    if (chosen < 0)
         return {};
-    const float r = static_cast<float>(chosen) * engine::kDegToRad;
+    const float r = static_cast<float>(chosen * 45) * engine::kDegToRad;
     const engine::Vec2 u{std::cos(r), std::sin(r)};
     const float along = input.x * u.x + input.y * u.y;
     return {u.x * along, u.y * along, 0};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <span>
 #include <string>
@@ -37,9 +38,14 @@ class DragConstrainer : public engine::ComponentBase<DragConstrainer> {
     std::array<bool, 8> GetAllowedAngleList() const;
     // Sets the flags from a list in that order; it must hold at least eight entries.
     void SetAllowedAnglesFromList(std::span<const bool> allowedAngles);
+    // The flags as the board model holds them: bit d for direction d, in eighths
+    // counter-clockwise from right (core/model/Board.h).
+    std::uint8_t AllowMask() const;
+    void SetAllowMask(std::uint8_t mask);
 
-    // Snaps a drag (in the block's frame) onto the nearest allowed direction: the drag's
-    // component along it, or zero when no allowed direction lies within 90 degrees.
+    // Snaps a drag (in the block's frame) onto the nearest allowed direction, by the
+    // model's rule (model::SnapDirection): the drag's component along it, or zero when no
+    // allowed direction lies within 90 degrees.
     engine::Vec3 constrain(engine::Vec3 input) const;
 };
 

@@ -4,6 +4,7 @@
 
 #include "core/Block.h"
 #include "core/GridHelper.h"
+#include "core/model/GridRules.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Scene.h"
 #include "theme/ColorScheme.h"
@@ -63,10 +64,17 @@ engine::Vec3 Bot::MovementVector(int d) {
     return {snapped.x, snapped.y, 0};
 }
 
-int Bot::MapHeading(int d) const {
+int Bot::RotationEighths() const {
     // Pads turn blocks by whole eighths; rounding keeps the float angle's noise out.
-    const auto eighths = std::lround(GetEntity().Rotation() / 45.0f);
-    return Normalised(d + static_cast<int>(eighths) * 45);
+    return static_cast<int>(std::lround(GetEntity().Rotation() / 45.0f));
+}
+
+int Bot::MapHeading(int d) const {
+    return Normalised(d + RotationEighths() * 45);
+}
+
+bool Bot::MapSquareFree(int mapDirection) const {
+    return !GridHelper::Occupied(GetScene(), SquareAlongMapHeading(mapDirection * 45));
 }
 
 engine::Vec3 Bot::SquareAlongMapHeading(int mapHeading) const {
@@ -82,35 +90,27 @@ engine::Vec3 Bot::MovementSquare(int d) const {
 bool Bot::CanMove(int attemptDirection) const {
     // The test looks along the same map direction as the move it allows: whether a turned
     // bot's move runs straight or diagonally depends on how it lies on the map.
-    const engine::Scene& scene = GetScene();
-    const int heading = MapHeading(attemptDirection);
-    if (!DirectionDiagonal(heading))
-        return !GridHelper::Occupied(scene, SquareAlongMapHeading(heading));
-    // Never squeeze diagonally past a corner.
-    for (int d : {heading, heading - 45, heading + 45}) {
-        if (GridHelper::Occupied(scene, SquareAlongMapHeading(Normalised(d))))
-            return false;
-    }
-    return true;
+    return model::MayStep(MapHeading(attemptDirection) / 45,
+                          [this](int d) { return MapSquareFree(d); });
 }
 
 void Bot::PerformMove() {
     Block* block = block_.Get();
     if (!block)
         return;
-    for (int k = 0; k < kAttempts; ++k) {
-        const int heading = Direction + k * RotateAmount;
-        if (!CanMove(heading))
-            continue;
-        Direction = Normalised(heading);
-        ShowRotation();
-        const engine::Vec3 step = MovementVector(MapHeading(Direction));
-        const engine::Vec2 own = GetEntity().InverseTransformDirection({step.x, step.y});
-        block->StartMove({own.x, own.y, 0});
+    const int heading =
+        model::BotHeading(Normalised(Direction) / 45, RotateAmount / 45, RotationEighths(),
+                          [this](int d) { return MapSquareFree(d); });
+    if (heading < 0) {
+        // Boxed in: the bot's part of the round ends at once, as a move that did not move.
+        block->StopFinishedDefault();
         return;
     }
-    // Boxed in: the bot's part of the round ends at once, as a move that did not move.
-    block->StopFinishedDefault();
+    Direction = heading * 45;
+    ShowRotation();
+    const engine::Vec3 step = MovementVector(MapHeading(Direction));
+    const engine::Vec2 own = GetEntity().InverseTransformDirection({step.x, step.y});
+    block->StartMove({own.x, own.y, 0});
 }
 
 }  // namespace glissade

@@ -12,11 +12,10 @@ class Block;
 
 // A block that moves by itself after every player move that moved a block: it slides one
 // move along its heading, and when the square ahead is taken it turns by its own amount
-// and tries again, up to four headings. In every other respect it is an ordinary block.
+// and tries again, up to four headings (model::BotHeading, the board model's own rule). In
+// every other respect it is an ordinary block.
 class Bot : public engine::ComponentBase<Bot>, public AutomaticMover {
   public:
-    static constexpr int kAttempts = 4;
-
     // The heading marker, turned to show Direction; its entity carries the sprite.
     engine::Handle<engine::SpriteRenderer> TopPanel;
     // Follows the body's colour, fades included.
@@ -47,6 +46,10 @@ class Bot : public engine::ComponentBase<Bot>, public AutomaticMover {
 
   private:
     engine::Vec3 SquareAlongMapHeading(int mapHeading) const;
+    // How far pads have turned the bot, in whole eighths.
+    int RotationEighths() const;
+    // Whether the neighbouring square along map direction d (in eighths) is free.
+    bool MapSquareFree(int mapDirection) const;
 
     engine::Handle<Block> block_;
 };

@@ -7,6 +7,7 @@
 #include "core/DragConstrainer.h"
 #include "core/GameSounds.h"
 #include "core/GridHelper.h"
+#include "core/model/GridRules.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Scene.h"
@@ -32,11 +33,6 @@ std::array<engine::Handle<engine::Entity>, 8> ArrowList(const Block& block) {
             block.GetEntity().FindChild(std::string(DragConstrainer::BlockArrowPrefix) + suffix));
     }
     return arrows;
-}
-
-std::array<bool, 8> AllowedList(const Block& block) {
-    const auto* constrainer = block.GetComponent<DragConstrainer>();
-    return constrainer ? constrainer->GetAllowedAngleList() : std::array<bool, 8>{};
 }
 
 }  // namespace
@@ -209,16 +205,14 @@ void MergeableBlock::TransferArrows() {
         return;
     const int tM = RotationSteps(*me);
     const int tO = RotationSteps(*hit);
+    if (auto* constrainer = hit->GetComponent<DragConstrainer>()) {
+        const auto* mine = me->GetComponent<DragConstrainer>();
+        constrainer->SetAllowMask(
+            model::MergedAllow(constrainer->AllowMask(), tO, mine ? mine->AllowMask() : 0, tM));
+    }
     // Both lists indexed by the same world direction.
-    const auto a = RotateList(AllowedList(*me), tO);
-    const auto b = RotateList(AllowedList(*hit), tM);
     const auto myArrows = RotateList(ArrowList(*me), tO);
     const auto otherArrows = RotateList(ArrowList(*hit), tM);
-    std::array<bool, 8> both{};
-    for (std::size_t i = 0; i < 8; ++i)
-        both[i] = a[i] || b[i];
-    if (auto* constrainer = hit->GetComponent<DragConstrainer>())
-        constrainer->SetAllowedAnglesFromList(RotateList(both, 8 - tM));
     for (std::size_t i = 0; i < 8; ++i) {
         if (engine::Entity* arrow = myArrows[i].Get(); arrow && !otherArrows[i])
             arrow->SetParent(&hit->GetEntity(), true);

@@ -44,7 +44,7 @@ std::optional<GameScenes> RegisterGameScenes(engine::Engine& engine, GameAssets 
             own->reference.levelSceneBuildIndex = scenes.startBuildIndex;
             engine.RegisterScene(scenes.startBuildIndex, own->reference.levelName,
                                  [assets = scenes.assets, own](engine::Scene& scene) {
-                                     BuildLevelScene(scene, *own, *assets);
+                                     BuildLevelScene(scene, own, *assets);
                                  });
         }
         return scenes;

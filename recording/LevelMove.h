@@ -7,17 +7,17 @@ namespace glissade {
 
 // Where a block or bot stood: whole-number local square, rotation in whole degrees (a bot's
 // heading), and whether the block was gone.
-struct BlockState {
+struct RecordedBlockState {
     std::int32_t x = 0;
     std::int32_t y = 0;
     std::int32_t rotation = 0;
     bool destroyed = false;
 
-    static BlockState At(std::int32_t x, std::int32_t y, std::int32_t rotation) {
+    static RecordedBlockState At(std::int32_t x, std::int32_t y, std::int32_t rotation) {
         return {x, y, rotation, false};
     }
-    static BlockState Destroyed() { return {0, 0, 0, true}; }
-    friend bool operator==(const BlockState&, const BlockState&) = default;
+    static RecordedBlockState Destroyed() { return {0, 0, 0, true}; }
+    friend bool operator==(const RecordedBlockState&, const RecordedBlockState&) = default;
 };
 
 // A move's direction, each component -1, 0 or 1.
@@ -30,13 +30,13 @@ struct MoveDirection {
 // One player move as recorded: the moved block before and after (after every bot has
 // moved too), how many draggable blocks there were, and the bots before and after.
 struct LevelMove {
-    BlockState StartState;
+    RecordedBlockState StartState;
     glissade::MoveDirection MoveDirection;
-    BlockState EndState;
+    RecordedBlockState EndState;
     std::int32_t BlockCount = 0;
     bool MoveComplete = false;
-    std::vector<BlockState> StartBots;
-    std::vector<BlockState> EndBots;
+    std::vector<RecordedBlockState> StartBots;
+    std::vector<RecordedBlockState> EndBots;
     friend bool operator==(const LevelMove&, const LevelMove&) = default;
 };
 

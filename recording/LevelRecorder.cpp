@@ -51,21 +51,22 @@ int LevelRecorder::MovementFloatToInt(float input) {
     return input > 0 ? static_cast<int>(std::ceil(input)) : static_cast<int>(std::floor(input));
 }
 
-BlockState LevelRecorder::StateOf(const engine::Entity& entity, bool worldRotation) {
+RecordedBlockState LevelRecorder::StateOf(const engine::Entity& entity, bool worldRotation) {
     const engine::Vec3 p = entity.LocalPosition();
     const float angle = worldRotation ? entity.Rotation() : entity.LocalRotation();
-    return BlockState::At(Truncated(p.x), Truncated(p.y), Truncated(engine::Degrees0To360(angle)));
+    return RecordedBlockState::At(Truncated(p.x), Truncated(p.y),
+                                  Truncated(engine::Degrees0To360(angle)));
 }
 
 int LevelRecorder::DraggableBlockCount(const engine::Scene& scene) {
     return static_cast<int>(scene.FindObjectsOfType<DraggableBlock>().size());
 }
 
-std::vector<BlockState> LevelRecorder::BotState(const engine::Scene& scene) {
-    std::vector<BlockState> bots;
+std::vector<RecordedBlockState> LevelRecorder::BotState(const engine::Scene& scene) {
+    std::vector<RecordedBlockState> bots;
     for (const Bot* bot : scene.FindObjectsOfType<Bot>()) {
         const engine::Vec3 p = bot->GetEntity().LocalPosition();
-        bots.push_back(BlockState::At(Truncated(p.x), Truncated(p.y), bot->Direction));
+        bots.push_back(RecordedBlockState::At(Truncated(p.x), Truncated(p.y), bot->Direction));
     }
     return bots;
 }
@@ -112,7 +113,7 @@ void LevelRecorder::MoveFinish(engine::Scene& scene) {
     const DraggableBlock* block = currentBlock_.Get();
     move.EndState = block && !block->GetEntity().IsMarkedForDestruction()
                         ? StateOf(block->GetEntity(), true)
-                        : BlockState::Destroyed();
+                        : RecordedBlockState::Destroyed();
     move.MoveComplete = true;
     move.EndBots = BotState(scene);
 }

@@ -57,9 +57,9 @@ class LevelRecorder : public MoveRecorder {
     static int MovementFloatToInt(float input);
     // The state of a block's entity: local square truncated toward zero, rotation in
     // [0, 360) truncated; `worldRotation` takes the world angle instead of the local one.
-    static BlockState StateOf(const engine::Entity& entity, bool worldRotation);
+    static RecordedBlockState StateOf(const engine::Entity& entity, bool worldRotation);
     static int DraggableBlockCount(const engine::Scene& scene);
-    static std::vector<BlockState> BotState(const engine::Scene& scene);
+    static std::vector<RecordedBlockState> BotState(const engine::Scene& scene);
 
   private:
     std::shared_ptr<const engine::Clock> clock_;

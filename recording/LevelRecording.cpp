@@ -16,13 +16,13 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-Json StateJson(const BlockState& s) {
+Json StateJson(const RecordedBlockState& s) {
     return Json{{"x", s.x}, {"y", s.y}, {"rotation", s.rotation}, {"destroyed", s.destroyed}};
 }
 
-Json StatesJson(const std::vector<BlockState>& states) {
+Json StatesJson(const std::vector<RecordedBlockState>& states) {
     Json list = Json::array();
-    for (const BlockState& s : states)
+    for (const RecordedBlockState& s : states)
         list.push_back(StateJson(s));
     return list;
 }
@@ -126,8 +126,8 @@ class Reader {
         }
     }
 
-    BlockState State(const Json& v, const std::string& where) const {
-        BlockState s;
+    RecordedBlockState State(const Json& v, const std::string& where) const {
+        RecordedBlockState s;
         if (!v.is_object())
             Fail(where, "must be an object");
         Integer(v, "x", where, s.x);
@@ -138,13 +138,13 @@ class Reader {
     }
 
     void State(const Json& object, const char* key, const std::string& where,
-               BlockState& out) const {
+               RecordedBlockState& out) const {
         if (const Json* v = Member(object, key, where))
             out = State(*v, where + "." + key);
     }
 
     void States(const Json& object, const char* key, const std::string& where,
-                std::vector<BlockState>& out) const {
+                std::vector<RecordedBlockState>& out) const {
         const Json* v = Member(object, key, where);
         if (!v)
             return;

@@ -15,7 +15,7 @@ namespace {
 constexpr float kPositionTolerance = 0.05f;
 
 template <class T>
-T* FindInPosition(std::span<T* const> entries, const BlockState& state) {
+T* FindInPosition(std::span<T* const> entries, const RecordedBlockState& state) {
     for (T* entry : entries) {
         const engine::Vec3 p = entry->GetEntity().LocalPosition();
         if (std::fabs(p.x - static_cast<float>(state.x)) < kPositionTolerance &&
@@ -28,11 +28,11 @@ T* FindInPosition(std::span<T* const> entries, const BlockState& state) {
 }  // namespace
 
 DraggableBlock* FindRecordedBlock(std::span<DraggableBlock* const> blocks,
-                                  const BlockState& state) {
+                                  const RecordedBlockState& state) {
     return FindInPosition(blocks, state);
 }
 
-Bot* FindRecordedBot(std::span<Bot* const> bots, const BlockState& state) {
+Bot* FindRecordedBot(std::span<Bot* const> bots, const RecordedBlockState& state) {
     return FindInPosition(bots, state);
 }
 

@@ -16,8 +16,9 @@ class DraggableBlock;
 // rules are not asked, since the recording holds only moves they allowed.
 
 // The first entry whose local x and y are within 0.05 of the recorded square, or none.
-DraggableBlock* FindRecordedBlock(std::span<DraggableBlock* const> blocks, const BlockState& state);
-Bot* FindRecordedBot(std::span<Bot* const> bots, const BlockState& state);
+DraggableBlock* FindRecordedBlock(std::span<DraggableBlock* const> blocks,
+                                  const RecordedBlockState& state);
+Bot* FindRecordedBot(std::span<Bot* const> bots, const RecordedBlockState& state);
 
 // Starts the recorded move on its block, in the recorded direction (the block's own frame).
 void StartRecordedMove(Block& block, const LevelMove& move);

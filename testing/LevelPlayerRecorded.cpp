@@ -40,12 +40,12 @@ std::string LevelPlayerRecorded::ProblemText(const LevelRecording& recording, in
     return text;
 }
 
-std::string LevelPlayerRecorded::CheckBots(const std::vector<BlockState>& states,
+std::string LevelPlayerRecorded::CheckBots(const std::vector<RecordedBlockState>& states,
                                            bool start) const {
     const std::vector<Bot*> bots = Bots();
     const char* when = start ? "start" : "end";
     const char* When = start ? "Start" : "End";
-    for (const BlockState& state : states) {
+    for (const RecordedBlockState& state : states) {
         const Bot* bot = FindRecordedBot(bots, state);
         if (!bot)
             return fmt::format("Could not find {} bot at {}, {}", when, state.x, state.y);

@@ -30,7 +30,7 @@ class LevelPlayerRecorded : public engine::ComponentBase<LevelPlayerRecorded, Le
 
   private:
     // The first difference between the bots and their recorded states, or empty.
-    std::string CheckBots(const std::vector<BlockState>& states, bool start) const;
+    std::string CheckBots(const std::vector<RecordedBlockState>& states, bool start) const;
 };
 
 }  // namespace glissade

@@ -1,6 +1,6 @@
 #include "core/model/BoardRules.h"
 
-#include <cstdlib>
+#include "core/model/GridRules.h"
 
 namespace glissade::model {
 
@@ -8,16 +8,6 @@ namespace {
 
 // A block sent through more vortices than this in one move goes round them for ever.
 constexpr int kMostPassages = 64;
-
-constexpr int Wrap(int direction) {
-    return direction & 7;
-}
-
-// A direction mask turned by `eighths`: bit d moves to bit d + eighths.
-std::uint8_t TurnMask(std::uint8_t mask, int eighths) {
-    const int e = Wrap(eighths);
-    return static_cast<std::uint8_t>(((mask << e) | (mask >> (8 - e))) & 0xff);
-}
 
 // One turn on a board: the mover's slide with everything the pads on its way do, then the
 // bots' round. Works on the board in place.
@@ -79,7 +69,6 @@ class Turn {
     void Remove(int i);
     void Clone(int i, int square);
     void Merge(int i, int into, int square, int start, bool moved);
-    bool CanBotMove(int square, int direction) const;
     void PerformBotMove(int i);
     bool Zapped(int i, int square, int from, bool first);
     bool ZappedBy(const Pad& pad, int i, int from, bool first);
@@ -110,8 +99,7 @@ void Turn::Clone(int i, int square) {
 void Turn::Merge(int i, int into, int square, int start, bool moved) {
     const BlockState mover = BlockAt(i);
     BlockState& hit = BlockAt(into);
-    // The union is taken on the map: each block's own directions turned by its rotation.
-    hit.allow |= TurnMask(mover.allow, mover.rotation - hit.rotation);
+    hit.allow = MergedAllow(hit.allow, hit.rotation, mover.allow, mover.rotation);
     hit.flags &= static_cast<std::uint8_t>(~(BlockState::Positive | BlockState::Negative));
     if (!moved)
         Leave(start);  // it glides off the square it rested on
@@ -274,28 +262,16 @@ bool Turn::MoveBlock(int i, int d) {
     }
 }
 
-bool Turn::CanBotMove(int square, int direction) const {
-    const auto ahead = [&](int d) {
-        return square + layout_.step[static_cast<std::size_t>(Wrap(d))];
-    };
-    if (Solid(ahead(direction)))
-        return false;
-    // Never diagonally past a corner.
-    return !IsDiagonal(direction) || (!Solid(ahead(direction - 1)) && !Solid(ahead(direction + 1)));
-}
-
 void Turn::PerformBotMove(int i) {
-    for (int k = 0; k < 4; ++k) {
-        BlockState& bot = BlockAt(i);
-        const int heading = Wrap(bot.heading + k * bot.turn);
-        // Heading and turn are the bot's own: a bot a pad has turned moves turned with it.
-        const int onMap = Wrap(heading + bot.rotation);
-        if (!CanBotMove(bot.square, onMap))
-            continue;
-        bot.heading = static_cast<std::uint8_t>(heading);
-        MoveBlock(i, onMap);
+    BlockState& bot = BlockAt(i);
+    const int square = bot.square;
+    const int heading = BotHeading(bot.heading, bot.turn, bot.rotation, [&](int d) {
+        return !Solid(square + layout_.step[static_cast<std::size_t>(d)]);
+    });
+    if (heading < 0)
         return;
-    }
+    bot.heading = static_cast<std::uint8_t>(heading);
+    MoveBlock(i, Wrap(heading + bot.rotation));
 }
 
 void Turn::RunRound(bool fresh) {
@@ -366,22 +342,9 @@ MoveRefusal CheckMove(const Board& board, Move move, int* mapDirection) {
     const BlockState& block = board.blocks[move.block];
     if (block.Has(BlockState::Bot))
         return MoveRefusal::BotBlock;
-    // The flick in the block's own frame snaps to the nearest allowed direction less than
-    // a quarter turn away; of two as near, the one first counter-clockwise from right.
-    const int own = Wrap(move.direction - block.rotation);
-    int best = kDirections;
-    int chosen = 0;
-    for (int d = 0; d < kDirections; ++d) {
-        if (!((block.allow >> d) & 1u))
-            continue;
-        const int apart = std::abs(own - d);
-        const int distance = apart < kDirections - apart ? apart : kDirections - apart;
-        if (distance < best) {
-            best = distance;
-            chosen = d;
-        }
-    }
-    if (best >= 2)
+    // The flick is snapped in the block's own frame.
+    const int chosen = SnapDirection(block.allow, Wrap(move.direction - block.rotation));
+    if (chosen < 0)
         return MoveRefusal::NoAllowedDirection;
     if (block.Has(BlockState::Limited) && block.count == 0)
         return MoveRefusal::NoMovesLeft;

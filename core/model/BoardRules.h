@@ -7,8 +7,8 @@
 #include <array>
 #include <cstdint>
 
-#include "core/MoveRules.h"
 #include "core/model/Board.h"
+#include "core/model/MoveRefusal.h"
 
 namespace glissade::model {
 

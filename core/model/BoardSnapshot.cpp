@@ -1,9 +1,9 @@
 #include "core/model/BoardSnapshot.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
+#include <string_view>
 #include <tuple>
+#include <type_traits>
 
 #include "core/model/BoardRules.h"
 #include "core/model/GadgetTable.h"
@@ -11,6 +11,30 @@
 namespace glissade::model {
 
 namespace {
+
+// The sentences below need no more of a formatting library than this: each "{}" of the
+// pattern in turn is replaced by the next argument, a text or a number.
+void Append(std::string& out, std::string_view text) {
+    out += text;
+}
+template <class T>
+requires std::is_arithmetic_v<T>
+void Append(std::string& out, T number) {
+    out += std::to_string(number);
+}
+template <class... Args>
+std::string Format(std::string_view pattern, const Args&... args) {
+    std::string out;
+    auto next = [&](const auto& arg) {
+        const std::size_t at = pattern.find("{}");
+        out += pattern.substr(0, at);
+        Append(out, arg);
+        pattern.remove_prefix(at + 2);
+    };
+    (next(args), ...);
+    out += pattern;
+    return out;
+}
 
 template <class T>
 bool ByRowThenColumn(const T& a, const T& b) {
@@ -23,7 +47,7 @@ std::string Directions(int mask) {
     std::string text;
     for (int d = 0; d < kDirections; ++d) {
         if ((mask >> d) & 1)
-            text += fmt::format("{}{}", text.empty() ? "" : " ", DirectionName(d));
+            text += Format("{}{}", text.empty() ? "" : " ", DirectionName(d));
     }
     return text.empty() ? "no direction" : text;
 }
@@ -37,11 +61,11 @@ std::string Count(int c) {
 }
 
 void CompareBlock(const SnapshotBlock& a, const SnapshotBlock& b, std::vector<std::string>& out) {
-    const std::string at = fmt::format("block at ({}, {})", a.column, a.row);
+    const std::string at = Format("block at ({}, {})", a.column, a.row);
     auto differ = [&](const char* what, const std::string& physics, const std::string& model) {
         if (physics != model)
             out.push_back(
-                fmt::format("{}: {} {} in the physics, {} in the model", at, what, physics, model));
+                Format("{}: {} {} in the physics, {} in the model", at, what, physics, model));
     };
     differ("kind", a.bot ? "bot" : "draggable", b.bot ? "bot" : "draggable");
     differ("rotation", std::to_string(a.rotation * 45), std::to_string(b.rotation * 45));
@@ -126,61 +150,61 @@ std::vector<std::string> Differences(const BoardSnapshot& physics, const BoardSn
         physics.blocks, model.blocks,
         [&](const SnapshotBlock& a, const SnapshotBlock& b) { CompareBlock(a, b, out); },
         [&](const SnapshotBlock& b, const char* only) {
-            out.push_back(fmt::format("a {} on ({}, {}) in {} only", b.bot ? "bot" : "block",
-                                      b.column, b.row, only));
+            out.push_back(Format("a {} on ({}, {}) in {} only", b.bot ? "bot" : "block", b.column,
+                                 b.row, only));
         });
     if (physics.bots != model.bots) {
         auto list = [](const std::vector<SnapshotBot>& bots) {
             std::string text;
             for (const SnapshotBot& b : bots)
-                text += fmt::format("{}({}, {}) heading {}", text.empty() ? "" : ", ", b.column,
-                                    b.row, b.heading * 45);
+                text += Format("{}({}, {}) heading {}", text.empty() ? "" : ", ", b.column, b.row,
+                               b.heading * 45);
             return text.empty() ? std::string("none") : text;
         };
-        out.push_back(fmt::format("bots in their order: {} in the physics, {} in the model",
-                                  list(physics.bots), list(model.bots)));
+        out.push_back(Format("bots in their order: {} in the physics, {} in the model",
+                             list(physics.bots), list(model.bots)));
     }
     for (const auto& [column, row] : physics.trails) {
         if (std::find(model.trails.begin(), model.trails.end(), std::pair{column, row}) ==
             model.trails.end())
-            out.push_back(fmt::format("a trail on ({}, {}) in the physics only", column, row));
+            out.push_back(Format("a trail on ({}, {}) in the physics only", column, row));
     }
     for (const auto& [column, row] : model.trails) {
         if (std::find(physics.trails.begin(), physics.trails.end(), std::pair{column, row}) ==
             physics.trails.end())
-            out.push_back(fmt::format("a trail on ({}, {}) in the model only", column, row));
+            out.push_back(Format("a trail on ({}, {}) in the model only", column, row));
     }
     Join(
         physics.pads, model.pads,
         [&](const SnapshotPad& a, const SnapshotPad& b) {
-            const std::string at = fmt::format("{} at ({}, {})", NameOf(a.kind), a.column, a.row);
+            const std::string at = Format("{} at ({}, {})", NameOf(a.kind), a.column, a.row);
             if (a.kind != b.kind)
-                out.push_back(fmt::format("pad at ({}, {}): a {} in the physics, a {} in the model",
-                                          a.column, a.row, NameOf(a.kind), NameOf(b.kind)));
+                out.push_back(Format("pad at ({}, {}): a {} in the physics, a {} in the model",
+                                     a.column, a.row, NameOf(a.kind), NameOf(b.kind)));
             auto onOff = [](bool on) { return on ? "on" : "off"; };
             if (a.switchedOn != b.switchedOn)
-                out.push_back(fmt::format("{}: switched {} in the physics, {} in the model", at,
-                                          onOff(a.switchedOn), onOff(b.switchedOn)));
+                out.push_back(Format("{}: switched {} in the physics, {} in the model", at,
+                                     onOff(a.switchedOn), onOff(b.switchedOn)));
             if (a.pressed != b.pressed)
-                out.push_back(fmt::format("{}: {} in the physics, {} in the model", at,
-                                          a.pressed ? "pressed" : "released",
-                                          b.pressed ? "pressed" : "released"));
+                out.push_back(Format("{}: {} in the physics, {} in the model", at,
+                                     a.pressed ? "pressed" : "released",
+                                     b.pressed ? "pressed" : "released"));
             if (a.lit != b.lit)
-                out.push_back(fmt::format("{}: {} in the physics, {} in the model", at,
-                                          a.lit ? "covered" : "not covered",
-                                          b.lit ? "covered" : "not covered"));
+                out.push_back(Format("{}: {} in the physics, {} in the model", at,
+                                     a.lit ? "covered" : "not covered",
+                                     b.lit ? "covered" : "not covered"));
         },
         [&](const SnapshotPad& p, const char* only) {
             out.push_back(
-                fmt::format("a {} on ({}, {}) in {} only", NameOf(p.kind), p.column, p.row, only));
+                Format("a {} on ({}, {}) in {} only", NameOf(p.kind), p.column, p.row, only));
         });
     if (physics.moveCount != model.moveCount)
-        out.push_back(fmt::format("move count: {} in the physics, {} in the model",
-                                  physics.moveCount, model.moveCount));
+        out.push_back(Format("move count: {} in the physics, {} in the model", physics.moveCount,
+                             model.moveCount));
     if (physics.complete != model.complete)
-        out.push_back(fmt::format("the level is {} in the physics, {} in the model",
-                                  physics.complete ? "complete" : "not complete",
-                                  model.complete ? "complete" : "not complete"));
+        out.push_back(Format("the level is {} in the physics, {} in the model",
+                             physics.complete ? "complete" : "not complete",
+                             model.complete ? "complete" : "not complete"));
     return out;
 }
 

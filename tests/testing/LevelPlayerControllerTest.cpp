@@ -46,9 +46,9 @@ struct Controlled {
         r.levelGuid = rig.Level().guid;
         r.levelComplete = complete;
         LevelMove m;
-        m.StartState = BlockState::At(1, 1, 0);
+        m.StartState = RecordedBlockState::At(1, 1, 0);
         m.MoveDirection = {1, 0};
-        m.EndState = BlockState::At(endX, 1, 0);
+        m.EndState = RecordedBlockState::At(endX, 1, 0);
         m.BlockCount = 1;
         m.MoveComplete = true;
         r.moves.push_back(m);

@@ -95,26 +95,26 @@ TEST(RecordedReplay, EachDifferenceIsReportedWithTheMove) {
          }},
         {"start bot missing", 0,
          [](LevelRecording& r) {
-             BlockState& bot = r.moves[0].StartBots[0];
+             RecordedBlockState& bot = r.moves[0].StartBots[0];
              bot.x += 3;
              return fmt::format("Could not find start bot at {}, {}", bot.x, bot.y);
          }},
         {"start bot heading", 0,
          [](LevelRecording& r) {
-             BlockState& bot = r.moves[0].StartBots[0];
+             RecordedBlockState& bot = r.moves[0].StartBots[0];
              bot.rotation = 90;
              return fmt::format("Start bot at {}, {} has wrong rotation. Expected: 90 actual: 0",
                                 bot.x, bot.y);
          }},
         {"end bot missing", 0,
          [](LevelRecording& r) {
-             BlockState& bot = r.moves[0].EndBots[0];
+             RecordedBlockState& bot = r.moves[0].EndBots[0];
              bot.x -= 2;
              return fmt::format("Could not find end bot at {}, {}", bot.x, bot.y);
          }},
         {"end bot heading", 0,
          [](LevelRecording& r) {
-             BlockState& bot = r.moves[0].EndBots[0];
+             RecordedBlockState& bot = r.moves[0].EndBots[0];
              bot.rotation = 180;
              return fmt::format("End bot at {}, {} has wrong rotation. Expected: 180 actual: 0",
                                 bot.x, bot.y);
@@ -187,7 +187,7 @@ TEST(RecordedReplay, ABlockLeftInAWallIsReported) {
             wall->SetTile(TilemapHelper::TilePosition(*wall, block.GetEntity().Position()), true);
         });
     });
-    const BlockState end = Recording().moves[0].EndState;
+    const RecordedBlockState end = Recording().moves[0].EndState;
     EXPECT_EQ(problems,
               std::vector<std::string>{Expected(
                   Recording(), 0,

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/model/MapMove.h"
 #include "engine/core/LocalTime.h"
 #include "engine/core/Log.h"
 #include "engine/io/Files.h"
@@ -88,12 +89,44 @@ TEST(LevelRecorder, AStraightMoveIsRecordedByteForByte) {
                   R"("BlockCount":2,"MoveComplete":true,"StartBots":[],"EndBots":[]}]})");
 }
 
+// The recording keeps a move in the scene's cells and the block's own frame; converted
+// back, it is the move of the map that was flicked, for a block a pad has turned too.
+TEST(LevelRecorder, ARecordedMoveConvertsBackToTheFlickOfTheMap) {
+    Recorded r(
+        LevelText("######\n"
+                  "#....#\n"
+                  "#....#\n"
+                  "#a..r#\n"
+                  "######\n",
+                  "a = { block = \"draggable\" }\n"
+                  "r = { pad = \"rotate\", rotate = 90 }",
+                  "\"FloorRotateNonStopping\""));
+    constexpr int kHeight = 5;
+    const model::MapMove played[] = {{1, 3, 0}, {4, 3, 2}};  // right onto the pad, then up
+    for (const model::MapMove& move : played) {
+        const model::Step step = model::MapStep(move.direction);
+        r.Play(move.column, move.row, step.dx, step.dy);
+    }
+    const auto& moves = r.recorder->Recording().moves;
+    ASSERT_EQ(moves.size(), 2u);
+    EXPECT_EQ(moves[1].StartState.rotation, 90) << "the pad turned the block";
+    EXPECT_EQ(moves[1].MoveDirection, (MoveDirection{1, 0})) << "up the map is its own right";
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        const LevelMove& m = moves[i];
+        const int rotation = m.StartState.rotation / 45;
+        const model::RecordedFrameMove recorded{
+            m.StartState.x, m.StartState.y, {m.MoveDirection.x, m.MoveDirection.y}};
+        EXPECT_EQ(model::FromRecordedFrame(recorded, kHeight, rotation), played[i]) << i;
+        EXPECT_EQ(model::ToRecordedFrame(played[i], kHeight, rotation), recorded) << i;
+    }
+}
+
 TEST(LevelRecorder, PositionsAreTruncatedTowardZero) {
     LevelHarness level(LevelText(kTwoBlocks, kLegend));
     engine::Entity& e = level.Scene().CreateEntity("probe");
     e.SetLocalPosition({2.99f, -0.5f, 0});
     e.SetLocalRotation(-90.5f);
-    EXPECT_EQ(LevelRecorder::StateOf(e, false), BlockState::At(2, 0, 269));
+    EXPECT_EQ(LevelRecorder::StateOf(e, false), RecordedBlockState::At(2, 0, 269));
 }
 
 TEST(LevelRecorder, ABotMoveAndADiagonalBelongToThePlayersMove) {
@@ -112,7 +145,7 @@ TEST(LevelRecorder, ABotMoveAndADiagonalBelongToThePlayersMove) {
     ASSERT_EQ(moves.size(), 1u);
     EXPECT_EQ(moves[0].MoveDirection, (MoveDirection{1, -1}));
     EXPECT_EQ(moves[0].BlockCount, 1);  // the bot is no draggable block
-    EXPECT_EQ(moves[0].StartBots, std::vector{BlockState::At(5, 3, 270)});
+    EXPECT_EQ(moves[0].StartBots, std::vector{RecordedBlockState::At(5, 3, 270)});
     EXPECT_EQ(moves[0].EndBots.size(), 1u);
     EXPECT_NE(moves[0].EndBots, moves[0].StartBots);
 }
@@ -123,7 +156,7 @@ TEST(LevelRecorder, AVortexPassageIsOneMove) {
     const auto& finished = r.recorder->LastFinished();
     ASSERT_EQ(finished.moves.size(), 1u);
     EXPECT_TRUE(finished.levelComplete);
-    EXPECT_EQ(finished.moves[0].EndState, BlockState::At(1, 1, 0));
+    EXPECT_EQ(finished.moves[0].EndState, RecordedBlockState::At(1, 1, 0));
 }
 
 TEST(LevelRecorder, FilesAreWrittenForFinishedAttemptsOnlyWhenActive) {
@@ -197,12 +230,12 @@ TEST(LevelRecording, ReadsBackWhatItWritesAndToleratesWhatIsMissing) {
     r.levelGuid = "g";
     r.recordingTime = 9'223'372'036'854'775'807;  // the largest tick count, exactly
     LevelMove m;
-    m.StartState = BlockState::At(-3, 2, 315);
+    m.StartState = RecordedBlockState::At(-3, 2, 315);
     m.MoveDirection = {-1, 1};
-    m.EndState = BlockState::Destroyed();
+    m.EndState = RecordedBlockState::Destroyed();
     m.BlockCount = 4;
     m.MoveComplete = true;
-    m.StartBots = {BlockState::At(1, 1, 90)};
+    m.StartBots = {RecordedBlockState::At(1, 1, 90)};
     LevelMove bare;
     bare.MoveDirection = {0, 1};
     r.moves = {m, bare};
