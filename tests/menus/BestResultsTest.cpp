@@ -207,10 +207,7 @@ TEST(BestResults, TilesShowTheBestAndMarkItAtParAcrossSessions) {
 
 // The one damaged bests file kept aside in `folder`: "bests.json.damaged-<date>".
 std::filesystem::path KeptAside(const std::filesystem::path& folder) {
-    std::vector<std::filesystem::path> found;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        if (entry.path().filename().string().starts_with("bests.json.damaged-"))
-            found.push_back(entry.path());
+    const auto found = FilesStartingWith(folder, "bests.json.damaged-");
     EXPECT_EQ(found.size(), 1u);
     return found.empty() ? folder / "none" : found.front();
 }

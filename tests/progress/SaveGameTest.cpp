@@ -112,17 +112,6 @@ TEST_F(SaveGameTest, ResetStartsANewGameOnDiskAtOnce) {
     EXPECT_EQ(onDisk.LevelsCompleted(), 0);
 }
 
-// The files in the data folder whose names start with `prefix`.
-std::vector<std::filesystem::path> FilesStartingWith(const std::filesystem::path& folder,
-                                                     const std::string& prefix) {
-    std::vector<std::filesystem::path> found;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (entry.path().filename().string().rfind(prefix, 0) == 0)
-            found.push_back(entry.path());
-    }
-    return found;
-}
-
 TEST_F(SaveGameTest, ADamagedFileIsKeptAsideOnceAndTheWarningSaysWhere) {
     SaveGameFile played(file);
     played.LevelCompleted(Named("g-old", "Old"), 5, 6);

@@ -35,17 +35,6 @@ TEST_F(Settings, SoundIsOnUntilTurnedOffAndStaysOffNextRun) {
     EXPECT_FALSE(session->Settings().SoundOn);
 }
 
-// The files in the data folder whose names start with `prefix`.
-std::vector<std::filesystem::path> FilesStartingWith(const std::filesystem::path& folder,
-                                                     const std::string& prefix) {
-    std::vector<std::filesystem::path> found;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        if (entry.path().filename().string().rfind(prefix, 0) == 0)
-            found.push_back(entry.path());
-    }
-    return found;
-}
-
 TEST_F(Settings, ADamagedFileIsKeptAsideTheDefaultsUsedAndTheNextChangeSaved) {
     UserSettings quiet;
     quiet.SoundOn = false;

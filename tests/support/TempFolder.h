@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace glissade::testing {
 
@@ -27,5 +29,16 @@ class TempFolder {
   private:
     std::filesystem::path path_;
 };
+
+// The files in `folder` whose names start with `prefix`: what was kept aside beside a file.
+inline std::vector<std::filesystem::path> FilesStartingWith(const std::filesystem::path& folder,
+                                                            const std::string& prefix) {
+    std::vector<std::filesystem::path> found;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().filename().string().starts_with(prefix))
+            found.push_back(entry.path());
+    }
+    return found;
+}
 
 }  // namespace glissade::testing
