@@ -40,9 +40,9 @@ struct InterfaceMarkOptions {
 // texts and images (hidden, or not yet faded in) are left out; an icon is judged by the
 // colour along its outline (the opaque pixels next to clear ones), which is what meets
 // the ground, or, for a picture whose rim is of another colour, by the band a few pixels
-// inside it where that stands out better; an image sliced as a panel is a ground for what lies on it, not a mark,
-// unless it is the filled part of a progress bar. Marks of a button that cannot be pressed
-// now (shown disabled) are left out: a disabled control is dimmed on purpose.
+// inside it where that stands out better; an image sliced as a panel is a ground for what lies on
+// it, not a mark, unless it is the filled part of a progress bar. Marks of a button that cannot be
+// pressed now (shown disabled) are left out: a disabled control is dimmed on purpose.
 std::vector<InterfaceMark> InterfaceMarks(const engine::Scene& scene,
                                           const engine::UiScreen& screen,
                                           const engine::PictureRegistry& pictures,

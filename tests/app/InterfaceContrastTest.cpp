@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "play/GameScenes.h"
 #include "content/pictures/PictureFactory.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
@@ -29,6 +28,7 @@
 #include "flow/LevelHints.h"
 #include "menus/MainMenu.h"
 #include "menus/UnlockProgress.h"
+#include "play/GameScenes.h"
 #include "progress/GameSession.h"
 #include "progress/PlayerPreferences.h"
 #include "tests/support/LevelHarness.h"

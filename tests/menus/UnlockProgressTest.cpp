@@ -167,7 +167,8 @@ TEST(UnlockProgress, OnlyTheStarThatReachesTheLastGadgetAnnouncesItAndNoStarAfte
                   c.celebrated);
         if (c.after.find("Unlocked") != std::string::npos) {
             EXPECT_FALSE(p.display->AchievementUnlockProgressBar);
-            EXPECT_EQ(p.display->AchievementUnlockProgressText.Get()->color, HighlightInk(p.scheme));
+            EXPECT_EQ(p.display->AchievementUnlockProgressText.Get()->color,
+                      HighlightInk(p.scheme));
         }
     }
 }
