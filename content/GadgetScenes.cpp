@@ -5,11 +5,13 @@
 #include <stdexcept>
 #include <string>
 
+#include "content/templates/BlockTemplate.h"
 #include "content/templates/FinaleTemplates.h"
 #include "content/templates/PadTemplates.h"
 #include "content/templates/TargetTemplate.h"
 #include "core/Block.h"
 #include "core/DragConstrainer.h"
+#include "engine/render/SpriteRenderer.h"
 #include "gadgets/BlockPainter.h"
 #include "gadgets/BlockStopper.h"
 #include "gadgets/BlockZapper.h"
@@ -129,7 +131,111 @@ constexpr PadScene kPadScenes[] = {
      3},
 };
 
+// The block gadgets' marks go over the block's own: its count plate (22) and digit (23).
+constexpr int kBadgeOrder = 24;
+constexpr int kBadgeSymbolOrder = 25;
+constexpr int kPainterRimOrder = 26;  // over the badges, which it sits beside
+constexpr int kPainterMarkOrder = 27;
+
+// The polarity badge in the middle of a mergeable block: a round plate with "+" or "-".
+// On a block with a move count it sits smaller in the top left, clear of the count plate.
+void AddMergeable(engine::Entity& root, const GameAssets&, const ColorScheme& scheme,
+                  const LevelBlockEntry& entry) {
+    engine::Scene& scene = root.GetScene();
+    const bool beside = entry.count > 0;
+    // Out in the corner: the count plate's rim (0.22 from the middle) and the badge's keep
+    // apart, and the arrows along the edges' middles stay clear.
+    const engine::Vec2 size = beside ? engine::Vec2{0.2f, 0.2f} : engine::Vec2{0.34f, 0.34f};
+    const engine::Vec3 at = beside ? engine::Vec3{-0.305f, 0.305f, 0} : engine::Vec3{};
+    engine::Entity& badge = scene.CreateEntity("Polarity Badge", &root);
+    badge.SetLocalPosition(at);
+    auto& badgeSprite = badge.AddComponent<engine::SpriteRenderer>(
+        "polarity-badge", scheme.blockNumberBackground, kBadgeOrder, size);
+    engine::Entity& symbol = scene.CreateEntity("Polarity Symbol", &root);
+    symbol.SetLocalPosition(at);
+    const bool positive = entry.polarity > 0;
+    auto& symbolSprite = symbol.AddComponent<engine::SpriteRenderer>(
+        positive ? "polarity-plus" : "polarity-minus", scheme.blockNumberForeground,
+        kBadgeSymbolOrder, size);
+    auto& mergeable = root.AddComponent<MergeableBlock>();
+    mergeable.PolarityPositive = positive;
+    mergeable.polarityBadgeBackground = engine::HandleTo(&badgeSprite);
+    mergeable.polaritySymbol = engine::HandleTo(&symbolSprite);
+    mergeable.PolarityPositiveSprite = "polarity-plus";
+    mergeable.PolarityNegativeSprite = "polarity-minus";
+}
+
+// The painter's mark, a paint drop in the arrows' colour with an outline in the contrasting
+// count colour, so that it stands out on the block in every scheme. It fills the middle of
+// a plain painter; where a count plate or a polarity badge takes the middle it sits smaller
+// in the top right corner, and on a bot, whose heading arrow sweeps round the middle, further
+// out in that corner.
+void AddPainter(engine::Entity& root, const GameAssets& assets, const ColorScheme& scheme,
+                const LevelBlockEntry& entry) {
+    engine::Scene& scene = root.GetScene();
+    const bool bot = entry.kind == BlockKind::Bot;
+    const bool corner = entry.count > 0 || entry.polarity != 0 || bot;
+    engine::Vec2 size{0.46f, 0.46f};
+    engine::Vec3 at{};
+    if (bot || entry.count > 0) {
+        // Out in the corner, beyond the tip of the heading arrow whichever way it turns, and
+        // clear of a count plate's rim.
+        size = {0.2f, 0.2f};
+        at = {0.305f, 0.305f, 0};
+    } else if (corner) {
+        size = {0.26f, 0.26f};
+        at = {0.21f, 0.21f, 0};
+    }
+    engine::Entity& rim = scene.CreateEntity("Painter Mark Rim", &root);
+    rim.SetLocalPosition(at);
+    rim.AddComponent<engine::SpriteRenderer>("painter-mark-rim", scheme.blockNumberForeground,
+                                             kPainterRimOrder, size);
+    engine::Entity& mark = scene.CreateEntity("Painter Mark", &root);
+    mark.SetLocalPosition(at);
+    mark.AddComponent<engine::SpriteRenderer>("painter-mark", scheme.blockArrow, kPainterMarkOrder,
+                                              size);
+    auto& painter = root.AddComponent<BlockPainter>();
+    painter.trailBlockTemplate = TrailBlockTemplate(assets, scheme);
+}
+
+bool CarriesPainter(const LevelBlockEntry& entry) {
+    return entry.painter;
+}
+
+bool CarriesPolarity(const LevelBlockEntry& entry) {
+    return entry.polarity != 0;
+}
+
+void ReadPainter(const engine::Entity& entity, SceneBlockState& state) {
+    state.painter = entity.GetComponent<BlockPainter>() != nullptr;
+}
+
+void ReadMergeable(const engine::Entity& entity, SceneBlockState& state) {
+    if (const auto* mergeable = entity.GetComponent<MergeableBlock>()) {
+        state.polarity = mergeable->PolarityPositive ? 1 : -1;
+        state.merged = mergeable->IsMarkedForDestruction();
+    }
+}
+
+// In the order their parts go onto a block.
+constexpr BlockGadgetScene kBlockGadgetScenes[] = {
+    {PuzzleGadget::BlockPainter, CarriesPainter, AddPainter, ReadPainter},
+    {PuzzleGadget::BlockMergeable, CarriesPolarity, AddMergeable, ReadMergeable},
+};
+
 }  // namespace
+
+std::span<const BlockGadgetScene> BlockGadgetScenes() {
+    return kBlockGadgetScenes;
+}
+
+void AddBlockGadgets(engine::Entity& root, const GameAssets& assets, const ColorScheme& scheme,
+                     const LevelBlockEntry& entry) {
+    for (const BlockGadgetScene& gadget : kBlockGadgetScenes) {
+        if (gadget.carried(entry))
+            gadget.addParts(root, assets, scheme, entry);
+    }
+}
 
 const PadScene* PadSceneOf(PadKind kind) {
     for (const PadScene& scene : kPadScenes) {
@@ -183,11 +289,8 @@ SceneBlockState BlockStateOf(const Block& block) {
         state.count = limited->Count;
         state.mayMove = limited->MayMove();
     }
-    if (const auto* mergeable = entity.GetComponent<MergeableBlock>()) {
-        state.polarity = mergeable->PolarityPositive ? 1 : -1;
-        state.merged = mergeable->IsMarkedForDestruction();
-    }
-    state.painter = entity.GetComponent<BlockPainter>() != nullptr;
+    for (const BlockGadgetScene& gadget : kBlockGadgetScenes)
+        gadget.read(entity, state);
     return state;
 }
 

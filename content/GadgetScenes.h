@@ -1,13 +1,16 @@
 #pragma once
 
 // The scene side of the gadget table (core/model/GadgetTable.h): for each pad kind, the
-// template its entity is made from and how its state is read back from a scene. The
+// template its entity is made from and how its state is read back from a scene; for each
+// gadget a block carries by a setting, what it adds to a block and how it is read back. The
 // scene builder, the board snapshot and `glissade simulate` all go through here.
 
 #include <array>
 #include <optional>
+#include <span>
 #include <string_view>
 
+#include "content/GameAssets.h"
 #include "content/LevelFile.h"
 #include "engine/core/Scene.h"
 #include "theme/ColorScheme.h"
@@ -80,5 +83,23 @@ struct SceneBlockState {
 };
 
 SceneBlockState BlockStateOf(const Block& block);
+
+// The scene side of a gadget a block carries by a legend setting: whether an entry carries
+// it, the marks and components it adds to the block's template and how its part of a
+// SceneBlockState is read back from a scene.
+struct BlockGadgetScene {
+    PuzzleGadget gadget;
+    bool (*carried)(const LevelBlockEntry& entry);
+    void (*addParts)(engine::Entity& root, const GameAssets& assets, const ColorScheme& scheme,
+                     const LevelBlockEntry& entry);
+    void (*read)(const engine::Entity& entity, SceneBlockState& state);
+};
+
+// The block gadgets, in the order their parts go onto a block.
+std::span<const BlockGadgetScene> BlockGadgetScenes();
+
+// Adds to the block `root` the parts of every gadget `entry` carries.
+void AddBlockGadgets(engine::Entity& root, const GameAssets& assets, const ColorScheme& scheme,
+                     const LevelBlockEntry& entry);
 
 }  // namespace glissade

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "content/GadgetScenes.h"
 #include "core/Block.h"
 #include "core/BlockCollisionWarning.h"
 #include "core/BlockNudge.h"
@@ -9,9 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/SpriteRenderer.h"
-#include "gadgets/BlockPainter.h"
 #include "gadgets/Bot.h"
-#include "gadgets/MergeableBlock.h"
 #include "input/CrossPlatformTouch.h"
 #include "input/DragTouchListener.h"
 #include "input/DraggableBlock.h"
@@ -38,10 +37,6 @@ constexpr int kBotTurnOrder = 23;
 constexpr int kBotOrderOrder = 23;
 // Over the floor and the circuit, under the pads: a pad on a painted square stays in sight.
 constexpr int kTrailOrder = 3;
-constexpr int kPainterRimOrder = 26;  // over the badges, which it sits beside
-constexpr int kPainterMarkOrder = 27;
-constexpr int kBadgeOrder = 24;  // over the count plate and its digit
-constexpr int kBadgeSymbolOrder = 25;
 
 // The painter's trail: the block colour washed towards the floor, so that it reads as paint
 // on the board rather than as a piece.
@@ -49,66 +44,6 @@ engine::Color TrailColor(const ColorScheme& scheme) {
     engine::Color c = engine::Lerp(scheme.block, scheme.floor, 0.35f);
     c.a = 1;
     return c;
-}
-
-// The polarity badge in the middle of a mergeable block: a round plate with "+" or "-".
-// On a block with a move count it sits smaller in the top left, clear of the count plate.
-void AddMergeable(engine::Entity& root, const ColorScheme& scheme, const LevelBlockEntry& entry) {
-    engine::Scene& scene = root.GetScene();
-    const bool beside = entry.count > 0;
-    // Out in the corner: the count plate's rim (0.22 from the middle) and the badge's keep
-    // apart, and the arrows along the edges' middles stay clear.
-    const engine::Vec2 size = beside ? engine::Vec2{0.2f, 0.2f} : engine::Vec2{0.34f, 0.34f};
-    const engine::Vec3 at = beside ? engine::Vec3{-0.305f, 0.305f, 0} : engine::Vec3{};
-    engine::Entity& badge = scene.CreateEntity("Polarity Badge", &root);
-    badge.SetLocalPosition(at);
-    auto& badgeSprite = badge.AddComponent<engine::SpriteRenderer>(
-        "polarity-badge", scheme.blockNumberBackground, kBadgeOrder, size);
-    engine::Entity& symbol = scene.CreateEntity("Polarity Symbol", &root);
-    symbol.SetLocalPosition(at);
-    const bool positive = entry.polarity > 0;
-    auto& symbolSprite = symbol.AddComponent<engine::SpriteRenderer>(
-        positive ? "polarity-plus" : "polarity-minus", scheme.blockNumberForeground,
-        kBadgeSymbolOrder, size);
-    auto& mergeable = root.AddComponent<MergeableBlock>();
-    mergeable.PolarityPositive = positive;
-    mergeable.polarityBadgeBackground = engine::HandleTo(&badgeSprite);
-    mergeable.polaritySymbol = engine::HandleTo(&symbolSprite);
-    mergeable.PolarityPositiveSprite = "polarity-plus";
-    mergeable.PolarityNegativeSprite = "polarity-minus";
-}
-
-// The painter's mark, a paint drop in the arrows' colour with an outline in the contrasting
-// count colour, so that it stands out on the block in every scheme. It fills the middle of
-// a plain painter; where a count plate or a polarity badge takes the middle it sits smaller
-// in the top right corner, and on a bot, whose heading arrow sweeps round the middle, further
-// out in that corner.
-void AddPainter(engine::Entity& root, const GameAssets& assets, const ColorScheme& scheme,
-                const LevelBlockEntry& entry) {
-    engine::Scene& scene = root.GetScene();
-    const bool bot = entry.kind == BlockKind::Bot;
-    const bool corner = entry.count > 0 || entry.polarity != 0 || bot;
-    engine::Vec2 size{0.46f, 0.46f};
-    engine::Vec3 at{};
-    if (bot || entry.count > 0) {
-        // Out in the corner, beyond the tip of the heading arrow whichever way it turns, and
-        // clear of a count plate's rim.
-        size = {0.2f, 0.2f};
-        at = {0.305f, 0.305f, 0};
-    } else if (corner) {
-        size = {0.26f, 0.26f};
-        at = {0.21f, 0.21f, 0};
-    }
-    engine::Entity& rim = scene.CreateEntity("Painter Mark Rim", &root);
-    rim.SetLocalPosition(at);
-    rim.AddComponent<engine::SpriteRenderer>("painter-mark-rim", scheme.blockNumberForeground,
-                                             kPainterRimOrder, size);
-    engine::Entity& mark = scene.CreateEntity("Painter Mark", &root);
-    mark.SetLocalPosition(at);
-    mark.AddComponent<engine::SpriteRenderer>("painter-mark", scheme.blockArrow, kPainterMarkOrder,
-                                              size);
-    auto& painter = root.AddComponent<BlockPainter>();
-    painter.trailBlockTemplate = TrailBlockTemplate(assets, scheme);
 }
 
 // The bot's marks, in the arrows' colour: the heading arrow, turned to the bot's heading;
@@ -250,10 +185,7 @@ engine::Template BlockTemplate(const GameAssets& assets, const ColorScheme& sche
                 AddBot(root, scheme, entry);
                 break;
         }
-        if (entry.painter)
-            AddPainter(root, assets, scheme, entry);
-        if (entry.polarity != 0)
-            AddMergeable(root, scheme, entry);
+        AddBlockGadgets(root, assets, scheme, entry);
     };
 }
 

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 
 #include "content/BoardModelBuilder.h"
 #include "content/Catalogue.h"
@@ -12,6 +13,7 @@
 #include "content/LevelFile.h"
 #include "content/SceneBoardSnapshot.h"
 #include "content/pictures/GadgetIcons.h"
+#include "core/Block.h"
 #include "core/model/GadgetTable.h"
 #include "tests/support/LevelHarness.h"
 
@@ -195,6 +197,46 @@ TEST(GadgetTable, EveryPadKindIsBuiltIntoASceneAndReadBack) {
                                      model::Snapshot(model.layout, model.board)),
                   std::vector<std::string>{});
     }
+}
+
+// Every gadget a block carries by a setting is a block row of the table, named once; its
+// sample's block carries it, the scene reads the block back otherwise than a plain one,
+// and the board snapshot of that scene agrees with the model's.
+TEST(GadgetTable, EveryBlockGadgetIsBuiltOntoABlockAndReadBack) {
+    std::set<PuzzleGadget> seen;
+    for (const BlockGadgetScene& gadget : BlockGadgetScenes()) {
+        const GadgetRow& row = RowOf(gadget.gadget);
+        SCOPED_TRACE(std::string(row.name));
+        EXPECT_NE(row.place, GadgetPlace::Pad);
+        EXPECT_TRUE(seen.insert(gadget.gadget).second) << "named twice";
+        const Sample& sample = Samples().at(row.gadget);
+        LevelHarness harness(SampleText(sample, Quoted(row.name)));
+        harness.Step();
+        const Square square = SquareOf(sample);
+        const Block* carrier = nullptr;
+        const Block* plain = nullptr;
+        harness.Scene().VisitEntities([&](engine::Entity& entity) {
+            if (const Block* block = entity.GetComponent<Block>())
+                (harness.level.SquareAt(entity.Position()) == square ? carrier : plain) = block;
+            return true;
+        });
+        ASSERT_NE(carrier, nullptr);
+        ASSERT_NE(plain, nullptr);
+        LevelBlockEntry entry;
+        EXPECT_FALSE(gadget.carried(entry)) << "a plain entry carries it";
+        SceneBlockState carried = BlockStateOf(*carrier);
+        SceneBlockState bare = BlockStateOf(*plain);
+        carried.constrainer = bare.constrainer = nullptr;
+        EXPECT_NE(std::tie(carried.painter, carried.polarity, carried.merged, carried.bot,
+                           carried.limited),
+                  std::tie(bare.painter, bare.polarity, bare.merged, bare.bot, bare.limited))
+            << "its block reads back as a plain one";
+        const BoardModel model = BuildBoardModel(harness.level);
+        EXPECT_EQ(model::Differences(SnapshotOfScene(harness.Scene(), harness.level),
+                                     model::Snapshot(model.layout, model.board)),
+                  std::vector<std::string>{});
+    }
+    EXPECT_FALSE(seen.empty());
 }
 
 // Every pad kind a level may name has a word that reads back as it.
