@@ -217,10 +217,21 @@ void ReadMergeable(const engine::Entity& entity, SceneBlockState& state) {
     }
 }
 
+std::uint8_t PainterFlags(const SceneBlockState& state) {
+    return state.painter ? model::BlockState::Painter : 0;
+}
+
+// A block merged into the other is on its way out and no longer counts as mergeable.
+std::uint8_t MergeableFlags(const SceneBlockState& state) {
+    if (state.polarity == 0 || state.merged)
+        return 0;
+    return state.polarity > 0 ? model::BlockState::Positive : model::BlockState::Negative;
+}
+
 // In the order their parts go onto a block.
 constexpr BlockGadgetScene kBlockGadgetScenes[] = {
-    {PuzzleGadget::BlockPainter, CarriesPainter, AddPainter, ReadPainter},
-    {PuzzleGadget::BlockMergeable, CarriesPolarity, AddMergeable, ReadMergeable},
+    {PuzzleGadget::BlockPainter, CarriesPainter, AddPainter, ReadPainter, PainterFlags},
+    {PuzzleGadget::BlockMergeable, CarriesPolarity, AddMergeable, ReadMergeable, MergeableFlags},
 };
 
 }  // namespace

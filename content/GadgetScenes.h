@@ -6,6 +6,7 @@
 // scene builder, the board snapshot and `glissade simulate` all go through here.
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -85,14 +86,16 @@ struct SceneBlockState {
 SceneBlockState BlockStateOf(const Block& block);
 
 // The scene side of a gadget a block carries by a legend setting: whether an entry carries
-// it, the marks and components it adds to the block's template and how its part of a
-// SceneBlockState is read back from a scene.
+// it, the marks and components it adds to the block's template, how its part of a
+// SceneBlockState is read back from a scene and what the board model makes of that.
 struct BlockGadgetScene {
     PuzzleGadget gadget;
     bool (*carried)(const LevelBlockEntry& entry);
     void (*addParts)(engine::Entity& root, const GameAssets& assets, const ColorScheme& scheme,
                      const LevelBlockEntry& entry);
     void (*read)(const engine::Entity& entity, SceneBlockState& state);
+    // The board model's BlockState flags for what `read` found.
+    std::uint8_t (*modelFlags)(const SceneBlockState& state);
 };
 
 // The block gadgets, in the order their parts go onto a block.

@@ -117,10 +117,8 @@ model::BlockState StateOf(const Block& block, const model::Layout& layout, const
         b.flags |= model::BlockState::Limited;
         b.count = static_cast<std::uint8_t>(std::max(0, state.count));
     }
-    if (state.polarity != 0 && !state.merged)
-        b.flags |= state.polarity > 0 ? model::BlockState::Positive : model::BlockState::Negative;
-    if (state.painter)
-        b.flags |= model::BlockState::Painter;
+    for (const BlockGadgetScene& gadget : BlockGadgetScenes())
+        b.flags |= gadget.modelFlags(state);
     return b;
 }
 

@@ -201,7 +201,8 @@ TEST(GadgetTable, EveryPadKindIsBuiltIntoASceneAndReadBack) {
 
 // Every gadget a block carries by a setting is a block row of the table, named once; its
 // sample's block carries it, the scene reads the block back otherwise than a plain one,
-// and the board snapshot of that scene agrees with the model's.
+// and both the board snapshot of that scene and the board read from it agree with the
+// model's.
 TEST(GadgetTable, EveryBlockGadgetIsBuiltOntoABlockAndReadBack) {
     std::set<PuzzleGadget> seen;
     for (const BlockGadgetScene& gadget : BlockGadgetScenes()) {
@@ -235,6 +236,8 @@ TEST(GadgetTable, EveryBlockGadgetIsBuiltOntoABlockAndReadBack) {
         EXPECT_EQ(model::Differences(SnapshotOfScene(harness.Scene(), harness.level),
                                      model::Snapshot(model.layout, model.board)),
                   std::vector<std::string>{});
+        const SceneBoard read = BoardFromScene(harness.Scene(), harness.level, model.layout);
+        EXPECT_TRUE(read.board == model.board) << "the board read from the scene differs";
     }
     EXPECT_FALSE(seen.empty());
 }
