@@ -17,6 +17,7 @@
 #include "progress/GameSession.h"
 #include "progress/SaveGameFile.h"
 #include "progress/SceneReference.h"
+#include "theme/FloorAreaCamera.h"
 
 namespace glissade {
 
@@ -56,7 +57,7 @@ bool Reachable(const engine::Scene& scene, const engine::UiScreen& ui,
 
 // The level's floor, walls included, on the screen.
 std::optional<engine::Bounds> BoardOnScreen(const engine::Scene& scene, engine::Vec2 screen) {
-    const engine::Entity* floor = scene.FindWithTag("Floor Area");
+    const engine::Entity* floor = scene.FindWithTag(FloorAreaCamera::floorAreaTag);
     const auto* tiles = floor ? floor->GetComponent<engine::Tilemap>() : nullptr;
     const auto* camera = scene.FindObjectOfType<engine::Camera>();
     if (!tiles || !camera || tiles->TileCount() == 0)
@@ -108,7 +109,7 @@ std::string PageState(engine::Engine& engine, GameSession& session) {
             {"x", p.x}, {"y", screen.y - p.y}, {"degrees", *hints->HintedDirection() * 45}};
     }
 
-    if (const engine::Entity* viewport = scene.FindWithTag("Play Viewport"))
+    if (const engine::Entity* viewport = scene.FindWithTag(FloorAreaCamera::playViewportTag))
         if (const auto* rect = viewport->GetComponent<engine::RectTransform>())
             if (const std::optional<engine::Bounds> box = rect->ScreenRect())
                 state["viewport"] = FromTopLeft(*box, screen);
