@@ -345,8 +345,11 @@ TEST(LevelCompletionDialog, ShowsOnCompletionWithTheMessageAndTakesTurnsWithItsE
         EXPECT_EQ(stage.text, firstTime ? "Stage 1 Complete!" : "Stage 1 Complete");
         auto* star = dialog.CongratulationsAnimator.Get();
         ASSERT_NE(star, nullptr);
-        EXPECT_EQ(star->CurrentStateName(), firstTime ? "StarAward" : "StarAwardedAlready");
-        EXPECT_EQ(dialog.NextPreviewAnimator.Get()->CurrentStateName(), "Complete");
+        EXPECT_EQ(star->CurrentStateName(), firstTime
+                                                ? LevelCompletionDialog::starAwardTrigger
+                                                : LevelCompletionDialog::starAwardedAlreadyTrigger);
+        EXPECT_EQ(dialog.NextPreviewAnimator.Get()->CurrentStateName(),
+                  LevelCompletionDialog::completeTrigger);
         if (visit < 2) {
             v.Controller().LevelRestart();
             v.RunSeconds(SceneManager::kTransitionOutSeconds);
