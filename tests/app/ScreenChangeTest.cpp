@@ -247,8 +247,8 @@ INSTANTIATE_TEST_SUITE_P(ScreenChange, HomeGridTurns,
 
 TEST(ScreenChange, EveryMenuScreenFollowsEveryTurnAndResize) {
     Game game;
-    for (const int screenIndex : {MainMenu::kSettingsBuildIndex, MainMenu::kProgressBuildIndex,
-                                  MainMenu::kCreditsBuildIndex, MainMenu::kResetBuildIndex}) {
+    for (const int screenIndex :
+         {kSettingsBuildIndex, kProgressBuildIndex, kCreditsBuildIndex, kResetBuildIndex}) {
         game.SetScreen(kPhonePortrait);
         game.Open(screenIndex);
         ASSERT_EQ(game.engine.CurrentScene().BuildIndex(), screenIndex);
@@ -357,9 +357,8 @@ TEST(ScreenChange, EveryMenuButtonIsFingerSizedWithItsCaptionWholeAndLegibleEith
     ASSERT_TRUE(fonts.measure);
 
     Game game;
-    for (const int screenIndex : {game.scenes->startBuildIndex, MainMenu::kSettingsBuildIndex,
-                                  MainMenu::kProgressBuildIndex, MainMenu::kCreditsBuildIndex,
-                                  MainMenu::kResetBuildIndex}) {
+    for (const int screenIndex : {game.scenes->startBuildIndex, kSettingsBuildIndex,
+                                  kProgressBuildIndex, kCreditsBuildIndex, kResetBuildIndex}) {
         game.SetScreen(kPhonePortrait);
         game.Open(screenIndex);
         ASSERT_EQ(game.engine.CurrentScene().BuildIndex(), screenIndex);
@@ -426,8 +425,8 @@ TEST(ScreenChange, TheUnlockLineIsExplainedUnderItEitherWay) {
 // far, and what does not fit scrolls into view, the last gadget's row too.
 TEST(ScreenChange, TheProgressScreenScrollsRatherThanShrinkingOnATurnedPhone) {
     Game game;
-    game.Open(MainMenu::kProgressBuildIndex);
-    ASSERT_EQ(game.engine.CurrentScene().BuildIndex(), MainMenu::kProgressBuildIndex);
+    game.Open(kProgressBuildIndex);
+    ASSERT_EQ(game.engine.CurrentScene().BuildIndex(), kProgressBuildIndex);
     for (const Screen& screen : {kPhoneLandscape, kPhonePortrait, kPhoneLandscape}) {
         game.SetScreen(screen);
         engine::Scene& scene = game.engine.CurrentScene();
