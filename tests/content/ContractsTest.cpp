@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string_view>
 
+#include "content/Catalogue.h"
 #include "content/LevelSceneBuilder.h"
+#include "content/SceneRegistry.h"
+#include "content/screens/MenuScenes.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Engine.h"
+#include "flow/BuildIndex.h"
 #include "flow/LevelCompletionDialog.h"
 #include "flow/SceneTransition.h"
 #include "menus/UnlockProgress.h"
+#include "progress/GameSession.h"
 #include "tests/support/LevelHarness.h"
+#include "tests/support/TempFolder.h"
 #include "theme/FloorAreaCamera.h"
 
 namespace glissade::testing {
@@ -100,6 +107,47 @@ TEST_F(BuiltLevelContracts, TheProgressRowsAndTheSceneTransitionHaveTheTriggersF
 TEST_F(BuiltLevelContracts, TheCameraFindsTheTagsTheLevelIsBuiltWith) {
     EXPECT_TRUE(Scene().FindWithTag(FloorAreaCamera::playViewportTag));
     EXPECT_TRUE(Scene().FindWithTag(FloorAreaCamera::floorAreaTag));
+}
+
+// The game's scenes as the registry builds them: every build index the menus and the
+// levels' controller load is a scene, each menu screen is at the index its table gives
+// under its own name, and no two scenes share an index.
+TEST(SceneTable, TheRegistryBuildsEveryTableSceneAtItsOwnIndex) {
+    TempFolder data;
+    auto session = std::make_shared<GameSession>(data.Path());
+    GameAssets shipped = ShippedAssets();
+    shipped.session = session;
+    const auto assets = std::make_shared<const GameAssets>(std::move(shipped));
+    const auto catalogue = std::make_shared<const LevelManager>(LoadCatalogue(
+        assets->contentFolder, static_cast<int>(assets->colorSchemeManager->colorSchemes.size())));
+    session->SetCatalogue(catalogue);
+    engine::Engine engine;
+    engine.SetDataFolder(session->DataFolder());
+    session->Attach(engine);
+    RegisterMenuScenes(engine, assets);
+    RegisterTestScene(engine, catalogue, nullptr);
+    RegisterLevelScenes(engine, assets, *catalogue);
+
+    std::set<int> indices{kTestSceneBuildIndex};
+    for (const MenuScene& menu : kMenuScenes) {
+        EXPECT_TRUE(indices.insert(menu.buildIndex).second) << menu.name << " shares its index";
+        EXPECT_EQ(MenuSceneBuildIndex(menu.name), menu.buildIndex);
+        EXPECT_EQ(engine.BuildIndexOf(menu.name), menu.buildIndex) << menu.name;
+        engine.LoadSceneNow(menu.buildIndex);
+        EXPECT_EQ(engine.CurrentScene().Name(), menu.name);
+    }
+    for (const int fixed : {kHomeBuildIndex, kSettingsBuildIndex, kProgressBuildIndex,
+                            kCreditsBuildIndex, kResetBuildIndex, kTestSceneBuildIndex}) {
+        EXPECT_TRUE(engine.HasScene(fixed)) << fixed;
+        EXPECT_LT(fixed, kFirstLevelBuildIndex);
+    }
+    ASSERT_FALSE(catalogue->levels.empty());
+    for (std::size_t i = 0; i < catalogue->levels.size(); ++i) {
+        const SceneReference& level = catalogue->levels[i];
+        EXPECT_EQ(level.levelSceneBuildIndex, kFirstLevelBuildIndex + static_cast<int>(i));
+        EXPECT_TRUE(indices.insert(level.levelSceneBuildIndex).second) << level.levelName;
+        EXPECT_EQ(engine.BuildIndexOf(level.levelName), level.levelSceneBuildIndex);
+    }
 }
 
 }  // namespace
