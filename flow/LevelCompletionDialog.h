@@ -42,6 +42,9 @@ class LevelCompletionDialog : public engine::ComponentBase<LevelCompletionDialog
     static constexpr const char* settleInTrigger = "SettleIn";
     static constexpr const char* activeState = "Active";
 
+    // The canvas the dialog's template builds it on, by which the page finds it.
+    static constexpr const char* canvasName = "Completion Dialog Canvas";
+
     engine::Handle<engine::Animator> DialogBackground;         // gets fadeInTrigger
     engine::Handle<engine::Animator> ControlsShade;            // that too: the controls dim
     engine::Handle<engine::Animator> CongratulationsAnimator;  // starAward(edAlready)Trigger

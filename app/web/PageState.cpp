@@ -10,6 +10,7 @@
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIEventSystem.h"
 #include "engine/ui/UIText.h"
+#include "flow/LevelCompletionDialog.h"
 #include "flow/LevelHints.h"
 #include "flow/SceneManager.h"
 #include "flow/SceneTransition.h"
@@ -115,7 +116,7 @@ std::string PageState(engine::Engine& engine, GameSession& session) {
                 state["viewport"] = FromTopLeft(*box, screen);
     if (const std::optional<engine::Bounds> board = BoardOnScreen(scene, screen))
         state["board"] = FromTopLeft(*board, screen);
-    const engine::Entity* dialog = scene.Find("Completion Dialog Canvas");
+    const engine::Entity* dialog = scene.Find(LevelCompletionDialog::canvasName);
     state["dialog"] = dialog && dialog->ActiveInHierarchy();
     // The cover of a scene change is still fading out: a press now lands on it.
     state["covered"] = scene.Find(SceneTransition::motionGraphicsName) != nullptr;

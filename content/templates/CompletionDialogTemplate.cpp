@@ -137,7 +137,7 @@ engine::Template Celebration(engine::Color from, engine::Color to, int count, fl
 
 LevelCompletionDialog& AddCompletionDialog(engine::Scene& scene, const ColorScheme& scheme,
                                            const GameAssets& assets) {
-    engine::Entity& root = scene.CreateEntity("Completion Dialog Canvas");
+    engine::Entity& root = scene.CreateEntity(LevelCompletionDialog::canvasName);
     auto& canvas = root.AddComponent<engine::Canvas>();
     canvas.sortingOrder = kDialogOrder;
     // Turned, a unit keeps its size on the screen and the panel shrinks only as far as the

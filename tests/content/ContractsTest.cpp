@@ -104,9 +104,18 @@ TEST_F(BuiltLevelContracts, TheProgressRowsAndTheSceneTransitionHaveTheTriggersF
     EXPECT_TRUE(fires);
 }
 
-TEST_F(BuiltLevelContracts, TheCameraFindsTheTagsTheLevelIsBuiltWith) {
+TEST_F(BuiltLevelContracts, TheTagsAndNamesLookedUpAreTheOnesTheLevelIsBuiltWith) {
     EXPECT_TRUE(Scene().FindWithTag(FloorAreaCamera::playViewportTag));
     EXPECT_TRUE(Scene().FindWithTag(FloorAreaCamera::floorAreaTag));
+    // The page looks the dialog's canvas up by name (it waits hidden until a solve).
+    const engine::Entity* dialog = nullptr;
+    Scene().VisitEntities([&](engine::Entity& e) {
+        if (e.Name() == LevelCompletionDialog::canvasName)
+            dialog = &e;
+        return dialog == nullptr;
+    });
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->GetComponentInChildren<LevelCompletionDialog>(true));
 }
 
 // The game's scenes as the registry builds them: every build index the menus and the
