@@ -9,13 +9,13 @@
 #include "content/pictures/GadgetIcons.h"
 #include "content/pictures/PreviewPictures.h"
 #include "engine/io/Files.h"
+#include "flow/BuildIndex.h"
 
 namespace glissade {
 
 using namespace toml_reading;
 
 namespace {
-constexpr int kFirstLevelBuildIndex = 6;
 // A gadget's name fits a row of the Progress screen, its sentence the card.
 constexpr std::size_t kMostTitleBytes = 24;
 constexpr std::size_t kMostAboutBytes = 100;

@@ -7,14 +7,13 @@
 #include "content/GameAssets.h"
 #include "content/LevelFile.h"
 #include "engine/core/Engine.h"
+#include "flow/BuildIndex.h"
 #include "progress/LevelManager.h"
 
 namespace glissade {
 
 class LevelRecorder;
 
-// The scene that carries the level testers.
-inline constexpr int kTestSceneBuildIndex = 4;
 // The entity of the test scene that holds the testers; it survives the level loads they
 // make, so that their sequences run on from level to level.
 inline constexpr const char* kLevelPlayerEntityName = "Level Player";

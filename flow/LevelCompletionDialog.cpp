@@ -91,10 +91,10 @@ void LevelCompletionDialog::Show(bool newStarAwarded, const SceneReference& leve
     }
     if (engine::Animator* backdrop = DialogBackground.Get()) {
         backdrop->GetEntity().SetActive(true);
-        backdrop->SetTrigger("FadeIn");
+        backdrop->SetTrigger(fadeInTrigger);
     }
     if (engine::Animator* shade = ControlsShade.Get())
-        shade->SetTrigger("FadeIn");
+        shade->SetTrigger(fadeInTrigger);
     MakeCongratulationsBackground();
     if (auto* animator = GetComponent<engine::Animator>()) {
         const std::vector<std::string> entrances = animator->TriggerNames();
@@ -134,17 +134,17 @@ void LevelCompletionDialog::MakeCongratulationsBackground() {
 void LevelCompletionDialog::DialogPreActive() {
     if (!newStarAwarded_) {
         if (engine::Animator* star = CongratulationsAnimator.Get())
-            star->SetTrigger("StarAwardedAlready");
+            star->SetTrigger(starAwardedAlreadyTrigger);
     }
     if (engine::Animator* next = NextPreviewAnimator.Get())
-        next->SetTrigger("Complete");
+        next->SetTrigger(completeTrigger);
 }
 
 void LevelCompletionDialog::DialogActive() {
     if (!newStarAwarded_)
         return;
     if (engine::Animator* star = CongratulationsAnimator.Get())
-        star->SetTrigger("StarAward");
+        star->SetTrigger(starAwardTrigger);
     if (IUnlockProgressDisplay* progress = UnlockProgress.Get())
         progress->AnimateToNewValue();
 }

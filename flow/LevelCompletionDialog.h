@@ -25,9 +25,29 @@ class SceneManager;
 // hidden in every level scene for Show.
 class LevelCompletionDialog : public engine::ComponentBase<LevelCompletionDialog>, public Dialog {
   public:
-    engine::Handle<engine::Animator> DialogBackground;         // gets "FadeIn"
-    engine::Handle<engine::Animator> ControlsShade;            // "FadeIn" too: the controls dim
-    engine::Handle<engine::Animator> CongratulationsAnimator;  // "StarAward" / "...Already"
+    // The names its animators are built with (the dialog's template) and fired by here;
+    // a state a trigger leads to is named as the trigger.
+    // The backdrop and the controls' shade wait hidden, then fade in.
+    static constexpr const char* hiddenState = "Hidden";
+    static constexpr const char* fadeInTrigger = "FadeIn";
+    // The star waits, then is awarded, or shows as won before; the Next preview waits,
+    // then comes in.
+    static constexpr const char* waitingState = "Waiting";
+    static constexpr const char* starAwardTrigger = "StarAward";
+    static constexpr const char* starAwardedAlreadyTrigger = "StarAwardedAlready";
+    static constexpr const char* completeTrigger = "Complete";
+    // The dialog's own entrances, from hiddenState to activeState. Every trigger of its
+    // animator is an entrance; Show takes them in turn.
+    static constexpr const char* popInTrigger = "PopIn";
+    static constexpr const char* settleInTrigger = "SettleIn";
+    static constexpr const char* activeState = "Active";
+
+    // The canvas the dialog's template builds it on, by which the page finds it.
+    static constexpr const char* canvasName = "Completion Dialog Canvas";
+
+    engine::Handle<engine::Animator> DialogBackground;         // gets fadeInTrigger
+    engine::Handle<engine::Animator> ControlsShade;            // that too: the controls dim
+    engine::Handle<engine::Animator> CongratulationsAnimator;  // starAward(edAlready)Trigger
     std::vector<engine::Template> CongratulationsBackgroundObjects;
     std::shared_ptr<const glissade::ColorSchemeManager> ColorSchemeManager;
     std::shared_ptr<GameSession> session;  // the catalogue and its messages
@@ -42,7 +62,7 @@ class LevelCompletionDialog : public engine::ComponentBase<LevelCompletionDialog
     int Par = 0;  // moves in a shortest solution; 0 when the level file gives none
     engine::Handle<engine::UIImage> RestartPreview;
     engine::Handle<engine::UIImage> NextPreview;
-    engine::Handle<engine::Animator> NextPreviewAnimator;  // gets "Complete"
+    engine::Handle<engine::Animator> NextPreviewAnimator;  // gets completeTrigger
     engine::Handle<engine::UIImage> NextIconImage;
 
     void Show(bool newStarAwarded, const SceneReference& level);

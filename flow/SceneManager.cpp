@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
+#include "flow/BuildIndex.h"
 #include "flow/LevelCompletionDialog.h"
 #include "flow/ReviewRequester.h"
 #include "flow/SceneTransition.h"
@@ -98,7 +99,7 @@ void SceneManager::LevelCompleted(bool success) {
         // during the final level's cut scene): the completion has recorded this visit.
         if (!visitRecorded_)
             RecordVisit();
-        StartSequence(LeaveCoroutine(kLevelSelectBuildIndex));
+        StartSequence(LeaveCoroutine(kHomeBuildIndex));
         return;
     }
     RecordVisit();

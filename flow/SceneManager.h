@@ -34,8 +34,6 @@ class SceneManager : public engine::ComponentBase<SceneManager>,
                      public ILevelCompletion,
                      public ILevelIndexSource {
   public:
-    // The home screen, where a level is left for.
-    static constexpr int kLevelSelectBuildIndex = 0;
     // How long the way out of a level takes before the next scene loads.
     static constexpr double kTransitionOutSeconds = 0.5;
 

@@ -6,6 +6,7 @@
 #include "core/ICreditsMenu.h"
 #include "engine/core/Component.h"
 #include "engine/sequence/Sequence.h"
+#include "flow/BuildIndex.h"
 #include "menus/MakerLinks.h"
 
 namespace glissade {
@@ -17,11 +18,6 @@ class GameSession;
 // at once, the reset itself, and the maker's links.
 class MainMenu : public engine::ComponentBase<MainMenu>, public ICreditsMenu {
   public:
-    static constexpr int kHomeBuildIndex = 0;
-    static constexpr int kSettingsBuildIndex = 1;
-    static constexpr int kProgressBuildIndex = 2;
-    static constexpr int kCreditsBuildIndex = 3;
-    static constexpr int kResetBuildIndex = 5;
     // How long the way home waits for the transition before the home screen loads.
     static constexpr double kStartGameSeconds = 1.0;
 

@@ -182,7 +182,7 @@ engine::Sequence UnlockProgress::StageComplete(int stage) {
         text->text = fmt::format("Stage {0} Complete!", stage);
     }
     if (engine::Animator* row = StageProgressRow.Get())
-        row->SetTrigger("Complete");
+        row->SetTrigger(rowCompleteTrigger);
     RemoveBar(StageProgressBar);
     return {};
 }
@@ -196,7 +196,7 @@ engine::Sequence UnlockProgress::GadgetUnlocked() {
         text->color = scheme ? HighlightInk(*scheme) : engine::Color::White();
     }
     if (engine::Animator* row = AchievementUnlockRow.Get())
-        row->SetTrigger("Complete");
+        row->SetTrigger(rowCompleteTrigger);
     RemoveBar(AchievementUnlockProgressBar);
     return {};
 }

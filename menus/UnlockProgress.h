@@ -19,10 +19,15 @@ class GameSession;
 // The completion dialog's two progress lines: how many of the levels of this level's
 // stage are solved, and how far the player is towards the next gadget. Shown as
 // they were before a new star, then animated on; a full bar gives way to a "complete"
-// line that the row's state machine celebrates (its "Complete" trigger). Once every gadget
+// line that the row's state machine celebrates (rowCompleteTrigger). Once every gadget
 // is unlocked the gadget line says so and stays still.
 class UnlockProgress : public engine::ComponentBase<UnlockProgress>, public IUnlockProgressDisplay {
   public:
+    // A row's state machine (built by its template): it waits, and the trigger plays the
+    // state of its name.
+    static constexpr const char* rowWaitingState = "Waiting";
+    static constexpr const char* rowCompleteTrigger = "Complete";
+
     // The catalogue, the achievements and the player's save game.
     std::shared_ptr<GameSession> session;
 

@@ -49,7 +49,7 @@ std::optional<GameScenes> RegisterGameScenes(engine::Engine& engine, GameAssets 
         }
         return scenes;
     }
-    scenes.startBuildIndex = MainMenu::kHomeBuildIndex;
+    scenes.startBuildIndex = kHomeBuildIndex;
     return scenes;
 }
 

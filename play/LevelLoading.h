@@ -8,11 +8,9 @@
 #include "content/GameAssets.h"
 #include "content/LevelFile.h"
 #include "engine/core/Engine.h"
+#include "flow/BuildIndex.h"
 
 namespace glissade {
-
-// Build index of the first level scene; levels follow the menu scenes.
-inline constexpr int kFirstLevelBuildIndex = 6;
 
 // The file of a level given as a file, or as the name of a level in the content folder;
 // nothing when there is neither.

@@ -64,10 +64,10 @@ LevelPreviewPictures DrawLevelPreview(platform::SdlFrontEnd& frontEnd, const Gam
         for (engine::Canvas* canvas : scene.FindObjectsOfType<engine::Canvas>(true))
             canvas->GetEntity().SetActive(false);
         // The board fills the picture but for a margin.
-        if (engine::Entity* viewport = scene.FindWithTag("Play Viewport"))
+        if (engine::Entity* viewport = scene.FindWithTag(FloorAreaCamera::playViewportTag))
             viewport->SetTag("");
         engine::Entity& whole = scene.CreateEntity("Preview Viewport");
-        whole.SetTag("Play Viewport");
+        whole.SetTag(FloorAreaCamera::playViewportTag);
         auto& rect = whole.AddComponent<engine::ScreenRect>();
         rect.anchorMin = {kPreviewMargin, kPreviewMargin};
         rect.anchorMax = {1 - kPreviewMargin, 1 - kPreviewMargin};

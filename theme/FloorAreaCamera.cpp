@@ -47,8 +47,8 @@ void FloorAreaCamera::OnFrameTick() {
     if (runOnce)
         return;
     auto* camera = GetComponent<engine::Camera>();
-    const engine::Entity* viewportEntity = GetScene().FindWithTag("Play Viewport");
-    const engine::Entity* floorEntity = GetScene().FindWithTag("Floor Area");
+    const engine::Entity* viewportEntity = GetScene().FindWithTag(playViewportTag);
+    const engine::Entity* floorEntity = GetScene().FindWithTag(floorAreaTag);
     if (!camera || !viewportEntity || !floorEntity)
         return;
     const auto floor = FloorBounds(*floorEntity);

@@ -10,6 +10,7 @@
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIEventSystem.h"
 #include "engine/ui/UIText.h"
+#include "flow/LevelCompletionDialog.h"
 #include "flow/LevelHints.h"
 #include "flow/SceneManager.h"
 #include "flow/SceneTransition.h"
@@ -17,6 +18,7 @@
 #include "progress/GameSession.h"
 #include "progress/SaveGameFile.h"
 #include "progress/SceneReference.h"
+#include "theme/FloorAreaCamera.h"
 
 namespace glissade {
 
@@ -56,7 +58,7 @@ bool Reachable(const engine::Scene& scene, const engine::UiScreen& ui,
 
 // The level's floor, walls included, on the screen.
 std::optional<engine::Bounds> BoardOnScreen(const engine::Scene& scene, engine::Vec2 screen) {
-    const engine::Entity* floor = scene.FindWithTag("Floor Area");
+    const engine::Entity* floor = scene.FindWithTag(FloorAreaCamera::floorAreaTag);
     const auto* tiles = floor ? floor->GetComponent<engine::Tilemap>() : nullptr;
     const auto* camera = scene.FindObjectOfType<engine::Camera>();
     if (!tiles || !camera || tiles->TileCount() == 0)
@@ -108,13 +110,13 @@ std::string PageState(engine::Engine& engine, GameSession& session) {
             {"x", p.x}, {"y", screen.y - p.y}, {"degrees", *hints->HintedDirection() * 45}};
     }
 
-    if (const engine::Entity* viewport = scene.FindWithTag("Play Viewport"))
+    if (const engine::Entity* viewport = scene.FindWithTag(FloorAreaCamera::playViewportTag))
         if (const auto* rect = viewport->GetComponent<engine::RectTransform>())
             if (const std::optional<engine::Bounds> box = rect->ScreenRect())
                 state["viewport"] = FromTopLeft(*box, screen);
     if (const std::optional<engine::Bounds> board = BoardOnScreen(scene, screen))
         state["board"] = FromTopLeft(*board, screen);
-    const engine::Entity* dialog = scene.Find("Completion Dialog Canvas");
+    const engine::Entity* dialog = scene.Find(LevelCompletionDialog::canvasName);
     state["dialog"] = dialog && dialog->ActiveInHierarchy();
     // The cover of a scene change is still fading out: a press now lands on it.
     state["covered"] = scene.Find(SceneTransition::motionGraphicsName) != nullptr;

@@ -1,22 +1,26 @@
 #include "content/screens/MenuScenes.h"
 
+#include <string>
+
 #include "content/screens/CreditsScreen.h"
 #include "content/screens/HomeScreen.h"
 #include "content/screens/ProgressScreen.h"
 #include "content/screens/ResetScreen.h"
 #include "content/screens/SettingsScreen.h"
-#include "menus/MainMenu.h"
+#include "flow/BuildIndex.h"
 
 namespace glissade {
 
-const MenuSceneName kMenuScenes[5] = {
-    {"home", MainMenu::kHomeBuildIndex},         {"settings", MainMenu::kSettingsBuildIndex},
-    {"progress", MainMenu::kProgressBuildIndex}, {"credits", MainMenu::kCreditsBuildIndex},
-    {"reset", MainMenu::kResetBuildIndex},
-};
+const std::array<MenuScene, 5> kMenuScenes = {{
+    {"home", kHomeBuildIndex, BuildHomeScreen},
+    {"settings", kSettingsBuildIndex, BuildSettingsScreen},
+    {"progress", kProgressBuildIndex, BuildProgressScreen},
+    {"credits", kCreditsBuildIndex, BuildCreditsScreen},
+    {"reset", kResetBuildIndex, BuildResetScreen},
+}};
 
 std::optional<int> MenuSceneBuildIndex(std::string_view name) {
-    for (const MenuSceneName& scene : kMenuScenes) {
+    for (const MenuScene& scene : kMenuScenes) {
         if (scene.name == name)
             return scene.buildIndex;
     }
@@ -24,13 +28,10 @@ std::optional<int> MenuSceneBuildIndex(std::string_view name) {
 }
 
 void RegisterMenuScenes(engine::Engine& engine, std::shared_ptr<const GameAssets> assets) {
-    using Builder = void (*)(engine::Scene&, const GameAssets&);
-    const Builder builders[5] = {BuildHomeScreen, BuildSettingsScreen, BuildProgressScreen,
-                                 BuildCreditsScreen, BuildResetScreen};
-    for (int i = 0; i < 5; ++i) {
+    for (const MenuScene& menu : kMenuScenes) {
         engine.RegisterScene(
-            kMenuScenes[i].buildIndex, kMenuScenes[i].name,
-            [assets, build = builders[i]](engine::Scene& scene) { build(scene, *assets); });
+            menu.buildIndex, std::string(menu.name),
+            [assets, build = menu.build](engine::Scene& scene) { build(scene, *assets); });
     }
 }
 

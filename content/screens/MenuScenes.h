@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -9,17 +10,18 @@
 
 namespace glissade {
 
-// The menu screens by name, for the command line: home, settings, progress, credits and
-// reset, with their build indexes.
-struct MenuSceneName {
-    const char* name;
+// The menu screens: home, settings, progress, credits and reset, each by the name the
+// command line knows it by, its build index (flow/BuildIndex.h) and how it is built.
+struct MenuScene {
+    std::string_view name;
     int buildIndex;
+    void (*build)(engine::Scene& scene, const GameAssets& assets);
 };
-extern const MenuSceneName kMenuScenes[5];
+extern const std::array<MenuScene, 5> kMenuScenes;
 // The build index of a menu screen's name, if it is one.
 std::optional<int> MenuSceneBuildIndex(std::string_view name);
 
-// Registers the home screen and the menus. The assets' session must hold the catalogue.
+// Registers every screen of kMenuScenes. The assets' session must hold the catalogue.
 void RegisterMenuScenes(engine::Engine& engine, std::shared_ptr<const GameAssets> assets);
 
 }  // namespace glissade

@@ -2,6 +2,7 @@
 
 #include "core/TilemapCollider.h"
 #include "engine/render/TilemapRenderer.h"
+#include "theme/FloorAreaCamera.h"
 #include "theme/FloorColorSetter.h"
 #include "theme/TilemapWallColorSetter.h"
 
@@ -30,7 +31,7 @@ engine::Template WallTemplate(std::vector<engine::Cell> cells) {
 
 engine::Template FloorTemplate(std::vector<engine::Cell> cells) {
     return [cells = std::move(cells)](engine::Entity& root) {
-        root.SetTag("Floor Area");
+        root.SetTag(FloorAreaCamera::floorAreaTag);
         Layer(root, cells);
         root.AddComponent<engine::TilemapRenderer>("floor", 0);
         root.AddComponent<FloorColorSetter>();

@@ -40,6 +40,7 @@ constexpr int kCelebrationOrder = 600;       // over the backdrop
 
 using engine::AnimatedProperty;
 using engine::Ease;
+using D = LevelCompletionDialog;
 
 std::shared_ptr<engine::AnimationClip> Clip(const char* name, double seconds) {
     return std::make_shared<engine::AnimationClip>(name, seconds);
@@ -57,11 +58,11 @@ engine::Animator& OnTrigger(engine::Entity& entity, const char* idle,
     return animator;
 }
 
-// A fade of the entity's own alpha from clear to `alpha` on "FadeIn".
+// A fade of the entity's own alpha from clear to `alpha` on the fade-in trigger.
 engine::Animator& FadeInOnTrigger(engine::Entity& entity, float alpha) {
-    auto clip = Clip("FadeIn", 0.4);
+    auto clip = Clip(D::fadeInTrigger, 0.4);
     clip->AddTrack("", AnimatedProperty::Alpha, {{0, 0.0f}, {0.4, alpha, Ease::EaseOut}});
-    return OnTrigger(entity, "Hidden", std::move(clip));
+    return OnTrigger(entity, D::hiddenState, std::move(clip));
 }
 
 engine::RectTransform& Rect(engine::Entity& e, engine::Vec2 anchor, engine::Vec2 position,
@@ -136,7 +137,7 @@ engine::Template Celebration(engine::Color from, engine::Color to, int count, fl
 
 LevelCompletionDialog& AddCompletionDialog(engine::Scene& scene, const ColorScheme& scheme,
                                            const GameAssets& assets) {
-    engine::Entity& root = scene.CreateEntity("Completion Dialog Canvas");
+    engine::Entity& root = scene.CreateEntity(LevelCompletionDialog::canvasName);
     auto& canvas = root.AddComponent<engine::Canvas>();
     canvas.sortingOrder = kDialogOrder;
     // Turned, a unit keeps its size on the screen and the panel shrinks only as far as the
@@ -191,19 +192,21 @@ LevelCompletionDialog& AddCompletionDialog(engine::Scene& scene, const ColorSche
     starImage.color.a = 0;
     starImage.raycastTarget = false;
     auto& starAnimator = star.AddComponent<engine::Animator>();
-    auto award = Clip("StarAward", 0.6);
+    auto award = Clip(D::starAwardTrigger, 0.6);
     award->AddTrack("", AnimatedProperty::LocalScale, {{0, 0.0f}, {0.6, 1.0f, Ease::BackOut}});
     award->AddTrack("", AnimatedProperty::Alpha, {{0, 1.0f}});
-    auto already = Clip("StarAwardedAlready", 0.4);
+    auto already = Clip(D::starAwardedAlreadyTrigger, 0.4);
     already->AddTrack("", AnimatedProperty::Alpha, {{0, 0.0f}, {0.4, wonBefore}});
-    starAnimator.AddState("Waiting");
-    starAnimator.AddState("StarAward", award);
-    starAnimator.AddState("StarAwardedAlready", already);
-    starAnimator.AddTrigger("StarAward");
-    starAnimator.AddTrigger("StarAwardedAlready");
-    starAnimator.AddTransition({.from = "Waiting", .to = "StarAward", .trigger = "StarAward"});
+    starAnimator.AddState(D::waitingState);
+    starAnimator.AddState(D::starAwardTrigger, award);
+    starAnimator.AddState(D::starAwardedAlreadyTrigger, already);
+    starAnimator.AddTrigger(D::starAwardTrigger);
+    starAnimator.AddTrigger(D::starAwardedAlreadyTrigger);
     starAnimator.AddTransition(
-        {.from = "Waiting", .to = "StarAwardedAlready", .trigger = "StarAwardedAlready"});
+        {.from = D::waitingState, .to = D::starAwardTrigger, .trigger = D::starAwardTrigger});
+    starAnimator.AddTransition({.from = D::waitingState,
+                                .to = D::starAwardedAlreadyTrigger,
+                                .trigger = D::starAwardedAlreadyTrigger});
 
     // The stage and the next gadget, between the star and the ways on.
     UnlockProgress& progress =
@@ -220,9 +223,9 @@ LevelCompletionDialog& AddCompletionDialog(engine::Scene& scene, const ColorSche
     next.isDefault = true;  // Enter goes on
     // The Next preview comes in once the entrance is over.
     engine::Entity& nextEntity = nextPreview->GetEntity();
-    auto complete = Clip("Complete", 0.35);
+    auto complete = Clip(D::completeTrigger, 0.35);
     complete->AddTrack("", AnimatedProperty::LocalScale, {{0, 0.8f}, {0.35, 1.0f, Ease::BackOut}});
-    auto& nextAnimator = OnTrigger(nextEntity, "Waiting", std::move(complete));
+    auto& nextAnimator = OnTrigger(nextEntity, D::waitingState, std::move(complete));
 
     engine::Entity& backEntity = scene.CreateEntity("Menu Button", &panel);
     Rect(backEntity, {0.5f, 0}, {0, 80}, {360, 100});
@@ -255,28 +258,30 @@ LevelCompletionDialog& AddCompletionDialog(engine::Scene& scene, const ColorSche
 
     // Two entrances, taken in turn: a pop from nothing, a settle from large and clear.
     auto& animator = panel.AddComponent<engine::Animator>();
-    auto hidden = Clip("Hidden", 0.1);
+    auto hidden = Clip(D::hiddenState, 0.1);
     hidden->AddTrack("", AnimatedProperty::LocalScale, {{0, 0.0f}});
-    auto pop = Clip("PopIn", 0.45);
+    auto pop = Clip(D::popInTrigger, 0.45);
     pop->AddTrack("", AnimatedProperty::LocalScale, {{0, 0.2f}, {0.45, 1.0f, Ease::BackOut}});
-    auto settle = Clip("SettleIn", 0.5);
+    auto settle = Clip(D::settleInTrigger, 0.5);
     settle->AddTrack("", AnimatedProperty::LocalScale, {{0, 1.5f}, {0.5, 1.0f, Ease::EaseOut}});
     settle->AddTrack("", AnimatedProperty::Alpha, {{0, 0.0f}, {0.3, 1.0f}});
-    auto shown = Clip("Active", 1);
+    auto shown = Clip(D::activeState, 1);
     shown->AddTrack("", AnimatedProperty::LocalScale, {{0, 1.0f}});
-    animator.AddState("Hidden", hidden);
-    animator.AddState("PopIn", pop);
-    animator.AddState("SettleIn", settle);
-    animator.AddState("Active", shown);
-    animator.AddTrigger("PopIn");
-    animator.AddTrigger("SettleIn");
-    animator.AddTransition({.from = "Hidden", .to = "PopIn", .trigger = "PopIn"});
-    animator.AddTransition({.from = "Hidden", .to = "SettleIn", .trigger = "SettleIn"});
-    animator.AddTransition({.from = "PopIn", .to = "Active", .exitTime = 1.0});
-    animator.AddTransition({.from = "SettleIn", .to = "Active", .exitTime = 1.0});
-    animator.AddBehaviour<DialogPreActiveBehaviour>("PopIn");
-    animator.AddBehaviour<DialogPreActiveBehaviour>("SettleIn");
-    animator.AddBehaviour<DialogActiveBehaviour>("Active");
+    animator.AddState(D::hiddenState, hidden);
+    animator.AddState(D::popInTrigger, pop);
+    animator.AddState(D::settleInTrigger, settle);
+    animator.AddState(D::activeState, shown);
+    animator.AddTrigger(D::popInTrigger);
+    animator.AddTrigger(D::settleInTrigger);
+    animator.AddTransition(
+        {.from = D::hiddenState, .to = D::popInTrigger, .trigger = D::popInTrigger});
+    animator.AddTransition(
+        {.from = D::hiddenState, .to = D::settleInTrigger, .trigger = D::settleInTrigger});
+    animator.AddTransition({.from = D::popInTrigger, .to = D::activeState, .exitTime = 1.0});
+    animator.AddTransition({.from = D::settleInTrigger, .to = D::activeState, .exitTime = 1.0});
+    animator.AddBehaviour<DialogPreActiveBehaviour>(D::popInTrigger);
+    animator.AddBehaviour<DialogPreActiveBehaviour>(D::settleInTrigger);
+    animator.AddBehaviour<DialogActiveBehaviour>(D::activeState);
 
     // The dialog's buttons speak to the level's controller.
     next.Click.Subscribe([d = engine::HandleTo(&dialog)] {

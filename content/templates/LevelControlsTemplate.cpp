@@ -13,6 +13,7 @@
 #include "flow/LevelControlsLayout.h"
 #include "flow/LevelHints.h"
 #include "menus/AndroidBackButton.h"
+#include "theme/FloorAreaCamera.h"
 #include "theme/UIColorSetter.h"
 #include "theme/UIFloorColorSetter.h"
 #include "theme/UIHighlightColorSetter.h"
@@ -139,7 +140,7 @@ LevelHints& AddLevelControls(engine::Scene& scene, const ColorScheme& scheme) {
 
     // The board's room: between the bands, inside the safe area, with a margin at the sides.
     engine::Entity& viewport = scene.CreateEntity("Play Viewport", &safe);
-    viewport.SetTag("Play Viewport");
+    viewport.SetTag(FloorAreaCamera::playViewportTag);
     viewport.AddComponent<engine::RectTransform>().Stretch(kSideMargin, kBottomBand, kSideMargin,
                                                            kTopBand);
     const float step = kButtonWidth + kButtonGap;

@@ -9,8 +9,8 @@ namespace glissade {
 // The level screen's controls, on a canvas over the board: the title and the move counter
 // in a band along the top, the back, restart, undo and hint buttons in a band along the
 // bottom, both inside the safe area, and between them the play viewport (the entity tagged
-// "Play Viewport"), the room the camera fits the board into. On a screen wider than tall
-// the bands stand in a column at the left and the board takes the height
+// FloorAreaCamera::playViewportTag), the room the camera fits the board into. On a screen wider
+// than tall the bands stand in a column at the left and the board takes the height
 // (flow/LevelControlsLayout).
 // Gives the hints, which the level's builder hands the board model.
 LevelHints& AddLevelControls(engine::Scene& scene, const ColorScheme& scheme);

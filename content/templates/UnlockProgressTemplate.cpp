@@ -41,7 +41,7 @@ engine::UIImage& Pill(engine::Entity& e, engine::Color colour, float height) {
 }
 
 // One line: an icon at the left, a text, and under it a bar that fills from the left. Its
-// state machine plays a short swell on "Complete".
+// state machine plays a short swell on UnlockProgress::rowCompleteTrigger.
 Row MakeRow(engine::Scene& scene, engine::Entity& panel, const char* name, float top, float width,
             const ColorScheme& scheme, const char* picture) {
     Row row;
@@ -49,13 +49,15 @@ Row MakeRow(engine::Scene& scene, engine::Entity& panel, const char* name, float
     e.AddComponent<engine::RectTransform>().Place({0.5f, 1}, {0.5f, 0.5f},
                                                   {0, -top - kRowHeight / 2}, {width, kRowHeight});
     auto& animator = e.AddComponent<engine::Animator>();
-    auto swell = std::make_shared<engine::AnimationClip>("Complete", 0.5);
+    auto swell = std::make_shared<engine::AnimationClip>(UnlockProgress::rowCompleteTrigger, 0.5);
     swell->AddTrack("", AnimatedProperty::LocalScale,
                     {{0, 1.0f}, {0.18, 1.1f, Ease::EaseOut}, {0.5, 1.0f, Ease::BackOut}});
-    animator.AddState("Waiting");
-    animator.AddState("Complete", std::move(swell));
-    animator.AddTrigger("Complete");
-    animator.AddTransition({.from = "Waiting", .to = "Complete", .trigger = "Complete"});
+    animator.AddState(UnlockProgress::rowWaitingState);
+    animator.AddState(UnlockProgress::rowCompleteTrigger, std::move(swell));
+    animator.AddTrigger(UnlockProgress::rowCompleteTrigger);
+    animator.AddTransition({.from = UnlockProgress::rowWaitingState,
+                            .to = UnlockProgress::rowCompleteTrigger,
+                            .trigger = UnlockProgress::rowCompleteTrigger});
     row.animator = &animator;
 
     engine::Entity& icon = scene.CreateEntity("Icon", &e);

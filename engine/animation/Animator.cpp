@@ -139,6 +139,13 @@ const AnimatorState* Animator::FindState(std::string_view name) const {
     return index < 0 ? nullptr : &states_[static_cast<std::size_t>(index)];
 }
 
+std::vector<AnimatorTransition> Animator::Transitions() const {
+    std::vector<AnimatorTransition> all;
+    for (const ResolvedTransition& t : transitions_)
+        all.push_back(t.definition);
+    return all;
+}
+
 std::vector<std::string> Animator::TriggerNames() const {
     std::vector<std::string> names;
     for (const Parameter& p : parameters_) {

@@ -89,6 +89,8 @@ class Animator : public ComponentBase<Animator> {
     const AnimatorState* FindState(std::string_view name) const;
     // The trigger parameters in the order they were declared.
     std::vector<std::string> TriggerNames() const;
+    // The transitions as added (those left out as bad are not among them).
+    std::vector<AnimatorTransition> Transitions() const;
 
     // Parameters. An unknown name, or a name of the other kind, is logged and ignored.
     void SetTrigger(std::string_view name);

@@ -275,9 +275,8 @@ void CheckHintArrow(engine::Engine& engine, Audit& audit, const std::string& sch
 }
 
 const char* kMenuNames[] = {"home", "settings", "progress", "credits", "reset"};
-const int kMenuIndexes[] = {MainMenu::kHomeBuildIndex, MainMenu::kSettingsBuildIndex,
-                            MainMenu::kProgressBuildIndex, MainMenu::kCreditsBuildIndex,
-                            MainMenu::kResetBuildIndex};
+const int kMenuIndexes[] = {kHomeBuildIndex, kSettingsBuildIndex, kProgressBuildIndex,
+                            kCreditsBuildIndex, kResetBuildIndex};
 
 // The level at `place`, its controls with each of their notices, a hint, and the
 // completion dialog once its lines have played out.
@@ -344,9 +343,9 @@ TEST(InterfaceContrast, EveryScreenReadsInEverySchemeForEveryVision) {
             // A new player on the first level: empty and part-filled bars.
             {
                 Game game(1, static_cast<int>(s), screen);
-                game.Open(MainMenu::kHomeBuildIndex);
+                game.Open(kHomeBuildIndex);
                 audit.Check(game.Engine(), scheme, fmt::format("{}, home", screen.name));
-                game.Open(MainMenu::kProgressBuildIndex);
+                game.Open(kProgressBuildIndex);
                 audit.Check(game.Engine(), scheme, fmt::format("{}, progress", screen.name));
                 CheckLevel(game, audit, scheme, screen.name, 0, "1/");
             }
@@ -356,7 +355,7 @@ TEST(InterfaceContrast, EveryScreenReadsInEverySchemeForEveryVision) {
     // scheme side by side, and dialogs that show the next level's mark in its colours.
     for (const Screen& screen : kScreens) {
         Game game(12, -1, screen);
-        game.Open(MainMenu::kHomeBuildIndex);
+        game.Open(kHomeBuildIndex);
         audit.Check(game.Engine(), "own schemes", fmt::format("{}, home", screen.name));
         for (int place : {11, 23, 35, 47, 59}) {
             const SceneReference& level = game.Level(place);

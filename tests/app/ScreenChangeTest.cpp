@@ -20,6 +20,7 @@
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIEventSystem.h"
 #include "engine/ui/UIText.h"
+#include "flow/LevelCompletionDialog.h"
 #include "menus/MainMenu.h"
 #include "menus/ProgressSummary.h"
 #include "menus/SceneMenuIcon.h"
@@ -30,6 +31,7 @@
 #include "play/LevelLoading.h"
 #include "progress/GameSession.h"
 #include "tests/support/TempFolder.h"
+#include "theme/FloorAreaCamera.h"
 
 namespace glissade::testing {
 namespace {
@@ -131,7 +133,8 @@ struct Game {
                 continue;
             if (under && !button->GetEntity().IsDescendantOf(*under))
                 continue;
-            ExpectReachable(*button, where, under && under->Name() == "Completion Dialog Canvas");
+            ExpectReachable(*button, where,
+                            under && under->Name() == LevelCompletionDialog::canvasName);
             ++count;
         }
         return count;
@@ -193,7 +196,8 @@ struct Game {
     engine::Bounds BoardOnScreen() {
         engine::Scene& scene = engine.CurrentScene();
         const auto* camera = scene.FindObjectOfType<engine::Camera>();
-        const auto* tiles = scene.FindWithTag("Floor Area")->GetComponent<engine::Tilemap>();
+        const auto* tiles =
+            scene.FindWithTag(FloorAreaCamera::floorAreaTag)->GetComponent<engine::Tilemap>();
         const engine::CellBounds cells = tiles->GetCellBounds();
         const engine::Vec2 anchor = tiles->TileAnchor();
         const engine::Vec2 size = UiScreenOf(engine).size;
@@ -210,7 +214,7 @@ struct Game {
     // The board fills the play viewport in its tighter direction and stays inside it.
     void ExpectBoardFitted(const std::string& where) {
         const auto viewport = engine.CurrentScene()
-                                  .FindWithTag("Play Viewport")
+                                  .FindWithTag(FloorAreaCamera::playViewportTag)
                                   ->GetComponent<engine::RectTransform>()
                                   ->ScreenRect();
         ASSERT_TRUE(viewport);
@@ -247,8 +251,8 @@ INSTANTIATE_TEST_SUITE_P(ScreenChange, HomeGridTurns,
 
 TEST(ScreenChange, EveryMenuScreenFollowsEveryTurnAndResize) {
     Game game;
-    for (const int screenIndex : {MainMenu::kSettingsBuildIndex, MainMenu::kProgressBuildIndex,
-                                  MainMenu::kCreditsBuildIndex, MainMenu::kResetBuildIndex}) {
+    for (const int screenIndex :
+         {kSettingsBuildIndex, kProgressBuildIndex, kCreditsBuildIndex, kResetBuildIndex}) {
         game.SetScreen(kPhonePortrait);
         game.Open(screenIndex);
         ASSERT_EQ(game.engine.CurrentScene().BuildIndex(), screenIndex);
@@ -292,7 +296,8 @@ TEST(ScreenChange, TheCompletionDialogStaysWholeAndTappableOnEveryTurn) {
     auto* moves = game.engine.CurrentScene().FindObjectOfType<ItemMoveManager>();
     ASSERT_TRUE(game.engine.RunUntil([&] { return moves->IsLevelComplete(); }, 3000));
     game.engine.RunFrames(180);  // the dialog's entrance
-    const engine::Entity* dialog = game.engine.CurrentScene().Find("Completion Dialog Canvas");
+    const engine::Entity* dialog =
+        game.engine.CurrentScene().Find(LevelCompletionDialog::canvasName);
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(dialog->ActiveInHierarchy());
     for (const Screen& screen : kTurns) {
@@ -357,9 +362,8 @@ TEST(ScreenChange, EveryMenuButtonIsFingerSizedWithItsCaptionWholeAndLegibleEith
     ASSERT_TRUE(fonts.measure);
 
     Game game;
-    for (const int screenIndex : {game.scenes->startBuildIndex, MainMenu::kSettingsBuildIndex,
-                                  MainMenu::kProgressBuildIndex, MainMenu::kCreditsBuildIndex,
-                                  MainMenu::kResetBuildIndex}) {
+    for (const int screenIndex : {game.scenes->startBuildIndex, kSettingsBuildIndex,
+                                  kProgressBuildIndex, kCreditsBuildIndex, kResetBuildIndex}) {
         game.SetScreen(kPhonePortrait);
         game.Open(screenIndex);
         ASSERT_EQ(game.engine.CurrentScene().BuildIndex(), screenIndex);
@@ -426,8 +430,8 @@ TEST(ScreenChange, TheUnlockLineIsExplainedUnderItEitherWay) {
 // far, and what does not fit scrolls into view, the last gadget's row too.
 TEST(ScreenChange, TheProgressScreenScrollsRatherThanShrinkingOnATurnedPhone) {
     Game game;
-    game.Open(MainMenu::kProgressBuildIndex);
-    ASSERT_EQ(game.engine.CurrentScene().BuildIndex(), MainMenu::kProgressBuildIndex);
+    game.Open(kProgressBuildIndex);
+    ASSERT_EQ(game.engine.CurrentScene().BuildIndex(), kProgressBuildIndex);
     for (const Screen& screen : {kPhoneLandscape, kPhonePortrait, kPhoneLandscape}) {
         game.SetScreen(screen);
         engine::Scene& scene = game.engine.CurrentScene();

@@ -16,6 +16,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "flow/BuildIndex.h"
 #include "flow/LevelCompletionDialog.h"
 #include "flow/SceneManager.h"
 #include "gadgets/Goal.h"
@@ -287,7 +288,7 @@ TEST(WindowPlay, ALevelIsSolvedByMouseAndTheDialogAndControlsAreTapped) {
     // Back: home.
     window.Tap("Back Button");
     window.RunSeconds(0.6);
-    EXPECT_EQ(window.engine.CurrentScene().BuildIndex(), SceneManager::kLevelSelectBuildIndex);
+    EXPECT_EQ(window.engine.CurrentScene().BuildIndex(), kHomeBuildIndex);
 }
 
 TEST(WindowPlay, AResizedWindowLaysTheHomeGridOutAgainAndItsTilesStillOpenTheirLevels) {

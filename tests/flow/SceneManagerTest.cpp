@@ -3,6 +3,7 @@
 #include "core/GameSounds.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
+#include "flow/BuildIndex.h"
 #include "flow/LevelCompletionDialog.h"
 #include "flow/LevelControls.h"
 #include "flow/SceneManager.h"
@@ -38,7 +39,7 @@ struct Visit {
     Visit()
         : level(LevelText(kLevel, "a = { block = \"draggable\" }\nx = { pad = \"target\" }"),
                 WithSession()) {
-        level.engine.RegisterScene(SceneManager::kLevelSelectBuildIndex, "home",
+        level.engine.RegisterScene(kHomeBuildIndex, "home",
                                    [](engine::Scene& scene) { scene.CreateEntity("Home"); });
         auto catalogue = std::make_shared<LevelManager>();
         catalogue->levels.push_back(level.level.reference);
@@ -115,7 +116,7 @@ TEST(SceneManager, LeavingUnsolvedGoesHomeHalfASecondLaterAndSendsNothing) {
     v.level.RunFrames(static_cast<int>(SceneManager::kTransitionOutSeconds * 60) - 3);
     EXPECT_EQ(v.level.Scene().BuildIndex(), 6);
     v.level.RunFrames(6);
-    EXPECT_EQ(v.level.Scene().BuildIndex(), SceneManager::kLevelSelectBuildIndex);
+    EXPECT_EQ(v.level.Scene().BuildIndex(), kHomeBuildIndex);
     EXPECT_TRUE(v.posts->bodies.empty());
     EXPECT_TRUE(v.session->SaveGame().totalSecondsOnLevel.Contains("test"));
     EXPECT_FALSE(v.session->SaveGame().IsLevelCompleted(v.level.level.reference));
@@ -150,7 +151,7 @@ TEST(SceneManager, AVisitsSecondsAreRecordedOnceHoweverItIsLeftAndAgainOnlyByARe
             p.Frame();
         p.Key(engine::Key::Back);  // within the half-second leave
     };
-    constexpr int home = SceneManager::kLevelSelectBuildIndex;
+    constexpr int home = kHomeBuildIndex;
     const std::vector<Way> ways = {
         {"the dialog's Levels", true,
          [](Visit& v, Pointer& p) { Tap(v, p, "Completion Dialog", "Menu Button"); }, 3, home},
@@ -263,7 +264,7 @@ TEST(LevelControls, TitleCounterAndButtonsDriveTheVisit) {
     controls = v.level.Scene().FindObjectOfType<LevelControls>();
     EXPECT_TRUE(controls->backButton.Get()->Activate());
     v.RunSeconds(SceneManager::kTransitionOutSeconds);
-    EXPECT_EQ(v.level.Scene().BuildIndex(), SceneManager::kLevelSelectBuildIndex);
+    EXPECT_EQ(v.level.Scene().BuildIndex(), kHomeBuildIndex);
 }
 
 // The alpha of the transition's graphic, or none while there is none.
@@ -345,8 +346,11 @@ TEST(LevelCompletionDialog, ShowsOnCompletionWithTheMessageAndTakesTurnsWithItsE
         EXPECT_EQ(stage.text, firstTime ? "Stage 1 Complete!" : "Stage 1 Complete");
         auto* star = dialog.CongratulationsAnimator.Get();
         ASSERT_NE(star, nullptr);
-        EXPECT_EQ(star->CurrentStateName(), firstTime ? "StarAward" : "StarAwardedAlready");
-        EXPECT_EQ(dialog.NextPreviewAnimator.Get()->CurrentStateName(), "Complete");
+        EXPECT_EQ(star->CurrentStateName(), firstTime
+                                                ? LevelCompletionDialog::starAwardTrigger
+                                                : LevelCompletionDialog::starAwardedAlreadyTrigger);
+        EXPECT_EQ(dialog.NextPreviewAnimator.Get()->CurrentStateName(),
+                  LevelCompletionDialog::completeTrigger);
         if (visit < 2) {
             v.Controller().LevelRestart();
             v.RunSeconds(SceneManager::kTransitionOutSeconds);

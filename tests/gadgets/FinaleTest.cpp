@@ -98,9 +98,9 @@ struct PushLog {
 struct Finale {
     explicit Finale(std::string_view map, std::string_view legend = kLegend)
         : level(LevelText(map, UsedLegend(map, legend), "\"Quintor\""), WithSession()) {
-        level.engine.RegisterScene(MainMenu::kHomeBuildIndex, "home",
+        level.engine.RegisterScene(kHomeBuildIndex, "home",
                                    [](engine::Scene& scene) { scene.CreateEntity("Home"); });
-        level.engine.RegisterScene(MainMenu::kCreditsBuildIndex, "credits",
+        level.engine.RegisterScene(kCreditsBuildIndex, "credits",
                                    [](engine::Scene& scene) { scene.CreateEntity("Credits"); });
     }
     const GameAssets& WithSession() {
@@ -123,7 +123,7 @@ struct Finale {
     std::optional<int> RunToCredits(int maxFrames = 60 * 60) {
         for (int frame = 1; frame <= maxFrames; ++frame) {
             level.RunFrames(1);
-            if (SceneIndex() == MainMenu::kCreditsBuildIndex)
+            if (SceneIndex() == kCreditsBuildIndex)
                 return frame;
         }
         return std::nullopt;
@@ -177,9 +177,9 @@ TEST(Quintor, TheCompletionStaysSavedWhenThePlayerLeavesDuringTheCutScene) {
     f.level.RunFrames(30);
     ASSERT_TRUE(f.CutScene()->Playing());
     f.level.Scene().FindObjectOfType<SceneManager>()->LevelCompleted(false);  // Back
-    for (int frame = 0; frame < 120 && f.SceneIndex() != MainMenu::kHomeBuildIndex; ++frame)
+    for (int frame = 0; frame < 120 && f.SceneIndex() != kHomeBuildIndex; ++frame)
         f.level.RunFrames(1);
-    ASSERT_EQ(f.SceneIndex(), MainMenu::kHomeBuildIndex);
+    ASSERT_EQ(f.SceneIndex(), kHomeBuildIndex);
     EXPECT_TRUE(f.OnDisk());
     EXPECT_TRUE(f.session->SaveGame().IsLevelCompleted(f.level.level.reference));
 }
@@ -288,7 +288,7 @@ TEST(FinalCurtain, PushesTheBlockNearestTheBottomEdgeFirstTowardsIt) {
     ASSERT_GE(moving.size(), 2u);
     EXPECT_EQ(moving[0], "Moving up");
     EXPECT_EQ(moving[1], "Moving down");
-    EXPECT_EQ(f.SceneIndex(), MainMenu::kCreditsBuildIndex);
+    EXPECT_EQ(f.SceneIndex(), kCreditsBuildIndex);
 }
 
 TEST(FinalCurtain, ABlockAboveTheBottomEdgeGoesDownAndOneOnItOrBelowGoesUp) {
@@ -334,12 +334,12 @@ TEST(FinalCurtain, OpensTheCreditsAfterTheWaitThatFollowsTheLastBlock) {
     f.Curtain().GetEntity().SetActive(true);
     int frame = 0;
     std::optional<int> gone;
-    for (; frame < 20 * 60 && f.SceneIndex() != MainMenu::kCreditsBuildIndex; ++frame) {
+    for (; frame < 20 * 60 && f.SceneIndex() != kCreditsBuildIndex; ++frame) {
         f.level.RunFrames(1);
         if (!last && !gone)
             gone = frame;
     }
-    ASSERT_EQ(f.SceneIndex(), MainMenu::kCreditsBuildIndex);
+    ASSERT_EQ(f.SceneIndex(), kCreditsBuildIndex);
     ASSERT_TRUE(gone.has_value());
     const double waited = (frame - *gone) / 60.0;
     EXPECT_GE(waited, FinalCurtain::kShortestWait - 0.05);
@@ -364,9 +364,9 @@ TEST(FinalCurtain, TheSameSeedWaitsTheSameAndAnotherSeedOtherwise) {
         for (Block* block : f.level.Scene().FindObjectsOfType<Block>())
             block->EveryMovementBeforeStarted.Subscribe([&](Block&) { frames.push_back(frame); });
         f.Curtain().GetEntity().SetActive(true);
-        for (; frame < 30 * 60 && f.SceneIndex() != MainMenu::kCreditsBuildIndex; ++frame)
+        for (; frame < 30 * 60 && f.SceneIndex() != kCreditsBuildIndex; ++frame)
             f.level.RunFrames(1);
-        EXPECT_EQ(f.SceneIndex(), MainMenu::kCreditsBuildIndex);
+        EXPECT_EQ(f.SceneIndex(), kCreditsBuildIndex);
         frames.push_back(frame);
         return frames;
     };
@@ -386,7 +386,7 @@ TEST(Finale, TheShippedLevelPlaysFromItsSolutionToTheCredits) {
     GameAssets assets = ShippedAssets();
     assets.session = session;
     LevelHarness level(*text, assets);
-    level.engine.RegisterScene(MainMenu::kCreditsBuildIndex, "credits",
+    level.engine.RegisterScene(kCreditsBuildIndex, "credits",
                                [](engine::Scene& scene) { scene.CreateEntity("Credits"); });
     const int solution[][4] = {{1, 2, 1, 0}, {8, 4, -1, 0}, {8, 2, 0, 1},  {1, 6, 1, 0},
                                {2, 4, 0, 1}, {7, 6, -1, 0}, {8, 6, -1, 0}, {4, 6, 0, -1}};
@@ -400,7 +400,7 @@ TEST(Finale, TheShippedLevelPlaysFromItsSolutionToTheCredits) {
     EXPECT_TRUE(session->SaveGame().IsLevelCompleted(level.level.reference));
     EXPECT_EQ(session->SaveGame().movesToCompleteLevel.ValueOr(level.level.reference.guid, 0), 8);
     ASSERT_TRUE(level.engine.RunUntil(
-        [&] { return level.Scene().BuildIndex() == MainMenu::kCreditsBuildIndex; }, 60 * 60));
+        [&] { return level.Scene().BuildIndex() == kCreditsBuildIndex; }, 60 * 60));
     EXPECT_EQ(log.Count("FinalCurtain KillBlocks"), 1);
     EXPECT_EQ(log.Count("Quintor cut scene stopped"), 1);
     const std::vector<std::string> found = log.Starting("Found");

@@ -109,12 +109,12 @@ struct HomeScreen {
     explicit HomeScreen(Player& player) : assets(player.assets) {
         engine.Input().screenWidth = 1080;
         engine.Input().screenHeight = 1920;
-        engine.RegisterScene(MainMenu::kHomeBuildIndex, "home",
+        engine.RegisterScene(kHomeBuildIndex, "home",
                              [this](engine::Scene& scene) { BuildHomeScreen(scene, assets); });
         for (const SceneReference& level : assets.session->Catalogue().levels)
             engine.RegisterScene(level.levelSceneBuildIndex, level.levelName,
                                  [](engine::Scene& scene) { scene.CreateEntity("Level"); });
-        engine.LoadSceneNow(MainMenu::kHomeBuildIndex);
+        engine.LoadSceneNow(kHomeBuildIndex);
         engine.RunFrames(2);
     }
     SceneMenuIcon& Tile(std::size_t i) {
@@ -318,9 +318,9 @@ TEST(BestResults, TheProgressScreenCountsTheLevelsSolvedAtPar) {
     engine::Engine engine;
     engine.Input().screenWidth = 1080;
     engine.Input().screenHeight = 1920;
-    engine.RegisterScene(MainMenu::kProgressBuildIndex, "progress",
+    engine.RegisterScene(kProgressBuildIndex, "progress",
                          [&](engine::Scene& scene) { BuildProgressScreen(scene, player.assets); });
-    engine.LoadSceneNow(MainMenu::kProgressBuildIndex);
+    engine.LoadSceneNow(kProgressBuildIndex);
     engine.RunFrames(2);
     const auto* summary = engine.CurrentScene().FindObjectOfType<ProgressSummary>();
     ASSERT_NE(summary, nullptr);

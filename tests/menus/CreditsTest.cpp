@@ -39,11 +39,11 @@ struct Credits {
         assets = loaded;
         engine.Input().screenWidth = 1080;
         engine.Input().screenHeight = 1920;
-        engine.RegisterScene(MainMenu::kHomeBuildIndex, "home",
+        engine.RegisterScene(kHomeBuildIndex, "home",
                              [](engine::Scene& scene) { scene.CreateEntity("Home Marker"); });
-        engine.RegisterScene(MainMenu::kCreditsBuildIndex, "credits",
+        engine.RegisterScene(kCreditsBuildIndex, "credits",
                              [a = assets](engine::Scene& scene) { BuildCreditsScreen(scene, *a); });
-        engine.LoadSceneNow(MainMenu::kCreditsBuildIndex);
+        engine.LoadSceneNow(kCreditsBuildIndex);
         engine.RunFrame(engine::Time::kHeadlessFrame);
     }
 
@@ -204,9 +204,9 @@ TEST(Ending, TheFinalLevelEndsInTheCreditsWithThePlayersGame) {
     clockOf = &level.engine;
     level.engine.Input().screenWidth = 1080;
     level.engine.Input().screenHeight = 1920;
-    level.engine.RegisterScene(MainMenu::kHomeBuildIndex, "home",
+    level.engine.RegisterScene(kHomeBuildIndex, "home",
                                [](engine::Scene& scene) { scene.CreateEntity("Home Marker"); });
-    level.engine.RegisterScene(MainMenu::kCreditsBuildIndex, "credits",
+    level.engine.RegisterScene(kCreditsBuildIndex, "credits",
                                [&](engine::Scene& scene) { BuildCreditsScreen(scene, assets); });
     const int solution[][4] = {{1, 2, 1, 0}, {8, 4, -1, 0}, {8, 2, 0, 1},  {1, 6, 1, 0},
                                {2, 4, 0, 1}, {7, 6, -1, 0}, {8, 6, -1, 0}, {4, 6, 0, -1}};
@@ -215,7 +215,7 @@ TEST(Ending, TheFinalLevelEndsInTheCreditsWithThePlayersGame) {
         ASSERT_TRUE(level.RunUntilIdle());
     }
     ASSERT_TRUE(level.engine.RunUntil(
-        [&] { return level.Scene().BuildIndex() == MainMenu::kCreditsBuildIndex; }, 60 * 60));
+        [&] { return level.Scene().BuildIndex() == kCreditsBuildIndex; }, 60 * 60));
     level.RunFrames(1);
     std::vector<std::string> lines;
     auto* roll = level.Scene().FindObjectOfType<CreditsRoll>();

@@ -5,6 +5,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIButton.h"
 #include "engine/ui/UIImage.h"
+#include "flow/BuildIndex.h"
 #include "menus/AndroidBackButton.h"
 #include "menus/AndroidQuit.h"
 #include "tests/menus/MenuScreenFixture.h"
@@ -67,11 +68,11 @@ TEST(AndroidBackButton, ADisabledButtonIsNotPressedByTheBackKey) {
 
 TEST(AndroidBackButton, TheBackKeyOnTheSettingsScreenGoesHome) {
     MenuScreens screens;
-    screens.Open(MainMenu::kSettingsBuildIndex);
+    screens.Open(kSettingsBuildIndex);
     PressAndHold(screens.pointer, 58);
-    EXPECT_EQ(screens.OpenIndex(), MainMenu::kSettingsBuildIndex);
+    EXPECT_EQ(screens.OpenIndex(), kSettingsBuildIndex);
     screens.engine.RunFrames(3);
-    EXPECT_EQ(screens.OpenIndex(), MainMenu::kHomeBuildIndex);
+    EXPECT_EQ(screens.OpenIndex(), kHomeBuildIndex);
 }
 
 TEST(AndroidQuit, EachPressOfTheBackKeySendsTheGameToTheBackgroundOnce) {

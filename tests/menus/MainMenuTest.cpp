@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/GameAssets.h"
+#include "flow/BuildIndex.h"
 #include "progress/SaveGameFile.h"
 #include "progress/SavedSettings.h"
 #include "tests/menus/MenuScreenFixture.h"
@@ -22,7 +23,7 @@ void ExpectHomeAfterOneSecond(MenuScreens& screens, int from) {
     screens.engine.RunFrames(58);
     EXPECT_EQ(screens.OpenIndex(), from) << "the home screen opened before the transition";
     screens.engine.RunFrames(3);
-    EXPECT_EQ(screens.OpenIndex(), MainMenu::kHomeBuildIndex);
+    EXPECT_EQ(screens.OpenIndex(), kHomeBuildIndex);
     EXPECT_NE(screens.engine.CurrentScene().Find("Home Marker"), nullptr);
 }
 
@@ -40,7 +41,7 @@ TEST(MainMenu, ResetClearsEveryCompletionWithANewPlayerKeepsTheSettingsAndGoesHo
 
     ASSERT_EQ(screens.session->LevelStateFor(Level("c")), LevelState::Available);
 
-    screens.Open(MainMenu::kResetBuildIndex);
+    screens.Open(kResetBuildIndex);
     screens.Tap("Reset Button");
 
     EXPECT_EQ(game.LevelsCompleted(), 0);
@@ -59,7 +60,7 @@ TEST(MainMenu, ResetClearsEveryCompletionWithANewPlayerKeepsTheSettingsAndGoesHo
               (UserSettings{false, true}));
     EXPECT_FALSE(screens.session->Settings().SoundOn);
 
-    ExpectHomeAfterOneSecond(screens, MainMenu::kResetBuildIndex);
+    ExpectHomeAfterOneSecond(screens, kResetBuildIndex);
     GameSession nextRun(screens.folder.Path());
     EXPECT_EQ(nextRun.SaveGame().LevelsCompleted(), 0);
     EXPECT_FALSE(nextRun.Settings().SoundOn);
@@ -71,12 +72,12 @@ TEST(MainMenu, CancelAndTheBackKeyOnTheResetScreenGoHomeWithTheGameAsItWas) {
         MenuScreens screens;
         screens.session->SaveGame().LevelCompleted(Level("a"), 3, 4);
         const std::string user = screens.session->SaveGame().userID;
-        screens.Open(MainMenu::kResetBuildIndex);
+        screens.Open(kResetBuildIndex);
         if (backKey)
             screens.pointer.Key(engine::Key::Back);
         else
             screens.Tap("Cancel Button");
-        ExpectHomeAfterOneSecond(screens, MainMenu::kResetBuildIndex);
+        ExpectHomeAfterOneSecond(screens, kResetBuildIndex);
         EXPECT_EQ(screens.session->SaveGame().LevelsCompleted(), 1);
         EXPECT_EQ(SaveGameFile::Load(screens.session->SaveGame().SaveLocation()).userID, user);
     }
@@ -85,23 +86,23 @@ TEST(MainMenu, CancelAndTheBackKeyOnTheResetScreenGoHomeWithTheGameAsItWas) {
 TEST(MainMenu, TheSettingsButtonsOpenTheMakersLinksFromTheDataFileAndTheScreens) {
     MenuScreens screens;
     const MakerLinks links = LoadMakerLinks(DefaultContentFolder() / "links.toml");
-    screens.Open(MainMenu::kSettingsBuildIndex);
+    screens.Open(kSettingsBuildIndex);
 
     screens.Tap("Follow Us Button");
     screens.Tap("Support Button");
     ASSERT_EQ(screens.opened.size(), 2u);
     EXPECT_EQ(screens.opened[0], links.instagramPage);
     EXPECT_EQ(screens.opened[1], "mailto:" + links.supportAddress + "?subject=Support");
-    EXPECT_EQ(screens.OpenIndex(), MainMenu::kSettingsBuildIndex);
+    EXPECT_EQ(screens.OpenIndex(), kSettingsBuildIndex);
 
     screens.Tap("Credits Button");
     screens.pointer.Frame();
-    EXPECT_EQ(screens.OpenIndex(), MainMenu::kCreditsBuildIndex);
+    EXPECT_EQ(screens.OpenIndex(), kCreditsBuildIndex);
 
-    screens.Open(MainMenu::kSettingsBuildIndex);
+    screens.Open(kSettingsBuildIndex);
     screens.Tap("Reset Game Button");
     screens.pointer.Frame();
-    EXPECT_EQ(screens.OpenIndex(), MainMenu::kResetBuildIndex);
+    EXPECT_EQ(screens.OpenIndex(), kResetBuildIndex);
     EXPECT_EQ(screens.session->SaveGame().LevelsCompleted(), 0);
     EXPECT_EQ(screens.opened.size(), 2u);
 }

@@ -40,13 +40,13 @@ struct MenuScreens {
         const auto plain = [](const char* name) {
             return [name](engine::Scene& scene) { scene.CreateEntity(name); };
         };
-        engine.RegisterScene(MainMenu::kHomeBuildIndex, "home", plain("Home Marker"));
-        engine.RegisterScene(MainMenu::kProgressBuildIndex, "progress", plain("Progress Marker"));
-        engine.RegisterScene(MainMenu::kCreditsBuildIndex, "credits", plain("Credits Marker"));
-        engine.RegisterScene(
-            MainMenu::kSettingsBuildIndex, "settings",
-            [a = assets](engine::Scene& scene) { BuildSettingsScreen(scene, *a); });
-        engine.RegisterScene(MainMenu::kResetBuildIndex, "reset",
+        engine.RegisterScene(kHomeBuildIndex, "home", plain("Home Marker"));
+        engine.RegisterScene(kProgressBuildIndex, "progress", plain("Progress Marker"));
+        engine.RegisterScene(kCreditsBuildIndex, "credits", plain("Credits Marker"));
+        engine.RegisterScene(kSettingsBuildIndex, "settings", [a = assets](engine::Scene& scene) {
+            BuildSettingsScreen(scene, *a);
+        });
+        engine.RegisterScene(kResetBuildIndex, "reset",
                              [a = assets](engine::Scene& scene) { BuildResetScreen(scene, *a); });
     }
 

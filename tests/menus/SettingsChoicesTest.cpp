@@ -11,6 +11,7 @@
 #include "engine/io/Files.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UIText.h"
+#include "flow/BuildIndex.h"
 #include "menus/ColourSchemeUI.h"
 #include "menus/LinkNotice.h"
 #include "menus/StatisticsUI.h"
@@ -50,7 +51,7 @@ TEST(SettingsChoices, TheStatisticsAndColourChoicesAreKeptForTheNextSessionBesid
     ASSERT_GE(names.size(), 2u);
     {
         MenuScreens screens(data.Path());
-        screens.Open(MainMenu::kSettingsBuildIndex);
+        screens.Open(kSettingsBuildIndex);
         EXPECT_EQ(Caption(screens, "Statistics Button"), StatisticsUI::kSharingCaption);
         EXPECT_EQ(Caption(screens, "Colours Button"), ColourSchemeUI::kOwnSchemesCaption);
         TapAndSettle(screens, "Statistics Button");
@@ -68,7 +69,7 @@ TEST(SettingsChoices, TheStatisticsAndColourChoicesAreKeptForTheNextSessionBesid
 
     // The next run opens with them, and the sound setting is as it was.
     MenuScreens next(data.Path());
-    next.Open(MainMenu::kSettingsBuildIndex);
+    next.Open(kSettingsBuildIndex);
     EXPECT_EQ(Caption(next, "Statistics Button"), StatisticsUI::kNotSharingCaption);
     EXPECT_EQ(Caption(next, "Colours Button"), "Colours: all in " + names[1]);
     EXPECT_EQ(Caption(next, "Sound Button"), "Sound is Off");
@@ -116,7 +117,7 @@ TEST(LinkNotice, ALinkTheDeviceCannotOpenIsSaidOnTheScreenWithItsAddress) {
         screens.opened.push_back(url);
         return opens;
     };
-    screens.Open(MainMenu::kSettingsBuildIndex);
+    screens.Open(kSettingsBuildIndex);
     auto* notice = screens.engine.CurrentScene().FindObjectOfType<LinkNotice>();
     ASSERT_NE(notice, nullptr);
     EXPECT_FALSE(notice->Shown());
@@ -142,7 +143,7 @@ TEST(LinkNotice, ALinkTheDeviceCannotOpenIsSaidOnTheScreenWithItsAddress) {
     EXPECT_EQ(notice->Text.Get()->text, "Could not open a browser - visit " + page);
 
     // Once the screen is gone, a late failure finds no notice to write to.
-    screens.Open(MainMenu::kResetBuildIndex);
+    screens.Open(kResetBuildIndex);
     screens.engine.Platform().urlOpenFailed.Raise(links.instagramPage);
     EXPECT_EQ(screens.engine.Platform().urlOpenFailed.Count(), 0u);
 }

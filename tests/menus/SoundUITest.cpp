@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
+#include "flow/BuildIndex.h"
 #include "menus/SoundUI.h"
 #include "progress/SavedSettings.h"
 #include "tests/menus/MenuScreenFixture.h"
@@ -18,7 +19,7 @@ namespace {
 
 struct SoundButton {
     explicit SoundButton(MenuScreens& screens) : screens(screens) {
-        screens.Open(MainMenu::kSettingsBuildIndex);
+        screens.Open(kSettingsBuildIndex);
         sound = screens.engine.CurrentScene().FindObjectOfType<SoundUI>();
     }
     std::string Caption() const { return sound->ButtonCaption.Get()->text; }

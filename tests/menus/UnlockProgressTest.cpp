@@ -83,7 +83,8 @@ TEST(UnlockProgress, ANewStarShowsTheCountBeforeItThenFillsTheBarsInSixteenFrame
     EXPECT_EQ(p.StageBar(), 7.0f / 12);
     EXPECT_EQ(p.GadgetBar(), 4.0f / 5);
     p.Frames(5);
-    EXPECT_EQ(p.display->StageProgressRow.Get()->CurrentStateName(), "Waiting");
+    EXPECT_EQ(p.display->StageProgressRow.Get()->CurrentStateName(),
+              UnlockProgress::rowWaitingState);
 }
 
 TEST(UnlockProgress, TheStarThatCompletesAStageAndUnlocksAGadgetAnnouncesBoth) {
@@ -104,7 +105,7 @@ TEST(UnlockProgress, TheStarThatCompletesAStageAndUnlocksAGadgetAnnouncesBoth) {
     EXPECT_FALSE(p.display->AchievementUnlockProgressBar);
     for (engine::Animator* row :
          {p.display->StageProgressRow.Get(), p.display->AchievementUnlockRow.Get()}) {
-        EXPECT_EQ(row->CurrentStateName(), "Complete");
+        EXPECT_EQ(row->CurrentStateName(), UnlockProgress::rowCompleteTrigger);
     }
     const engine::UIText& stage = *p.display->StageProgressText.Get();
     EXPECT_EQ(stage.color, HighlightInk(p.scheme));
@@ -163,7 +164,8 @@ TEST(UnlockProgress, OnlyTheStarThatReachesTheLastGadgetAnnouncesItAndNoStarAfte
         p.display->AnimateToNewValue();
         p.Frames(20);
         EXPECT_EQ(p.GadgetText(), c.after);
-        EXPECT_EQ(p.display->AchievementUnlockRow.Get()->CurrentStateName() == "Complete",
+        EXPECT_EQ(p.display->AchievementUnlockRow.Get()->CurrentStateName() ==
+                      UnlockProgress::rowCompleteTrigger,
                   c.celebrated);
         if (c.after.find("Unlocked") != std::string::npos) {
             EXPECT_FALSE(p.display->AchievementUnlockProgressBar);
@@ -181,7 +183,8 @@ TEST(UnlockProgress, AShortLastStageIsCompleteWithTheLevelsItHolds) {
     p.display->AnimateToNewValue();
     p.Frames(20);
     EXPECT_EQ(p.StageText(), "Stage 4 Complete!");
-    EXPECT_EQ(p.display->StageProgressRow.Get()->CurrentStateName(), "Complete");
+    EXPECT_EQ(p.display->StageProgressRow.Get()->CurrentStateName(),
+              UnlockProgress::rowCompleteTrigger);
     Progress again(36, Range(0, 37), 37);
     again.display->ShowValue(false);
     EXPECT_EQ(again.StageText(), "Stage 4 Complete");

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace glissade {
+
+// The game's scenes by build index: the fixed screens, then the levels in catalogue order
+// from kFirstLevelBuildIndex on. The menu screens are registered from one table of name,
+// index and builder (content/screens/MenuScenes), the test scene and the levels by the
+// scene registry (content/SceneRegistry).
+inline constexpr int kHomeBuildIndex = 0;  // where a level is left for
+inline constexpr int kSettingsBuildIndex = 1;
+inline constexpr int kProgressBuildIndex = 2;
+inline constexpr int kCreditsBuildIndex = 3;
+inline constexpr int kTestSceneBuildIndex = 4;  // the scene that carries the level testers
+inline constexpr int kResetBuildIndex = 5;
+inline constexpr int kFirstLevelBuildIndex = 6;
+
+}  // namespace glissade
