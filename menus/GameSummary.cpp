@@ -5,11 +5,13 @@
 #include <algorithm>
 
 #include "progress/LevelManager.h"
+#include "progress/PlayerBests.h"
 #include "progress/SaveGameFile.h"
 
 namespace glissade {
 
-GameSummary GameSummary::Of(const LevelManager& catalogue, const SaveGameFile& save) {
+GameSummary GameSummary::Of(const LevelManager& catalogue, const SaveGameFile& save,
+                            const PlayerBests* bests) {
     GameSummary summary;
     summary.levels = static_cast<int>(catalogue.levels.size());
     for (const SceneReference& level : catalogue.levels) {
@@ -21,8 +23,12 @@ GameSummary GameSummary::Of(const LevelManager& catalogue, const SaveGameFile& s
         summary.moves += moves;
         if (level.par > 0) {
             ++summary.withPar;
-            // A first solution the file has no moves for (an older save) counts as not known.
-            if (moves > 0 && moves <= level.par)
+            // The player's best, as the Progress screen counts; without one, the first
+            // solution, and one the file has no moves for (an older save) as not known.
+            std::optional<int> best = bests ? bests->Best(level.guid) : std::nullopt;
+            if (!best && moves > 0)
+                best = moves;
+            if (PlayerBests::AtPar(best, level.par))
                 ++summary.atPar;
         }
     }

@@ -174,8 +174,8 @@ void BuildCreditsScreen(engine::Scene& scene, const GameAssets& assets) {
     std::vector<Line> lines;
     bool withSummary = false;
     if (assets.session && assets.session->HasCatalogue()) {
-        const GameSummary summary =
-            GameSummary::Of(assets.session->Catalogue(), assets.session->SaveGame());
+        const GameSummary summary = GameSummary::Of(
+            assets.session->Catalogue(), assets.session->SaveGame(), &assets.session->Bests());
         if (summary.finished) {
             lines = Summary(summary);
             withSummary = true;

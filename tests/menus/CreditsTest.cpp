@@ -20,6 +20,7 @@
 #include "menus/GameSummary.h"
 #include "menus/MainMenu.h"
 #include "progress/GameSession.h"
+#include "progress/PlayerBests.h"
 #include "tests/menus/TestCatalogue.h"
 #include "tests/support/LevelHarness.h"
 #include "tests/support/Pointer.h"
@@ -164,6 +165,17 @@ TEST(GameSummary, CountsTheSolvedLevelsTheirParsMovesAndTime) {
         EXPECT_EQ(summary.moves, c.moves);
         EXPECT_EQ(summary.finished, c.finished);
     }
+    // With the player's bests, a level counts at par as the Progress screen counts it: by the
+    // best, though the first solution was over par; a level without a best by its first.
+    save.Reset();
+    save.LevelCompleted(catalogue->levels[0], 4, 1);  // par 2, first solution over it
+    save.LevelCompleted(catalogue->levels[1], 5, 1);  // at par, no best kept
+    PlayerBests bests(folder.Path() / PlayerBests::kFileName);
+    EXPECT_EQ(GameSummary::Of(*catalogue, save, &bests).atPar, 1);
+    bests.RecordCompletion(catalogue->levels[0].guid, 2);
+    EXPECT_EQ(GameSummary::Of(*catalogue, save, &bests).atPar, 2);
+    EXPECT_EQ(GameSummary::Of(*catalogue, save).atPar, 1);
+
     for (const auto& [count, text] : std::vector<std::pair<long, std::string>>{
              {0, "0"}, {704, "704"}, {1000, "1,000"}, {12345, "12,345"}, {1234567, "1,234,567"}}) {
         EXPECT_EQ(GameSummary::CountText(count), text);
