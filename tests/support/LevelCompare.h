@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 
 #include "content/BoardModelBuilder.h"
@@ -63,9 +65,13 @@ inline ::testing::AssertionResult SameLevel(const LevelData& a, const LevelData&
         return fail("pads");
     if (a.par != b.par || a.reference.par != b.reference.par)
         return fail("pars");
+    // The gadgets a level declares, in any order.
+    auto gadgetsA = a.reference.puzzleGadgets;
+    auto gadgetsB = b.reference.puzzleGadgets;
+    std::sort(gadgetsA.begin(), gadgetsA.end());
+    std::sort(gadgetsB.begin(), gadgetsB.end());
     if (a.reference.levelTitle != b.reference.levelTitle ||
-        a.reference.colorSchemeIndex != b.reference.colorSchemeIndex ||
-        a.reference.puzzleGadgets != b.reference.puzzleGadgets)
+        a.reference.colorSchemeIndex != b.reference.colorSchemeIndex || gadgetsA != gadgetsB)
         return fail("titles, schemes or gadgets");
     const BoardModel ma = BuildBoardModel(a);
     const BoardModel mb = BuildBoardModel(b);
