@@ -1,7 +1,11 @@
 #pragma once
 
 // A board of the largest size the editor makes, 12 x 12 squares with its frame, with four
-// blocks and six gadgets: what a player's own level is at its biggest.
+// blocks and six gadgets: what a player's own level is at its biggest. Its blocks keep to
+// some directions, so that every position can be met (24,676 of them); the open board
+// beside it, one block free to go every way, has more than half a million.
+
+#include <string>
 
 #include "content/LevelFile.h"
 
@@ -12,28 +16,28 @@ name = "twelve"
 title = "Twelve Squares"
 scheme = 2
 gadgets = ["FloorStop", "FloorRotateNonStopping", "FloorVortex", "BlockZapper"]
-par = 1
+par = 4
 
 map = """
 ############
-#a.....#..x#
-#..s.......#
-#.....#..b.#
-#..V.......#
-#.......r..#
+#a...#....x#
+#..s...#...#
+#.#...#..b.#
+#..V....#..#
+#...#...r..#
 #.##....s..#
-#c.....W...#
-#......#...#
+#c.....W.#.#
+#...#..#...#
 #..z.....d.#
-#y.........#
+#y....#....#
 ############
 """
 
 [legend]
-a = { block = "draggable" }
-b = { block = "draggable" }
-c = { block = "draggable" }
-d = { block = "draggable" }
+a = { block = "draggable", allow = ["right", "down"] }
+b = { block = "draggable", allow = ["up", "down"] }
+c = { block = "draggable", allow = ["left", "right"] }
+d = { block = "draggable", allow = ["right", "left", "up"] }
 s = { pad = "stop" }
 r = { pad = "rotate", rotate = 90 }
 z = { pad = "zapper" }
@@ -45,6 +49,14 @@ y = { pad = "target" }
 
 inline LevelData TwelveSquareBoard() {
     return ParseLevel(kTwelveSquareBoard, "twelve.toml", 6);
+}
+
+inline LevelData OpenTwelveSquareBoard() {
+    std::string text = kTwelveSquareBoard;
+    const std::string restricted =
+        "d = { block = \"draggable\", allow = [\"right\", \"left\", \"up\"] }";
+    text.replace(text.find(restricted), restricted.size(), "d = { block = \"draggable\" }");
+    return ParseLevel(text, "open-twelve.toml", 6);
 }
 
 }  // namespace glissade::testing
