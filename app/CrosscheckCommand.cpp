@@ -6,7 +6,7 @@
 #include <random>
 
 #include "app/CommandValidators.h"
-#include "app/Flicks.h"
+#include "play/Flicks.h"
 #include "content/BoardModelBuilder.h"
 #include "content/Catalogue.h"
 #include "content/ContentError.h"

@@ -1,6 +1,6 @@
 #include "app/SimulateCommand.h"
 
-#include "app/Flicks.h"
+#include "play/Flicks.h"
 #include "engine/io/Files.h"
 #include "play/LevelLoading.h"
 #include "play/Recording.h"

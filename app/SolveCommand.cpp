@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/CommandValidators.h"
-#include "app/SolutionPlayback.h"
+#include "play/SolutionPlayback.h"
 #include "content/BoardModelBuilder.h"
 #include "content/Catalogue.h"
 #include "content/ContentError.h"

@@ -3,7 +3,7 @@
 #include <random>
 #include <vector>
 
-#include "app/Flicks.h"
+#include "play/Flicks.h"
 #include "content/BoardModelBuilder.h"
 #include "content/GameAssets.h"
 #include "content/LevelFile.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Flicks.h"
+#include "play/Flicks.h"
 #include "core/ItemMoveManager.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"

@@ -18,7 +18,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/SolutionPlayback.h"
+#include "play/SolutionPlayback.h"
 #include "app/SolveCommand.h"
 #include "content/BoardModelBuilder.h"
 #include "content/Catalogue.h"

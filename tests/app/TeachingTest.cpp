@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Flicks.h"
+#include "play/Flicks.h"
 #include "content/templates/TeachingTemplates.h"
 #include "core/Block.h"
 #include "core/ItemMoveManager.h"

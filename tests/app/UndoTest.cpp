@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "app/Flicks.h"
+#include "play/Flicks.h"
 #include "core/Block.h"
 #include "core/BlockNudge.h"
 #include "core/GameSounds.h"

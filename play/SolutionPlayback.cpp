@@ -1,8 +1,8 @@
-#include "app/SolutionPlayback.h"
+#include "play/SolutionPlayback.h"
 
 #include <fmt/format.h>
 
-#include "app/Flicks.h"
+#include "play/Flicks.h"
 #include "content/SceneBoardSnapshot.h"
 #include "core/ItemMoveManager.h"
 #include "core/model/BoardSnapshot.h"
