@@ -2,12 +2,12 @@
 
 #include <fmt/format.h>
 
-#include "play/Flicks.h"
 #include "content/SceneBoardSnapshot.h"
 #include "core/ItemMoveManager.h"
 #include "core/model/BoardSnapshot.h"
 #include "engine/core/Engine.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "play/Flicks.h"
 #include "play/LevelLoading.h"
 #include "progress/GameSession.h"
 
