@@ -106,7 +106,7 @@ void Exec(sqlite3* db, const char* sql) {
 }  // namespace
 
 struct SqliteStore::Connection {
-    explicit Connection(const std::filesystem::path& file, bool write) {
+    Connection(const std::filesystem::path& file, bool write, std::chrono::milliseconds busy) {
         const int flags =
             (write ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY) |
             SQLITE_OPEN_NOMUTEX;
@@ -116,7 +116,7 @@ struct SqliteStore::Connection {
             db = nullptr;
             throw StoreUnavailable(what);
         }
-        sqlite3_busy_timeout(db, 5000);
+        sqlite3_busy_timeout(db, static_cast<int>(busy.count()));
         sqlite3_extended_result_codes(db, 1);
         if (write) {
             Exec(db, "PRAGMA journal_mode=WAL");
@@ -154,12 +154,13 @@ struct SqliteStore::Connection {
     std::unique_ptr<Statement> player, post, figures, begin, commit, rollback;
 };
 
-SqliteStore::SqliteStore(const std::filesystem::path& file) : file_(file) {
+SqliteStore::SqliteStore(const std::filesystem::path& file, std::chrono::milliseconds busyTimeout)
+    : file_(file), busyTimeout_(busyTimeout) {
     std::error_code error;
     const auto status = std::filesystem::status(file, error);
     if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
         throw StoreSettingsError(file.string() + " is not a regular file");
-    writer_ = std::make_unique<Connection>(file, true);
+    writer_ = std::make_unique<Connection>(file, true, busyTimeout_);
 }
 
 SqliteStore::~SqliteStore() = default;
@@ -214,7 +215,7 @@ void SqliteStore::Keep(const StatsPost& post, std::string_view body) {
 void SqliteStore::ReadFigures(const std::function<void(const StoredFigures&)>& row) {
     const std::lock_guard lock(reading_);
     if (!reader_)
-        reader_ = std::make_unique<Connection>(file_, false);
+        reader_ = std::make_unique<Connection>(file_, false, busyTimeout_);
     Statement select(reader_->db,
                      "SELECT player, level, starts, moves, seconds, starts_to_solve FROM figures");
     StoredFigures figures;
@@ -235,7 +236,7 @@ void SqliteStore::ReadFigures(const std::function<void(const StoredFigures&)>& r
 std::int64_t SqliteStore::PostCount() {
     const std::lock_guard lock(reading_);
     if (!reader_)
-        reader_ = std::make_unique<Connection>(file_, false);
+        reader_ = std::make_unique<Connection>(file_, false, busyTimeout_);
     Statement count(reader_->db, "SELECT count(*) FROM posts");
     count.Step();
     return sqlite3_column_int64(count.Get(), 0);
@@ -244,7 +245,7 @@ std::int64_t SqliteStore::PostCount() {
 void SqliteStore::ReadPosts(const std::function<void(std::string_view body)>& post) {
     const std::lock_guard lock(reading_);
     if (!reader_)
-        reader_ = std::make_unique<Connection>(file_, false);
+        reader_ = std::make_unique<Connection>(file_, false, busyTimeout_);
     Statement select(reader_->db, "SELECT body FROM posts ORDER BY id");
     while (select.Step() == SQLITE_ROW) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select.Get(), 0));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -17,7 +18,9 @@ class SqliteStore : public StatsStore {
   public:
     // Throws StoreSettingsError for a path that is no regular file, StoreUnavailable when
     // the file cannot be opened or made.
-    explicit SqliteStore(const std::filesystem::path& file);
+    // A post waits up to `busyTimeout` for another program's hold on the file.
+    explicit SqliteStore(const std::filesystem::path& file,
+                         std::chrono::milliseconds busyTimeout = std::chrono::seconds(5));
     ~SqliteStore() override;
 
     void Keep(const StatsPost& post, std::string_view body) override;
@@ -28,6 +31,7 @@ class SqliteStore : public StatsStore {
   private:
     struct Connection;
     std::filesystem::path file_;
+    std::chrono::milliseconds busyTimeout_;
     std::mutex writing_;
     std::unique_ptr<Connection> writer_;
     std::mutex reading_;
