@@ -1,6 +1,7 @@
 #include "stats/Collector.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -14,6 +15,8 @@
 namespace glissade::stats {
 
 namespace {
+
+constexpr int kListenQueue = 1024;
 
 void Answer(httplib::Response& response, int status, const std::string& line) {
     response.status = status;
@@ -32,6 +35,14 @@ Collector::Collector(StatsStore& store, std::vector<CatalogueLevel> catalogue,
     const auto waiting = static_cast<std::size_t>(std::max(1, settings_.waiting));
     // The library takes the queue over and deletes it.
     server_->new_task_queue = [workers, waiting] { return new BoundedTaskQueue(workers, waiting); };
+    // The library listens with a queue of five connections, and a crowd of players coming
+    // at once overflows it: their connections wait for a second or more. The listening
+    // socket is noted here and given a longer queue once it listens (Listen).
+    server_->set_socket_options([this](int socket) {
+        const int on = 1;
+        ::setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+        listening_ = socket;
+    });
     server_->set_payload_max_length(kMaxPostBytes);
     server_->set_read_timeout(settings_.readTimeout);
     server_->set_write_timeout(settings_.readTimeout);
@@ -142,6 +153,8 @@ int Collector::Listen() {
         throw std::runtime_error("cannot listen on " + settings_.host + ":" +
                                  std::to_string(settings_.port));
     }
+    if (listening_ >= 0)
+        ::listen(listening_, kListenQueue);
     return settings_.port;
 }
 

@@ -53,6 +53,7 @@ class Collector {
     std::unique_ptr<httplib::Server> server_;
     std::mutex reporting_;  // one report at a time: it reads the whole database
     std::atomic<bool> databaseDown_{false};
+    int listening_ = -1;
 };
 
 }  // namespace glissade::stats
