@@ -289,10 +289,12 @@ ul.flagged a {{ color: {flag}; }}
 </head>
 <body>
 <h1>Difficulty report</h1>
-<p class="summary">{players} players, {levels} levels in play order, {flaggedCount} levels stand out.{outside}</p>
+<p class="summary">{players} {playerWord}, {levels} levels in play order; {flaggedCount} {flaggedWord} out.{outside}</p>
 )",
         fmt::arg("flag", kFlagged), fmt::arg("players", report.players),
         fmt::arg("levels", report.levels.size()), fmt::arg("flaggedCount", flaggedCount),
+        fmt::arg("playerWord", report.players == 1 ? "player" : "players"),
+        fmt::arg("flaggedWord", flaggedCount == 1 ? "level stands" : "levels stand"),
         fmt::arg("outside", report.figuresOutsideCatalogue > 0
                                 ? fmt::format(" {} figures name levels the "
                                               "catalogue no longer has; they "

@@ -119,7 +119,7 @@ int Report(const std::string& db, const std::filesystem::path& out,
     const std::unique_ptr<StatsStore> store = OpenStore(db, 1);
     const DifficultyReport report = BuildReport(*store, catalogue);
     WriteReport(report, out);
-    std::printf("glissade-stats: the report of %lld players is in %s (report.html, report.csv)\n",
+    std::printf("glissade-stats: the report of %lld player(s) is in %s (report.html, report.csv)\n",
                 static_cast<long long>(report.players), out.string().c_str());
     return 0;
 }
