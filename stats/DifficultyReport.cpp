@@ -65,7 +65,8 @@ DifficultyReport ReportBuilder::Finish() {
         r.medianStartsToSolve = NearestRank(s.startsToSolve, 0.5);
 
         if (r.level.par > 0 && r.solved >= kFewestPlayers && r.medianMoves &&
-            *r.medianMoves >= kFarOverParRatio * r.level.par)
+            *r.medianMoves >= kFarOverParRatio * r.level.par &&
+            *r.medianMoves >= r.level.par + kFarOverParMoves)
             r.flags.push_back("far over par");
         if (i > 0) {
             const std::int64_t before = report.levels[i - 1].players;

@@ -14,8 +14,10 @@ namespace glissade::stats {
 // What makes a level stand out. A figure of fewer than kFewestPlayers players is not
 // judged.
 inline constexpr std::int64_t kFewestPlayers = 10;
-// The median solution this many times par or more: "far over par".
+// The median solution this many times par or more, and at least kFarOverParMoves over it
+// (one move over a par of one is no sign of a hard level): "far over par".
 inline constexpr double kFarOverParRatio = 1.5;
+inline constexpr int kFarOverParMoves = 2;
 // This share of the level before's players or fewer start the level: "players drop".
 inline constexpr double kPlayerDropShare = 0.8;
 // The median player starts this often or more before the first solution: "many restarts".

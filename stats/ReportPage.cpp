@@ -87,12 +87,15 @@ Chart StartChart(std::string& svg, const std::string& title, const std::string& 
         const std::size_t first = stage * kLevelsPerStage;
         const std::size_t count = std::min<std::size_t>(kLevelsPerStage, levels - first);
         const double x = chart.X(first), w = chart.Slot() * static_cast<double>(count);
+        // A stage cut short (the last one) is too narrow for its whole name.
+        const std::string name = w >= 72   ? fmt::format("Stage {}", stage + 1)
+                                 : w >= 18 ? std::to_string(stage + 1)
+                                           : std::string();
         svg += fmt::format(
             "<rect x=\"{:.1f}\" y=\"{:.1f}\" width=\"{:.1f}\" height=\"{:.1f}\" fill=\"{}\"/>\n"
-            "<text x=\"{:.1f}\" y=\"{:.1f}\" text-anchor=\"middle\" fill=\"#445\">Stage "
-            "{}</text>\n",
+            "<text x=\"{:.1f}\" y=\"{:.1f}\" text-anchor=\"middle\" fill=\"#445\">{}</text>\n",
             x, kChartTop, w, kChartHeight, stage % 2 == 0 ? "#eef3fa" : "#f8f9fb", x + w / 2,
-            kChartTop + kChartHeight + 18, stage + 1);
+            kChartTop + kChartHeight + 24, name);
     }
     for (double v = 0; v <= chart.top + 1e-9; v += step) {
         svg += fmt::format(
@@ -279,10 +282,11 @@ p.summary {{ color: #445; margin: 0 0 16px; }}
 svg {{ display: block; max-width: 100%; height: auto; margin: 8px 0 16px; }}
 table {{ border-collapse: collapse; font-size: 14px; }}
 th, td {{ padding: 4px 8px; border-bottom: 1px solid #d5dbe3; text-align: right; }}
+td {{ white-space: nowrap; }}
 th {{ background: #eef3fa; position: sticky; top: 0; }}
 td.name, th.name {{ text-align: left; }}
 tr.flagged td {{ background: #fdecea; }}
-td.flags {{ text-align: left; color: {flag}; font-weight: bold; }}
+td.flags {{ text-align: left; color: {flag}; font-weight: bold; white-space: normal; }}
 ul.flagged {{ columns: 2; color: {flag}; }}
 ul.flagged a {{ color: {flag}; }}
 </style>
@@ -309,12 +313,13 @@ ul.flagged a {{ color: {flag}; }}
     html += fmt::format(
         "<h2>Every level</h2>\n<p class=\"summary\">Medians and the 90th percentile are of the "
         "players who solved the level, from each player's latest figures. Starts to solve count "
-        "the start of the first solution. Stands out: a median {} times par or more (far over "
-        "par), {} or fewer of the level before's players (players drop), a median of {} starts "
+        "the start of the first solution. Stands out: a median {} times par or more and {} "
+        "moves over it (far over par), {} or fewer of the level before's players (players drop), a "
+        "median of {} starts "
         "or more to solve (many restarts), fewer than {} solving it (few solve); only with {} "
         "players or more.</p>\n",
-        kFarOverParRatio, Percent(kPlayerDropShare), kManyRestarts, Percent(kFewSolveShare),
-        kFewestPlayers);
+        kFarOverParRatio, kFarOverParMoves, Percent(kPlayerDropShare), kManyRestarts,
+        Percent(kFewSolveShare), kFewestPlayers);
     html +=
         "<table>\n<thead><tr><th>#</th><th class=\"name\">Level</th><th>Par</th>"
         "<th>Players</th><th>Solved</th><th>Median moves</th><th>90th pct moves</th>"

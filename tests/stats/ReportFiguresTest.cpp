@@ -103,12 +103,26 @@ TEST(ReportFigures, LevelsFarOverParWithADropInPlayersManyRestartsOrFewSolvingSt
               0);
 }
 
-TEST(ReportFigures, TooFewPlayersAreNotJudged) {
+TEST(ReportFigures, TooFewPlayersAreNotJudgedNorOneMoveOverASmallPar) {
     ReportBuilder builder(Catalogue());
     for (std::int64_t p = 1; p < kFewestPlayers; ++p)
         builder.Add(Row(p, "one", 9, 20, 5, 9));
+    // three: par 4, and a median of 6 is 1.5 times par and two over it; two: par 3, and a
+    // median of 4 is not 1.5 times par.
+    for (std::int64_t p = 1; p <= 20; ++p) {
+        builder.Add(Row(p, "two", 1, 4, 5, 1));
+        builder.Add(Row(p, "three", 1, 6, 5, 1));
+    }
     const DifficultyReport report = builder.Finish();
     EXPECT_TRUE(report.levels[0].flags.empty());
+    EXPECT_TRUE(report.levels[1].flags.empty());
+    EXPECT_EQ(report.levels[2].flags, (std::vector<std::string>{"far over par"}));
+
+    // A par of one solved in two moves is one move over: not far over par.
+    ReportBuilder small({{"tiny", "Tiny", 1}});
+    for (std::int64_t p = 1; p <= 20; ++p)
+        small.Add(Row(p, "tiny", 1, 2, 5, 1));
+    EXPECT_TRUE(small.Finish().levels[0].flags.empty());
 }
 
 }  // namespace
