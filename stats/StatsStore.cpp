@@ -5,7 +5,22 @@
 
 namespace glissade::stats {
 
-std::string UrlForDisplay(std::string_view url) {
+namespace {
+
+// "password=..." in the query, as libpq takes it too, shown as "password=***".
+std::string WithoutQueryPassword(std::string text) {
+    for (std::size_t at = text.find("password="); at != std::string::npos;
+         at = text.find("password=", at + 1)) {
+        if (at == 0 || (text[at - 1] != '?' && text[at - 1] != '&'))
+            continue;
+        const std::size_t value = at + 9;
+        const std::size_t end = text.find('&', value);
+        text.replace(value, (end == std::string::npos ? text.size() : end) - value, "***");
+    }
+    return text;
+}
+
+std::string UserinfoMasked(std::string_view url) {
     const std::size_t scheme = url.find("://");
     if (scheme == std::string_view::npos)
         return std::string(url);
@@ -18,6 +33,12 @@ std::string UrlForDisplay(std::string_view url) {
     if (colon == std::string_view::npos || colon > at)
         return std::string(url);
     return std::string(url.substr(0, colon)) + ":***" + std::string(url.substr(at));
+}
+
+}  // namespace
+
+std::string UrlForDisplay(std::string_view url) {
+    return WithoutQueryPassword(UserinfoMasked(url));
 }
 
 std::unique_ptr<StatsStore> OpenStore(const std::string& url, int connections) {

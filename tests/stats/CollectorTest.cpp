@@ -415,6 +415,9 @@ TEST(CollectorSettings, ASqlitePathThatIsNoRegularFileIsRefusedAndLeftAlone) {
     EXPECT_THROW(OpenStore("mysql://x", 1), StoreSettingsError);
     EXPECT_EQ(UrlForDisplay("postgresql://stats:s3cret@db.example:5432/stats"),
               "postgresql://stats:***@db.example:5432/stats");
+    EXPECT_EQ(UrlForDisplay("postgresql://stats@db.example/stats?sslmode=require&password=s3cret"),
+              "postgresql://stats@db.example/stats?sslmode=require&password=***");
+    EXPECT_EQ(UrlForDisplay("postgresql://db.example/stats"), "postgresql://db.example/stats");
 }
 
 }  // namespace
