@@ -4,6 +4,8 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <stdexcept>
 
@@ -17,6 +19,15 @@ namespace glissade::stats {
 namespace {
 
 constexpr int kListenQueue = 1024;
+
+// A Content-Length over the limit (or past any number): such a body is not read at all.
+bool DeclaredTooLarge(const std::string& length) {
+    if (length.empty())
+        return false;
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(length.data(), length.data() + length.size(), value);
+    return error != std::errc() || value > kMaxPostBytes;
+}
 
 void Answer(httplib::Response& response, int status, const std::string& line) {
     response.status = status;
@@ -68,7 +79,30 @@ Collector::Collector(StatsStore& store, std::vector<CatalogueLevel> catalogue,
         response.set_header("Vary", "Origin");
     });
 
-    server_->Post("/Log", [this](const httplib::Request& request, httplib::Response& response) {
+    server_->Post("/Log", [this](const httplib::Request& request, httplib::Response& response,
+                                 const httplib::ContentReader& read) {
+        // The body is read here rather than by the library, so that a body sent in chunks is
+        // held to the same size as one of a given length, and one that trickles in is cut
+        // off when its time is up.
+        std::string body;
+        bool tooLarge = DeclaredTooLarge(request.get_header_value("Content-Length"));
+        const auto deadline = std::chrono::steady_clock::now() + settings_.bodyTime;
+        const bool whole = !tooLarge && read([&](const char* data, std::size_t length) {
+            if (body.size() + length > kMaxPostBytes) {
+                tooLarge = true;
+                return false;
+            }
+            body.append(data, length);
+            return std::chrono::steady_clock::now() < deadline;
+        });
+        if (tooLarge || !whole) {
+            response.set_header("Connection", "close");
+            if (tooLarge)
+                Answer(response, 413, "a post is at most 64 KiB");
+            else
+                Answer(response, 400, "the post did not come in whole in time");
+            return;
+        }
         const std::string origin = request.get_header_value("Origin");
         if (!origin.empty()) {
             // A page of any other site could post here too: the browser sends such a post
@@ -84,13 +118,13 @@ Collector::Collector(StatsStore& store, std::vector<CatalogueLevel> catalogue,
             Answer(response, 400, "a post is text/plain in UTF-8");
             return;
         }
-        const PostCheck check = CheckPost(request.body);
+        const PostCheck check = CheckPost(body);
         if (!check.post) {
             Answer(response, 400, check.reason);
             return;
         }
         try {
-            store_.Keep(*check.post, request.body);
+            store_.Keep(*check.post, body);
             DatabaseState(true, {});
             response.status = 204;
         } catch (const StoreUnavailable& e) {

@@ -25,8 +25,10 @@ struct CollectorSettings {
     // The page origins (scheme://host[:port]) whose posts are taken. A post with no Origin
     // (the game's own, from a program) is always taken.
     std::vector<std::string> allowedOrigins;
-    // A sender silent for this long is dropped.
+    // A sender silent for this long is dropped, and a post's body must have come in whole
+    // within the second time.
     std::chrono::seconds readTimeout{5};
+    std::chrono::seconds bodyTime{30};
 };
 
 // The HTTP side of the collector: POST /Log keeps a post, GET /report shows the report.

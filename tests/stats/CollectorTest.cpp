@@ -237,15 +237,27 @@ class RawConnection {
             if (n <= 0)
                 break;
             answer.append(buffer, static_cast<std::size_t>(n));
-            if (answer.find("\r\n\r\n") != std::string::npos &&
-                answer.find("Connection: close") == std::string::npos &&
-                answer.starts_with("HTTP/1.1 204"))
+            if (Complete(answer))
                 break;
         }
         return answer;
     }
 
+    int Socket() const { return socket_; }
+
   private:
+    // A whole answer: its head, and as much body as its Content-Length says.
+    static bool Complete(const std::string& answer) {
+        const std::size_t end = answer.find("\r\n\r\n");
+        if (end == std::string::npos)
+            return false;
+        std::size_t length = 0;
+        const std::size_t at = answer.find("Content-Length: ");
+        if (at != std::string::npos && at < end)
+            length = std::stoul(answer.substr(at + 16));
+        return answer.size() >= end + 4 + length;
+    }
+
     int socket_;
 };
 
@@ -284,7 +296,43 @@ TEST_P(OnBothDatabases, SlowAndSilentSendersHoldUpNoOneElse) {
     // The silent one is dropped when its time is up, and nothing of it is kept.
     const std::string dropped = silent.Answer();
     EXPECT_FALSE(dropped.starts_with("HTTP/1.1 204")) << dropped;
+    // One sent in chunks is held to the same size as one of a given length.
+    {
+        RawConnection chunked(port_);
+        std::string head =
+            "POST /Log HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: text/plain\r\n"
+            "Transfer-Encoding: chunked\r\n\r\n";
+        chunked.Send(head);
+        for (int i = 0; i < 20; ++i)
+            chunked.Send("1000\r\n" + std::string(0x1000, 'a') + "\r\n");
+        chunked.Send("0\r\n\r\n");
+        EXPECT_TRUE(chunked.Answer().starts_with("HTTP/1.1 413")) << "chunked";
+    }
     EXPECT_EQ(store_->PostCount(), 21);
+}
+
+TEST_P(OnBothDatabases, ABodyThatTricklesInPastItsTimeIsCutOffAndNothingOfItKept) {
+    CollectorSettings settings;
+    settings.readTimeout = 2s;
+    settings.bodyTime = 2s;
+    StartCollector(settings);
+    PlayerSave save = Player(11);
+    save.levels = {{"first-flick", 1, 1, 1, 1}};
+    const std::string body = save.Csv();
+    RawConnection trickle(port_);
+    trickle.Send(PostHead(body.size()));
+    // A byte at a time, each well within the silence allowed, until the answer comes.
+    std::string answer;
+    for (std::size_t i = 0; i < body.size(); ++i) {
+        pollfd p{trickle.Socket(), POLLIN, 0};
+        if (::poll(&p, 1, 0) > 0)
+            break;  // answered before the body is in
+        trickle.Send(body.substr(i, 1));
+        std::this_thread::sleep_for(100ms);
+    }
+    answer = trickle.Answer();
+    EXPECT_TRUE(answer.starts_with("HTTP/1.1 400")) << answer;
+    EXPECT_EQ(store_->PostCount(), 0);
 }
 
 TEST_P(OnBothDatabases, OnlyTheConfiguredOriginsMayPostFromAPage) {
