@@ -44,14 +44,17 @@ class PostgresServer {
             throw std::runtime_error("pg_ctl start failed: " + ReadText(log) +
                                      ReadText(folder_ / "server.txt"));
         running_ = true;
+        StartWatchdog();
     }
     ~PostgresServer() {
         if (running_)
-            Run(Command({"/usr/lib/postgresql/15/bin/pg_ctl", "-D", (folder_ / "data").string(),
-                         "-m", "immediate", "-w", "stop"}),
-                folder_ / "log.txt");
+            Run(StopCommand(), folder_ / "log.txt");
         std::error_code ignored;
         std::filesystem::remove_all(folder_, ignored);
+        if (watchdog_ > 0) {
+            ::close(lifeline_);
+            ::waitpid(watchdog_, nullptr, 0);
+        }
     }
     PostgresServer(const PostgresServer&) = delete;
     PostgresServer& operator=(const PostgresServer&) = delete;
@@ -70,6 +73,39 @@ class PostgresServer {
     }
 
   private:
+    std::vector<std::string> StopCommand() const {
+        return Command({"/usr/lib/postgresql/15/bin/pg_ctl", "-D", (folder_ / "data").string(),
+                        "-m", "immediate", "-w", "stop"});
+    }
+
+    // A test program that crashes runs no destructor: a shell of its own waits for the end
+    // of the program (its end of a pipe closing, however it ends) and then stops the server
+    // and removes the folder, which it finds already done after a normal end.
+    void StartWatchdog() {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return;
+        ::fcntl(fds[1], F_SETFD, FD_CLOEXEC);  // no other child holds the pipe open
+        std::string script = "read _;";
+        for (const std::string& word : StopCommand())
+            script += " '" + word + "'";
+        script += " >/dev/null 2>&1; rm -rf '" + folder_.string() + "'";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        std::vector<std::string> argv = {"/bin/sh", "-c", script};
+        std::vector<char*> args;
+        for (std::string& a : argv)
+            args.push_back(a.data());
+        args.push_back(nullptr);
+        if (posix_spawn(&watchdog_, "/bin/sh", &actions, nullptr, args.data(), environ) != 0)
+            watchdog_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[0]);
+        lifeline_ = fds[1];
+    }
+
     std::vector<std::string> Command(std::vector<std::string> argv) const {
         std::vector<std::string> command = asUser_;
         command.insert(command.end(), argv.begin(), argv.end());
@@ -81,6 +117,8 @@ class PostgresServer {
     int port_ = 0;
     int databases_ = 0;
     bool running_ = false;
+    pid_t watchdog_ = -1;
+    int lifeline_ = -1;
 };
 
 }  // namespace glissade::stats::testing
