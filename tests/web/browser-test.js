@@ -66,6 +66,8 @@ function startPrinting(command, argv, pattern, what) {
       if (match) resolve(match[1]);
     });
     child.on("exit", (code) => reject(new Error(`${what} stopped (${code}): ${seen}`)));
+    child.on("error", (e) => reject(new Error(`${what} cannot be started (${command}): ${e.message}` +
+      (command === args.stats ? "; build it with cmake --build --preset default --target glissade-stats" : ""))));
     setTimeout(() => reject(new Error(`${what} did not start`)), 10000);
   });
   return { child, found };
