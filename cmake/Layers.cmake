@@ -16,6 +16,9 @@
 #                                            (core/model/GadgetTable.h, plain data)
 #   theme                                    (engine only)
 #   engine, platform                         the engine itself (platform: and platform)
+#   stats (glissade-stats, its own program)  (itself only: no engine, no game; its own
+#                                            Debian libraries, and the level files read
+#                                            as TOML)
 
 # glissade_include_view(NAME FOLDER...) makes build/include-views/NAME holding a link to
 # each FOLDER of the source tree and gives its path in GLISSADE_VIEW_<NAME>.

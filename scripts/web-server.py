@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Serves the browser build on 127.0.0.1: the page's files, and POST /Log as a log server
-that prints (or appends to a file) the statistics the game posts."""
+that hands the statistics the game posts to the collector (glissade-stats), or prints them
+(or appends them to a file)."""
 
 import argparse
 import functools
@@ -13,7 +14,9 @@ import subprocess
 import sys
 import threading
 import time
+import urllib.error
 import urllib.parse
+import urllib.request
 import webbrowser
 
 HOST = "127.0.0.1"
@@ -200,8 +203,9 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         ".data": "application/octet-stream",
     }
 
-    def __init__(self, *args, log_file=None, **kwargs):
+    def __init__(self, *args, log_file=None, collector=None, **kwargs):
         self.log_file = log_file
+        self.collector = collector
         super().__init__(*args, **kwargs)
 
     def setup(self):
@@ -274,17 +278,41 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         if not self.request_read() or len(raw) < length:
             self.close_connection = True
             return
-        # Control and bidirectional characters (a terminal's escapes among them) are shown,
-        # not sent on; the post's own lines and tabs stay its layout.
-        body = printable(raw.decode("utf-8", errors="replace"), keep="\n\t")
-        with WRITING:  # posts come in on several threads; one is written at a time
-            if self.log_file:
-                with open(self.log_file, "a", encoding="utf-8") as out:
-                    out.write(body.rstrip("\n") + "\n\n")
-            else:
-                print("statistics posted to /Log:\n" + body, flush=True)
+        if self.log_file or not self.collector:
+            # Control and bidirectional characters (a terminal's escapes among them) are
+            # shown, not sent on; the post's own lines and tabs stay its layout.
+            body = printable(raw.decode("utf-8", errors="replace"), keep="\n\t")
+            with WRITING:  # posts come in on several threads; one is written at a time
+                if self.log_file:
+                    with open(self.log_file, "a", encoding="utf-8") as out:
+                        out.write(body.rstrip("\n") + "\n\n")
+                else:
+                    print("statistics posted to /Log:\n" + body, flush=True)
+        if self.collector:
+            self.forward(raw)
+            return
         self.send_response(204)
         self.end_headers()
+
+    def forward(self, raw):
+        """Hands the post, as it came, to the collector, and its answer to the page."""
+        request = urllib.request.Request(
+            self.collector + "/Log", data=raw, method="POST",
+            headers={"Content-Type": self.headers.get("Content-Type", "")})
+        try:
+            with urllib.request.urlopen(request, timeout=SOCKET_SECONDS) as answer:
+                status, reason = answer.status, ""
+        except urllib.error.HTTPError as e:
+            status = e.code
+            reason = e.read(1024).decode("utf-8", errors="replace").strip()
+        except (OSError, ValueError):
+            status, reason = 503, "the statistics collector cannot be reached"
+        if status == 204:
+            self.send_response(204)
+            self.end_headers()
+        else:
+            # The reason goes in the body: the status line takes Latin-1 only.
+            self.send_error(status, explain=printable(reason.splitlines()[0] if reason else ""))
 
     def log_message(self, format, *args):
         if self.server.verbose:
@@ -310,6 +338,9 @@ def main():
     parser.add_argument("--root", required=True, help="the folder with index.html")
     parser.add_argument("--port", type=int, default=8080, help="0 picks a free one")
     parser.add_argument("--log-file", help="append the posts here instead of printing them")
+    parser.add_argument("--collector",
+                        help="hand the posts to this glissade-stats (http://127.0.0.1:PORT) "
+                             "and give the page its answer; with --log-file, also append them")
     parser.add_argument("--open", action="store_true", help="open the page in a browser")
     parser.add_argument("--verbose", action="store_true", help="print every request")
     parser.add_argument("--max-connections", type=int, default=MAX_HANDLERS,
@@ -321,8 +352,11 @@ def main():
     if args.max_connections < 1 or not args.request_seconds > 0:
         sys.exit("web-server: --max-connections and --request-seconds must be above 0")
 
+    collector = args.collector.rstrip("/") if args.collector else None
+    if collector and not collector.startswith(("http://127.0.0.1:", "http://localhost:")):
+        sys.exit("web-server: --collector is a collector on this machine, http://127.0.0.1:PORT")
     handler = functools.partial(Handler, directory=os.path.abspath(args.root),
-                                log_file=args.log_file)
+                                log_file=args.log_file, collector=collector)
     try:
         server = Server((HOST, args.port), handler, args.max_connections,
                         min(SOCKET_SECONDS, args.request_seconds), args.request_seconds)

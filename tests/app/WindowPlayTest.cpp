@@ -22,10 +22,13 @@
 #include "gadgets/Goal.h"
 #include "menus/SceneMenuFull.h"
 #include "menus/SceneMenuIcon.h"
+#include "platform/net/CurlTransport.h"
 #include "platform/sdl/SdlFrontEnd.h"
 #include "play/GameScenes.h"
 #include "play/LevelLoading.h"
 #include "progress/GameSession.h"
+#include "reports/LevelLogSend.h"
+#include "tests/stats/StatsProcess.h"
 #include "tests/support/RunGlissade.h"
 #include "tests/support/TempFolder.h"
 
@@ -35,9 +38,12 @@ namespace {
 struct Window {
     // With a session, the whole game's scenes: the level saves, and the dialog leads on.
     // With `home`, the game starts as a player's does, on the home screen.
+    // With `reports`, a solved level's statistics go there.
     explicit Window(const std::string& levelName, int width, int height,
-                    std::shared_ptr<GameSession> session = nullptr, bool home = false) {
+                    std::shared_ptr<GameSession> session = nullptr, bool home = false,
+                    std::shared_ptr<IReportSender> reports = nullptr) {
         assets = LoadGameAssets(DefaultContentFolder());
+        assets.reportSender = std::move(reports);
         level = LoadNamedLevel(assets, levelName);
         AddGamePictures(engine.Pictures());
         frontEnd = std::make_unique<platform::SdlFrontEnd>(
@@ -367,6 +373,41 @@ TEST(WindowPlay, FromTheHomeScreenALevelIsPlayedAndTheGridScrollsAndSoundIsSwitc
     EXPECT_FALSE(session->Settings().SoundOn);
     EXPECT_FALSE(GameSession(data.Path()).Settings().SoundOn);
     EXPECT_TRUE(engine.SoundRequests().Muted());
+}
+
+// The statistics collector started beside the game: a level solved by the mouse posts the
+// player's statistics through the game's own sender, and the collector's report shows them.
+TEST(WindowPlay, ALevelSolvedInTheWindowReachesTheCollectorAndItsReport) {
+    testing::TempFolder data;
+    const std::string db = "sqlite:" + (data.Path() / "stats.db").string();
+    stats::testing::CollectorProcess collector(db, data.Path());
+    ReportSettings settings;
+    settings.logServerUrl = "http://127.0.0.1:" + std::to_string(collector.Port());
+    engine::net::TransferTimeouts timeouts;
+    timeouts.connect = std::chrono::seconds(3);
+    timeouts.total = std::chrono::seconds(10);
+    auto sender = std::make_shared<LevelLogSend>(
+        settings, std::make_unique<platform::net::CurlTransport>(timeouts));
+    auto session = std::make_shared<GameSession>(data.Path(), 1);
+    {
+        Window window("long-haul", 360, 640, session, false, sender);
+        window.Drag(1, 1, 0, 1);
+        window.Drag(1, 7, 1, 0);
+        window.RunSeconds(1.5);
+        ASSERT_TRUE(session->SaveGame().IsLevelCompleted(window.level.reference));
+    }
+    sender->FinishSending();
+
+    const std::filesystem::path out = data.Path() / "report";
+    ASSERT_EQ(stats::testing::Run(
+                  {GLISSADE_STATS_EXECUTABLE, "report", "--db", db, "--out", out.string()},
+                  data.Path() / "report.txt"),
+              0)
+        << stats::testing::ReadText(data.Path() / "report.txt");
+    const std::string csv = stats::testing::ReadText(out / "report.csv");
+    // long-haul: one player, who solved it in its par of two moves, at the first start.
+    EXPECT_NE(csv.find("\n2,long-haul,Long Haul,2,1,1,1.0000,2,2,"), std::string::npos) << csv;
+    EXPECT_NE(stats::testing::ReadText(out / "report.html").find("1 player,"), std::string::npos);
 }
 
 }  // namespace

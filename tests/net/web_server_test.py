@@ -1,7 +1,7 @@
 """scripts/web-server.py as a page and a stranger meet it: the real server started on
 127.0.0.1 for each case, spoken to over sockets.
 
-Run by ctest: web_server_test.py SERVER (the script's path).
+Run by ctest: web_server_test.py SERVER COLLECTOR (the script's path, and glissade-stats).
 """
 
 import os
@@ -10,8 +10,10 @@ import subprocess
 import sys
 import tempfile
 import unittest
+import urllib.request
 
 SERVER = None  # the script, from the command line
+COLLECTOR = None  # glissade-stats, from the command line
 
 # Every wait is for the event itself; this only keeps a broken server from hanging the run.
 SAFETY_SECONDS = 60
@@ -217,9 +219,38 @@ class WebServerTest(unittest.TestCase):
         with open(server.posts, encoding="utf-8") as posts:
             self.assertEqual(posts.read(), "whole\n\n")
 
+    def test_posts_go_to_the_collector_and_the_page_gets_its_answer(self):
+        folder = tempfile.TemporaryDirectory()
+        self.addCleanup(folder.cleanup)
+        collector = subprocess.Popen(
+            [COLLECTOR, "serve", "--db", "sqlite:" + os.path.join(folder.name, "stats.db"),
+             "--listen", "127.0.0.1:0"], stdout=subprocess.PIPE, text=True)
+        self.addCleanup(collector.wait)
+        self.addCleanup(collector.kill)
+        line = collector.stdout.readline()
+        collector.stdout.close()
+        self.assertIn("http://127.0.0.1:", line)
+        url = "http://127.0.0.1:" + line.split("http://127.0.0.1:")[1].split("/")[0]
+        server = self.start("--collector", url, log_file=False)
+        post = ("_Device, Browser\n_AppVersion, 0.1.0\n"
+                "_User, 0d6e8f3a-5b1c-4e2d-9f00-1a2b3c4d5e6f\n'first-flick', 1, 1, 3, 3\n")
+        self.assertEqual(server.post(post.encode())[0], 204)
+        # The collector's refusal, and its reason, reach the page.
+        status, body = server.post("'caf\u00e9' twice\n".encode())
+        self.assertEqual(status, 400)
+        self.assertIn(b"line 1", body)
+        with urllib.request.urlopen(url + "/report.csv", timeout=SAFETY_SECONDS) as report:
+            self.assertIn("\n1,first-flick,First Flick,1,1,1,", report.read().decode())
+        # With the collector gone, the page hears that the statistics could not be kept.
+        collector.kill()
+        collector.wait()
+        self.assertEqual(server.post(post.encode())[0], 503)
+        self.assertNotIn("Traceback", server.stderr())
+
 
 if __name__ == "__main__":
-    if len(sys.argv) < 2:
-        sys.exit("usage: web_server_test.py SERVER [unittest arguments]")
+    if len(sys.argv) < 3:
+        sys.exit("usage: web_server_test.py SERVER COLLECTOR [unittest arguments]")
     SERVER = os.path.abspath(sys.argv[1])
-    unittest.main(argv=[sys.argv[0], *sys.argv[2:]], verbosity=2)
+    COLLECTOR = os.path.abspath(sys.argv[2])
+    unittest.main(argv=[sys.argv[0], *sys.argv[3:]], verbosity=2)

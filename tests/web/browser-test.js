@@ -6,7 +6,8 @@
 //                  of the phone
 //   first-level    a tap on the first tile, touch drags that solve the first level (the
 //                  in-page hint says which), the completion dialog, Next, the statistics
-//                  post, and a reload that keeps the completion (IndexedDB)
+//                  post, and a reload that keeps the completion (IndexedDB); with
+//                  --stats (glissade-stats), the post reaches the collector's report
 //   damaged-store  a save game spoilt in IndexedDB gives a fresh game
 //   back           the browser's back leaves a level for the home screen and keeps the page
 //   turns          the phone turned both ways and back on the home screen, in a level and
@@ -54,24 +55,45 @@ function measure(line) {
   measurements.push(line);
 }
 
-// The page's server, with the log server's /Log writing into a file of the case's folder.
+// Starts a program and gives the first match of `pattern` in what it prints.
+function startPrinting(command, argv, pattern, what) {
+  const child = childProcess.spawn(command, argv, { stdio: ["ignore", "pipe", "inherit"] });
+  const found = new Promise((resolve, reject) => {
+    let seen = "";
+    child.stdout.on("data", (chunk) => {
+      seen += chunk;
+      const match = pattern.exec(seen);
+      if (match) resolve(match[1]);
+    });
+    child.on("exit", (code) => reject(new Error(`${what} stopped (${code}): ${seen}`)));
+    child.on("error", (e) => reject(new Error(`${what} cannot be started (${command}): ${e.message}` +
+      (command === args.stats ? "; build it with cmake --build --preset default --target glissade-stats" : ""))));
+    setTimeout(() => reject(new Error(`${what} did not start`)), 10000);
+  });
+  return { child, found };
+}
+
+// The page's server, with the log server's /Log writing into a file of the case's folder;
+// with --stats, also handing the posts to a collector on a SQLite file of that folder.
 async function startServer() {
   const postsFile = path.join(args.out, "posts.txt");
   fs.rmSync(postsFile, { force: true });
-  const server = childProcess.spawn(
-    "/usr/bin/python3", [args.server, "--root", args.site, "--port", "0", "--log-file", postsFile],
-    { stdio: ["ignore", "pipe", "inherit"] });
-  const url = await new Promise((resolve, reject) => {
-    let seen = "";
-    server.stdout.on("data", (chunk) => {
-      seen += chunk;
-      const found = /served at (http:\/\/\S+)/.exec(seen);
-      if (found) resolve(found[1]);
-    });
-    server.on("exit", (code) => reject(new Error(`the web server stopped (${code}): ${seen}`)));
-    setTimeout(() => reject(new Error("the web server did not start")), 10000);
-  });
-  return { url, postsFile, stop: () => server.kill() };
+  let collector = null;
+  let statsUrl = null;
+  if (args.stats) {
+    const db = path.join(args.out, "stats.db");
+    for (const file of [db, db + "-wal", db + "-shm"]) fs.rmSync(file, { force: true });
+    const started = startPrinting(args.stats, ["serve", "--db", `sqlite:${db}`, "--listen", "127.0.0.1:0"],
+      /keeping posts to (http:\/\/127\.0\.0\.1:\d+)\/Log/, "the collector");
+    collector = started.child;
+    statsUrl = await started.found;
+  }
+  const server = startPrinting("/usr/bin/python3",
+    [args.server, "--root", args.site, "--port", "0", "--log-file", postsFile,
+     ...(statsUrl ? ["--collector", statsUrl] : [])],
+    /served at (http:\/\/\S+)/, "the web server");
+  const url = await server.found;
+  return { url, postsFile, statsUrl, stop: () => { server.child.kill(); if (collector) collector.kill(); } };
 }
 
 async function launchBrowser() {
@@ -378,6 +400,16 @@ async function caseFirstLevel(browser) {
     await page.waitForTimeout(100);
   }
   check(posts.includes(first), `the statistics posted to /Log name the level:\n${posts}`);
+  if (server.statsUrl) {
+    // The collector kept it: its report counts the level solved by one player.
+    const row = new RegExp(`\\n1,${first},[^\\n]*?,\\d+,1,1,1\\.0000,`);
+    let report = "";
+    while (Date.now() < until + 5000 && !row.test(report)) {
+      report = await (await fetch(`${server.statsUrl}/report.csv`)).text();
+      await page.waitForTimeout(100);
+    }
+    check(row.test(report), `the collector's report has the solved level ${first}:\n${report}`);
+  }
 
   await tapCanvas(page, s, centre(next));
   s = await waitForState(page, (t) => t.level !== "" && t.level !== first && t.blocks.length > 0,
