@@ -67,6 +67,7 @@ void LevelHints::OnDestroy() {
 
 void LevelHints::RemapReferences(engine::ReferenceRemap& remap) {
     remap(hintButton);
+    remap(sceneManager);
     remap(arrow_);
     remap(hintedBlock_);
 }
@@ -83,8 +84,7 @@ std::optional<LevelHints::Position> LevelHints::CurrentPosition() const {
 }
 
 void LevelHints::RequestHint() {
-    if (const SceneManager* controller = GetScene().FindObjectOfType<SceneManager>();
-        controller && controller->Completed())
+    if (const SceneManager* controller = sceneManager.Get(); controller && controller->Completed())
         return;
     Ask(true);
 }

@@ -20,6 +20,7 @@ namespace glissade {
 
 class ItemMoveManager;
 class LevelControls;
+class SceneManager;
 
 // Hints: on the hint button or the H key, the next move of a shortest solution from the
 // position as it stands, shown as a pulsing arrow on the block in the highlight colour until
@@ -74,6 +75,8 @@ class LevelHints : public engine::ComponentBase<LevelHints> {
     PositionReader readPosition;
     model::SolveLimits limits{kMostStates};
     engine::Handle<engine::UIButton> hintButton;
+    // The level controller: no hint once the level is solved. Set by the scene's builder.
+    engine::Handle<const SceneManager> sceneManager;
 
     // Asks for the next move from the position as it stands; returns at once. Between
     // turns only: while a block moves, or once the level is solved, it does nothing.
