@@ -23,6 +23,7 @@
 #include "menus/SceneMenuFull.h"
 #include "menus/SceneMenuIcon.h"
 #include "platform/sdl/SdlFrontEnd.h"
+#include "play/GamePlay.h"
 #include "play/GameScenes.h"
 #include "play/LevelLoading.h"
 #include "progress/GameSession.h"
@@ -367,6 +368,29 @@ TEST(WindowPlay, FromTheHomeScreenALevelIsPlayedAndTheGridScrollsAndSoundIsSwitc
     EXPECT_FALSE(session->Settings().SoundOn);
     EXPECT_FALSE(GameSession(data.Path()).Settings().SoundOn);
     EXPECT_TRUE(engine.SoundRequests().Muted());
+}
+
+// The game's own frame, which takes the keys every front-end shares (restart, next level,
+// undo), finds the level controller once a scene, not on every frame.
+TEST(WindowPlay, TheGamesFramesFindTheLevelControllerOnceAScene) {
+    testing::TempFolder folder;
+    GamePlay::Setup setup;
+    setup.common.dataDir = folder.Path();
+    setup.common.seed = 1;
+    setup.level = "first-flick";
+    setup.window = platform::WindowOptions::Offscreen(360, 640);
+    setup.makeReports = [](const GameSession&) { return std::shared_ptr<IReportSender>(); };
+    const std::unique_ptr<GamePlay> play = GamePlay::Open(setup);
+    ASSERT_TRUE(play);
+    ASSERT_TRUE(play->Frame());
+    engine::Engine& engine = play->GetEngine();
+    ASSERT_NE(engine.CurrentScene().FindObjectOfType<SceneManager>(), nullptr);
+    const std::uint64_t scene = engine.SceneLoads();
+    const std::uint64_t before = engine.CurrentScene().TypeLookups();
+    for (int frame = 0; frame < 30; ++frame)
+        ASSERT_TRUE(play->Frame());
+    ASSERT_EQ(engine.SceneLoads(), scene);
+    EXPECT_EQ(engine.CurrentScene().TypeLookups(), before);
 }
 
 }  // namespace
