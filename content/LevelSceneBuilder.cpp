@@ -36,6 +36,7 @@
 #include "gadgets/FloorCloner.h"
 #include "gadgets/FloorPair.h"
 #include "gadgets/Goal.h"
+#include "gadgets/Quintor.h"
 #include "input/CrossPlatformTouch.h"
 #include "input/KeyboardBlockSelector.h"
 #include "progress/GameSession.h"
@@ -123,6 +124,7 @@ void BuildScene(engine::Scene& scene, const LevelData& level,
     moves.LevelRecorder = assets.levelRecorder;
     LevelServices services;
     services.moves = engine::HandleTo(&moves);
+    controller.itemMoveManager = services.moves;
 
     auto cells = [&](const std::vector<Square>& squares) {
         std::vector<engine::Cell> out;
@@ -142,6 +144,7 @@ void BuildScene(engine::Scene& scene, const LevelData& level,
     patterns.PatternSchemeManager = assets.patternSchemeManager;
     patterns.FloorTile = engine::HandleTo(floor.GetComponent<engine::TilemapRenderer>());
     patterns.WallLayerRenderer = engine::HandleTo(wall.GetComponent<engine::TilemapRenderer>());
+    patterns.LevelIndexSource = engine::HandleTo<ILevelIndexSource>(&controller);
     AddLevelBackground(scene, level, scheme);
 
     // The camera starts on the board's centre; FloorAreaCamera fits it once the screen
@@ -156,8 +159,15 @@ void BuildScene(engine::Scene& scene, const LevelData& level,
 
     LevelHints& hints = AddLevelControls(scene, scheme);
     hints.sceneManager = engine::HandleTo(&controller);
+    hints.itemMoveManager = services.moves;
+    if (auto* controls = hints.levelControls.Get()) {
+        controls->sceneManager = engine::HandleTo(&controller);
+        controls->itemMoveManager = services.moves;
+    }
     LevelCompletionDialog& dialog = AddCompletionDialog(scene, scheme, assets);
     dialog.SceneManager = engine::HandleTo(&controller);
+    dialog.itemMoveManager = services.moves;
+    dialog.camera = engine::HandleTo(&camera);
     dialog.Par = level.par;
     controller.levelCompletionDialog = engine::HandleTo(&dialog);
     AddSceneTransition(scene);
@@ -166,7 +176,7 @@ void BuildScene(engine::Scene& scene, const LevelData& level,
     auto& touch = input.AddComponent<CrossPlatformTouch>();
     touch.camera = engine::HandleTo(&camera);
     services.touch = engine::HandleTo(&touch);
-    input.AddComponent<KeyboardBlockSelector>();
+    input.AddComponent<KeyboardBlockSelector>().itemMoveManager = services.moves;
 
     if (level.hasCircuit)
         scene.Instantiate(CircuitTemplate(cells(level.circuit), scheme), "Circuit");
@@ -221,8 +231,13 @@ void BuildScene(engine::Scene& scene, const LevelData& level,
         }
     }
     AddLevelHints(hints, level, std::move(shared), services, blocks);
-    if (quintor)
+    if (quintor) {
+        if (auto* pad = quintor->GetComponent<Quintor>()) {
+            pad->levelCompletion = engine::HandleTo<ILevelCompletion>(&controller);
+            pad->itemMoveManager = services.moves;
+        }
         AddFinale(scene, *quintor, playerBlock, scheme, assets);
+    }
     AddTeaching(scene, level, scheme, assets, services, playerBlock);
 }
 

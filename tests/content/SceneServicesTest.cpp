@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "content/GameAssets.h"
 #include "core/Block.h"
 #include "core/ItemMoveManager.h"
 #include "engine/core/Entity.h"
@@ -145,6 +149,25 @@ TEST(SceneServices, AHintFindsNoServiceInTheScene) {
     level.RunFrames(10);
     EXPECT_NE(hints.Arrow(), nullptr);
     EXPECT_EQ(level.Scene().TypeLookups(), before);
+}
+
+// Every shipped level, whatever gadgets it holds, is built and started with its services
+// handed over: nothing in it searches the scene for one, not even once.
+TEST(SceneServices, EveryShippedLevelIsBuiltAndStartedWithoutSearchingForAService) {
+    int levels = 0;
+    for (const auto& file :
+         std::filesystem::directory_iterator(DefaultContentFolder() / "levels")) {
+        if (file.path().extension() != ".toml")
+            continue;
+        SCOPED_TRACE(file.path().filename().string());
+        std::ifstream in(file.path());
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        LevelHarness level(text);
+        level.RunFrames(2);
+        EXPECT_EQ(level.Scene().TypeLookups(), 0u);
+        ++levels;
+    }
+    EXPECT_GT(levels, 100);
 }
 
 }  // namespace
