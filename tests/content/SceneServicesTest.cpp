@@ -14,7 +14,6 @@
 #include "core/Block.h"
 #include "core/ItemMoveManager.h"
 #include "engine/core/Entity.h"
-#include "engine/render/Camera.h"
 #include "flow/LevelHints.h"
 #include "tests/gadgets/GadgetTestSupport.h"
 #include "tests/support/LevelHarness.h"
