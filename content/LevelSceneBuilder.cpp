@@ -9,6 +9,7 @@
 #include "content/BoardModelBuilder.h"
 #include "content/ContentError.h"
 #include "content/GadgetScenes.h"
+#include "content/LevelServices.h"
 #include "content/SceneBoardSnapshot.h"
 #include "content/pictures/BackgroundPictures.h"
 #include "content/templates/BlockTemplate.h"
@@ -32,8 +33,10 @@
 #include "flow/SceneManager.h"
 #include "flow/SearchSolvability.h"
 #include "gadgets/BotManager.h"
+#include "gadgets/FloorCloner.h"
 #include "gadgets/FloorPair.h"
 #include "gadgets/Goal.h"
+#include "gadgets/Quintor.h"
 #include "input/CrossPlatformTouch.h"
 #include "input/KeyboardBlockSelector.h"
 #include "progress/GameSession.h"
@@ -67,13 +70,15 @@ void AddLevelBackground(engine::Scene& scene, const LevelData& level, const Colo
     picture.AddComponent<BackgroundImageRandomizer>().Sprites = BackgroundPictureNames();
 }
 
-// The hints get the board model and a way to read the scene's position into it; the
+// The hints get the board model and a way to read the scene's position into it, from the
+// blocks' holder `blocks` (with the bot manager on it, if any) and the turn manager; the
 // controls judge losses by the hints' searches. A level the model cannot hold has no hints,
 // and its losses are judged by counting blocks.
 // `shared` is the level itself when the caller holds it shared; otherwise the hints keep a
 // copy of their own.
 void AddLevelHints(LevelHints& hints, const LevelData& level,
-                   std::shared_ptr<const LevelData> shared) {
+                   std::shared_ptr<const LevelData> shared, const LevelServices& services,
+                   engine::Entity& blocks) {
     std::shared_ptr<const model::Layout> layout;
     try {
         layout = std::make_shared<const model::Layout>(BuildBoardModel(level).layout);
@@ -82,9 +87,11 @@ void AddLevelHints(LevelHints& hints, const LevelData& level,
     }
     auto data = shared ? std::move(shared) : std::make_shared<const LevelData>(level);
     hints.layout = layout;
-    hints.readPosition =
-        [data, layout](const engine::Scene& scene) -> std::optional<LevelHints::Position> {
-        SceneBoard read = BoardFromScene(scene, *data, *layout);
+    hints.readPosition = [data, layout, moves = services.moves, holder = engine::HandleTo(&blocks),
+                          bots = engine::HandleTo(blocks.GetComponent<BotManager>())](
+                             const engine::Scene& scene) -> std::optional<LevelHints::Position> {
+        SceneBoard read =
+            BoardFromScene(scene, *data, *layout, {holder.Get(), bots.Get(), moves.Get()});
         return LevelHints::Position{read.board, std::move(read.blocks)};
     };
     if (auto* controls = hints.GetEntity().GetComponent<LevelControls>())
@@ -115,6 +122,9 @@ void BuildScene(engine::Scene& scene, const LevelData& level,
     auto& moves = root.AddComponent<ItemMoveManager>();
     moves.Goal = engine::HandleTo<IGoal>(&goal);
     moves.LevelRecorder = assets.levelRecorder;
+    LevelServices services;
+    services.moves = engine::HandleTo(&moves);
+    controller.itemMoveManager = services.moves;
 
     auto cells = [&](const std::vector<Square>& squares) {
         std::vector<engine::Cell> out;
@@ -134,6 +144,7 @@ void BuildScene(engine::Scene& scene, const LevelData& level,
     patterns.PatternSchemeManager = assets.patternSchemeManager;
     patterns.FloorTile = engine::HandleTo(floor.GetComponent<engine::TilemapRenderer>());
     patterns.WallLayerRenderer = engine::HandleTo(wall.GetComponent<engine::TilemapRenderer>());
+    patterns.LevelIndexSource = engine::HandleTo<ILevelIndexSource>(&controller);
     AddLevelBackground(scene, level, scheme);
 
     // The camera starts on the board's centre; FloorAreaCamera fits it once the screen
@@ -146,16 +157,26 @@ void BuildScene(engine::Scene& scene, const LevelData& level,
     camera.backgroundColor = LevelBackdrop(scheme);
     cameraEntity.AddComponent<FloorAreaCamera>();
 
-    AddLevelHints(AddLevelControls(scene, scheme), level, std::move(shared));
+    LevelHints& hints = AddLevelControls(scene, scheme);
+    hints.sceneManager = engine::HandleTo(&controller);
+    hints.itemMoveManager = services.moves;
+    if (auto* controls = hints.levelControls.Get()) {
+        controls->sceneManager = engine::HandleTo(&controller);
+        controls->itemMoveManager = services.moves;
+    }
     LevelCompletionDialog& dialog = AddCompletionDialog(scene, scheme, assets);
     dialog.SceneManager = engine::HandleTo(&controller);
+    dialog.itemMoveManager = services.moves;
+    dialog.camera = engine::HandleTo(&camera);
     dialog.Par = level.par;
     controller.levelCompletionDialog = engine::HandleTo(&dialog);
     AddSceneTransition(scene);
 
     engine::Entity& input = scene.CreateEntity("Input");
     auto& touch = input.AddComponent<CrossPlatformTouch>();
-    input.AddComponent<KeyboardBlockSelector>();
+    touch.camera = engine::HandleTo(&camera);
+    services.touch = engine::HandleTo(&touch);
+    input.AddComponent<KeyboardBlockSelector>().itemMoveManager = services.moves;
 
     if (level.hasCircuit)
         scene.Instantiate(CircuitTemplate(cells(level.circuit), scheme), "Circuit");
@@ -192,9 +213,9 @@ void BuildScene(engine::Scene& scene, const LevelData& level,
     Block* playerBlock = nullptr;  // the first the player flicks, in map order
     for (const LevelBlockEntry& entry : ordered) {
         const engine::Cell cell = level.CellOf(entry.square);
-        engine::Entity& block = scene.Instantiate(
-            BlockTemplate(assets, scheme, entry, engine::HandleTo(&touch)), "Block", &blocks,
-            {static_cast<float>(cell.x), static_cast<float>(cell.y), 0});
+        engine::Entity& block =
+            scene.Instantiate(BlockTemplate(assets, scheme, entry, services), "Block", &blocks,
+                              {static_cast<float>(cell.x), static_cast<float>(cell.y), 0});
         if (!playerBlock && entry.kind == BlockKind::Draggable)
             playerBlock = block.GetComponent<Block>();
     }
@@ -202,10 +223,22 @@ void BuildScene(engine::Scene& scene, const LevelData& level,
         auto& bots = blocks.AddComponent<BotManager>();
         for (int n = 1; n <= 4; ++n)
             bots.BotOrderIndicatorSprites.push_back("bot-order-" + std::to_string(n));
+        bots.itemMoveManager = services.moves;
+        // A cloner that copies a bot shows the order with the copy in it.
+        for (auto& [pad, unused] : pairs) {
+            if (auto* cloner = dynamic_cast<FloorCloner*>(pad))
+                cloner->botManager = engine::HandleTo(&bots);
+        }
     }
-    if (quintor)
+    AddLevelHints(hints, level, std::move(shared), services, blocks);
+    if (quintor) {
+        if (auto* pad = quintor->GetComponent<Quintor>()) {
+            pad->levelCompletion = engine::HandleTo<ILevelCompletion>(&controller);
+            pad->itemMoveManager = services.moves;
+        }
         AddFinale(scene, *quintor, playerBlock, scheme, assets);
-    AddTeaching(scene, level, scheme, assets, playerBlock);
+    }
+    AddTeaching(scene, level, scheme, assets, services, playerBlock);
 }
 
 }  // namespace

@@ -126,12 +126,21 @@ model::BlockState StateOf(const Block& block, const model::Layout& layout, const
 
 SceneBoard BoardFromScene(const engine::Scene& scene, const LevelData& level,
                           const model::Layout& layout) {
+    SceneBoardSources sources;
+    sources.blocks = scene.Find("Blocks");
+    sources.bots = scene.FindObjectOfType<BotManager>();
+    sources.moves = scene.FindObjectOfType<ItemMoveManager>();
+    return BoardFromScene(scene, level, layout, sources);
+}
+
+SceneBoard BoardFromScene(const engine::Scene& scene, const LevelData& level,
+                          const model::Layout& layout, const SceneBoardSources& sources) {
     SceneBoard out;
     model::Board& board = out.board;
     // The blocks in the hierarchy's order, which is the model's: the level's blocks as the
     // builder made them, copies after them as the cloners made them.
     std::vector<const Block*> blocks;
-    if (const engine::Entity* holder = scene.Find("Blocks")) {
+    if (const engine::Entity* holder = sources.blocks) {
         for (const Block* block : holder->GetComponentsInChildren<Block>())
             blocks.push_back(block);
     } else {
@@ -154,7 +163,7 @@ SceneBoard BoardFromScene(const engine::Scene& scene, const LevelData& level,
         out.blocks.push_back(engine::HandleTo(const_cast<Block*>(block)));
     }
     // Every bot has its place in the order the bot manager made last.
-    if (const auto* manager = scene.FindObjectOfType<BotManager>()) {
+    if (const BotManager* manager = sources.bots) {
         int place = 0;
         for (const Bot* bot : manager->Bots()) {
             for (std::size_t i = 0; i < out.blocks.size(); ++i) {
@@ -192,7 +201,7 @@ SceneBoard BoardFromScene(const engine::Scene& scene, const LevelData& level,
             board.pressed |= 1u << pad.switchIndex;
     }
 
-    if (const auto* moves = scene.FindObjectOfType<ItemMoveManager>()) {
+    if (const ItemMoveManager* moves = sources.moves) {
         board.moveCount = moves->MoveCount();
         if (moves->IsLevelComplete())
             board.flags |= model::Board::Complete;

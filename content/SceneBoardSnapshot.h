@@ -11,6 +11,9 @@
 
 namespace glissade {
 
+class BotManager;
+class ItemMoveManager;
+
 // The state of a level scene as the board model writes it: every block with its square,
 // rotation, count, polarity, directions and painter mark, the bots in their order, the
 // painted squares, every pad's state, the move count and whether the level is complete.
@@ -30,5 +33,18 @@ struct SceneBoard {
 // holds more blocks than a board can.
 SceneBoard BoardFromScene(const engine::Scene& scene, const LevelData& level,
                           const model::Layout& layout);
+
+// What a level scene's board is read from, as its builder hands it over: the entity that
+// holds the blocks (none: every block in the scene), the bot manager (none in a level
+// without bots) and the turn manager.
+struct SceneBoardSources {
+    const engine::Entity* blocks = nullptr;
+    const BotManager* bots = nullptr;
+    const ItemMoveManager* moves = nullptr;
+};
+
+// The same from the sources given, without looking for them in the scene.
+SceneBoard BoardFromScene(const engine::Scene& scene, const LevelData& level,
+                          const model::Layout& layout, const SceneBoardSources& sources);
 
 }  // namespace glissade

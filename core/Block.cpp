@@ -31,7 +31,6 @@ bool SamePosition(engine::Vec3 a, engine::Vec3 b) {
 }  // namespace
 
 void Block::OnCreate() {
-    itemMoveManager_ = engine::HandleTo(GetScene().FindObjectOfType<ItemMoveManager>());
     rigidBody_ = engine::HandleTo(GetComponent<engine::Rigidbody>());
     movementMode_ = MovementMode::Rest;
     previousPosition_ = GetEntity().LocalPosition();
@@ -44,6 +43,7 @@ void Block::RemapReferences(engine::ReferenceRemap& remap) {
     remap(blockBody);
     remap(Glow);
     remap(collisionWarning);
+    remap(itemMoveManager);
 }
 
 bool Block::Moving() const {
@@ -77,7 +77,7 @@ void Block::StartMove(engine::Vec3 movement) {
     if (auto* nudge = GetComponent<BlockNudge>())
         nudge->Settle();
     EveryMovementBeforeStarted.Raise(*this);
-    if (auto* moves = itemMoveManager_.Get())
+    if (auto* moves = itemMoveManager.Get())
         moves->MoveStart(*this, movement);
 
     if (auto* body = rigidBody_.Get()) {
@@ -243,7 +243,7 @@ void Block::ReportUnendedMove() {
 
 void Block::StopFinished(bool triggerAITurn) {
     openEnd_.Clear();
-    if (auto* moves = itemMoveManager_.Get())
+    if (auto* moves = itemMoveManager.Get())
         moves->MoveFinish(*this, triggerAITurn);
     previousPosition_ = GetEntity().LocalPosition();
     thisMovementFinished_ = nullptr;

@@ -33,6 +33,9 @@ class Block : public engine::ComponentBase<Block> {
     engine::Handle<engine::SpriteRenderer> blockBody;
     engine::Handle<engine::SpriteRenderer> Glow;
     engine::Handle<engine::BoxCollider> collisionWarning;
+    // The level's turn manager, told of every start and end of this block's moves; a copy
+    // keeps its original's.
+    engine::Handle<ItemMoveManager> itemMoveManager;
     // The body's and glow's colour while the block covers a target: the level's target
     // colour.
     engine::Color targetColor{1, 0, 0, 1};
@@ -130,7 +133,6 @@ class Block : public engine::ComponentBase<Block> {
     engine::Sequence Fade(engine::Handle<engine::SpriteRenderer> sprite, engine::Color from,
                           engine::Color to);
 
-    engine::Handle<ItemMoveManager> itemMoveManager_;
     engine::Handle<engine::Rigidbody> rigidBody_;
     engine::Vec3 previousPosition_{};
     // The physics step in which the current move started: contacts reported for that step

@@ -33,6 +33,7 @@ double EaseInOut(double t) {
 
 void FirstFlickHand::RemapReferences(engine::ReferenceRemap& remap) {
     remap(block);
+    remap(moves);
     remap(hand);
     remap(trail);
     remap(trailHead);
@@ -40,8 +41,8 @@ void FirstFlickHand::RemapReferences(engine::ReferenceRemap& remap) {
 
 void FirstFlickHand::OnStart() {
     const Block* target = block.Get();
-    const auto* moves = GetScene().FindObjectOfType<ItemMoveManager>();
-    if (!target || !moves || (session && session->Teaching().Seen(TeachingMarks::kFirstFlick))) {
+    const ItemMoveManager* turns = moves.Get();
+    if (!target || !turns || (session && session->Teaching().Seen(TeachingMarks::kFirstFlick))) {
         Hide();
         return;
     }
@@ -49,7 +50,7 @@ void FirstFlickHand::OnStart() {
     const engine::Vec3 at = target->GetEntity().Position();
     for (const engine::Vec2 way :
          {engine::Vec2{1, 0}, engine::Vec2{0, -1}, engine::Vec2{-1, 0}, engine::Vec2{0, 1}}) {
-        const MoveDecision decision = CheckPlayerMove(*moves, *target, {way.x, way.y, 0});
+        const MoveDecision decision = CheckPlayerMove(*turns, *target, {way.x, way.y, 0});
         if (!decision.Allowed())
             continue;
         engine::Vec2 world = target->GetEntity().TransformDirection(decision.movement.XY());
@@ -79,9 +80,9 @@ void FirstFlickHand::OnStart() {
 void FirstFlickHand::OnFrameTick() {
     if (!showing_)
         return;
-    const auto* moves = GetScene().FindObjectOfType<ItemMoveManager>();
+    const ItemMoveManager* turns = moves.Get();
     // Any flick, even one that goes nowhere, is the lesson learnt.
-    if (!block.Get() || !moves || moves->Busy() || moves->MoveCount() > 0) {
+    if (!block.Get() || !turns || turns->Busy() || turns->MoveCount() > 0) {
         if (session)
             session->Teaching().Mark(TeachingMarks::kFirstFlick);
         Hide();

@@ -11,6 +11,7 @@ namespace glissade {
 
 class Block;
 class GameSession;
+class ItemMoveManager;
 
 // On the first level, until the player's first flick: a hand that presses on the block and
 // drags it the way it can go, leaving the drag's arrow behind it, over and over. The hand
@@ -31,6 +32,8 @@ class FirstFlickHand : public engine::ComponentBase<FirstFlickHand> {
     // The block to drag; the way is the first of right, down, left and up that it may go
     // and that is free.
     engine::Handle<Block> block;
+    // The level's turn manager: the first flick, or any move, ends the lesson.
+    engine::Handle<const ItemMoveManager> moves;
     // Set by the template: the hand, and the arrow it draws (a bar with its pivot at its
     // start and a head with its pivot at its base).
     engine::Handle<engine::SpriteRenderer> hand;

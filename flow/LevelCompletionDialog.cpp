@@ -64,7 +64,7 @@ void LevelCompletionDialog::Show(bool newStarAwarded, const SceneReference& leve
                 message->text = it->second;
     }
     if (engine::UIText* line = MovesLine.Get()) {
-        if (const auto* moves = GetScene().FindObjectOfType<ItemMoveManager>())
+        if (const ItemMoveManager* moves = itemMoveManager.Get())
             line->text = MovesText(moves->MoveCount(), Par);
     }
     if (engine::UIText* line = BestLine.Get()) {
@@ -109,8 +109,8 @@ void LevelCompletionDialog::Show(bool newStarAwarded, const SceneReference& leve
 void LevelCompletionDialog::MakeCongratulationsBackground() {
     if (CongratulationsBackgroundObjects.empty())
         return;
-    const auto* camera = GetScene().FindObjectOfType<engine::Camera>();
-    if (!camera)
+    const engine::Camera* view = camera.Get();
+    if (!view)
         return;
     const engine::InputState& input = GetEngine().Input();
     const engine::Vec2 screen{static_cast<float>(input.screenWidth),
@@ -118,7 +118,7 @@ void LevelCompletionDialog::MakeCongratulationsBackground() {
     const int w = input.screenWidth;
     const int h = input.screenHeight;
     auto world = [&](int x, int y) {
-        return camera->ScreenToWorld({static_cast<float>(x), static_cast<float>(y)}, screen);
+        return view->ScreenToWorld({static_cast<float>(x), static_cast<float>(y)}, screen);
     };
     const engine::Vec2 topCentre = world(w / 2, h);
     const engine::Vec2 topRight = world(w, h);

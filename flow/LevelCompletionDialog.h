@@ -14,9 +14,14 @@
 #include "progress/SceneReference.h"
 #include "theme/ColorSchemeManager.h"
 
+namespace engine {
+class Camera;
+}
+
 namespace glissade {
 
 class GameSession;
+class ItemMoveManager;
 class SceneManager;
 
 // The dialog of a solved level: a dimmed backdrop, a full-screen celebration, an entrance
@@ -52,6 +57,10 @@ class LevelCompletionDialog : public engine::ComponentBase<LevelCompletionDialog
     std::shared_ptr<const glissade::ColorSchemeManager> ColorSchemeManager;
     std::shared_ptr<GameSession> session;  // the catalogue and its messages
     engine::Handle<glissade::SceneManager> SceneManager;
+    // Set by the scene's builder: the turn manager whose count the moves line shows, and
+    // the camera the congratulations are placed by.
+    engine::Handle<const ItemMoveManager> itemMoveManager;
+    engine::Handle<const engine::Camera> camera;
     // The stage and gadget progress: shown as it was before a new star, then moved on.
     engine::Handle<IUnlockProgressDisplay> UnlockProgress;
     engine::Handle<engine::UIText> Message;

@@ -28,15 +28,13 @@ void LevelControls::OnCreate() {
         if (hidden)
             hidden->GetEntity().SetActive(false);
     }
-    controller_ = engine::HandleTo(GetScene().FindObjectOfType<SceneManager>());
-    moves_ = engine::HandleTo(GetScene().FindObjectOfType<ItemMoveManager>());
     auto on = [this](engine::Handle<engine::UIButton>& button, auto action) -> std::uint64_t {
         engine::UIButton* b = button.Get();
         if (!b)
             return 0;
         return b->Click.Subscribe([this, action] {
             sounds::Play(*this, sounds::kButtonTap);
-            if (SceneManager* controller = controller_.Get())
+            if (SceneManager* controller = sceneManager.Get())
                 action(*controller);
         });
     };
@@ -46,7 +44,7 @@ void LevelControls::OnCreate() {
 }
 
 void LevelControls::OnStart() {
-    if (const SceneManager* controller = controller_.Get()) {
+    if (const SceneManager* controller = sceneManager.Get()) {
         if (engine::UIText* label = title.Get(); label && controller->sceneReference)
             label->text = controller->sceneReference->levelTitle;
         if (engine::UIText* par = parLine.Get()) {
@@ -68,6 +66,8 @@ void LevelControls::OnDestroy() {
 
 void LevelControls::RemapReferences(engine::ReferenceRemap& remap) {
     remap(title);
+    remap(sceneManager);
+    remap(itemMoveManager);
     remap(parLine);
     remap(moveCounter);
     remap(backButton);
@@ -162,8 +162,8 @@ void LevelControls::PulseRestart() {
 }
 
 void LevelControls::OnFrameTick() {
-    const ItemMoveManager* moves = moves_.Get();
-    const SceneManager* controller = controller_.Get();
+    const ItemMoveManager* moves = itemMoveManager.Get();
+    const SceneManager* controller = sceneManager.Get();
     if (!moves)
         return;
     if (engine::UIText* counter = moveCounter.Get(); counter && moves->MoveCount() != shownMoves_) {

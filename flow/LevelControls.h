@@ -47,6 +47,10 @@ class LevelControls : public engine::ComponentBase<LevelControls>, public IBlock
     engine::Handle<engine::UIText> lostNotice;
     // A glow round the restart button, hidden until the level is lost, then pulsing.
     engine::Handle<engine::UIImage> restartHighlight;
+    // Set by the scene's builder: the level controller the buttons act on, and the turn
+    // manager whose turns the counter shows.
+    engine::Handle<SceneManager> sceneManager;
+    engine::Handle<ItemMoveManager> itemMoveManager;
     // Decides, after a zap or a spent count, whether the level can still be solved. None:
     // counting blocks.
     std::shared_ptr<ISolvabilityTest> solvabilityTest;
@@ -73,8 +77,6 @@ class LevelControls : public engine::ComponentBase<LevelControls>, public IBlock
     void RemapReferences(engine::ReferenceRemap& remap) override;
 
   private:
-    engine::Handle<SceneManager> controller_;
-    engine::Handle<ItemMoveManager> moves_;
     std::uint64_t backToken_ = 0;
     std::uint64_t restartToken_ = 0;
     std::uint64_t undoToken_ = 0;

@@ -44,17 +44,12 @@ engine::SpriteRenderer& Part(engine::Entity& arrow, const char* name, const char
 }  // namespace
 
 void LevelHints::OnCreate() {
-    moves_ = engine::HandleTo(GetScene().FindObjectOfType<ItemMoveManager>());
     if (engine::UIButton* button = hintButton.Get()) {
         hintToken_ = button->Click.Subscribe([this] {
             sounds::Play(*this, sounds::kButtonTap);
             RequestHint();
         });
     }
-}
-
-void LevelHints::OnStart() {
-    controls_ = engine::HandleTo(GetScene().FindObjectOfType<LevelControls>());
 }
 
 void LevelHints::OnDestroy() {
@@ -67,12 +62,15 @@ void LevelHints::OnDestroy() {
 
 void LevelHints::RemapReferences(engine::ReferenceRemap& remap) {
     remap(hintButton);
+    remap(sceneManager);
+    remap(itemMoveManager);
+    remap(levelControls);
     remap(arrow_);
     remap(hintedBlock_);
 }
 
 std::optional<LevelHints::Position> LevelHints::CurrentPosition() const {
-    const ItemMoveManager* moves = moves_.Get();
+    const ItemMoveManager* moves = itemMoveManager.Get();
     if (!layout || !readPosition || !moves || moves->Busy() || moves->IsLevelComplete())
         return std::nullopt;
     try {
@@ -83,8 +81,7 @@ std::optional<LevelHints::Position> LevelHints::CurrentPosition() const {
 }
 
 void LevelHints::RequestHint() {
-    if (const SceneManager* controller = GetScene().FindObjectOfType<SceneManager>();
-        controller && controller->Completed())
+    if (const SceneManager* controller = sceneManager.Get(); controller && controller->Completed())
         return;
     Ask(true);
 }
@@ -170,7 +167,7 @@ std::optional<int> LevelHints::HintedDirection() const {
 }
 
 bool LevelHints::StillCurrent(const Position& position) const {
-    const ItemMoveManager* moves = moves_.Get();
+    const ItemMoveManager* moves = itemMoveManager.Get();
     return moves && !moves->Busy() && !moves->IsLevelComplete() &&
            moves->MoveCount() == position.board.moveCount;
 }
@@ -181,7 +178,7 @@ void LevelHints::TakeUp(const Request& request, const model::Solution& solution)
     verdict_ = lost ? Verdict::Lost : Verdict::Solvable;
     if (!request.showHint)
         return;
-    LevelControls* controls = controls_.Get();
+    LevelControls* controls = levelControls.Get();
     if (lost) {
         // A lost position stays lost whatever is played after it, so this holds even when
         // the player has moved on since.
@@ -225,7 +222,7 @@ void LevelHints::ShowArrow(Block& block, int direction) {
     arrow_ = engine::HandleTo(&arrow);
     hintedBlock_ = engine::HandleTo(&block);
     hintedDirection_ = direction;
-    const ItemMoveManager* moves = moves_.Get();
+    const ItemMoveManager* moves = itemMoveManager.Get();
     hintMoveCount_ = moves ? moves->MoveCount() : 0;
     arrowFrame_ = 0;
     Animate();
@@ -304,7 +301,7 @@ void LevelHints::OnFrameTick() {
     TakeUpAnswer();
 
     if (arrow_.Get()) {
-        const ItemMoveManager* moves = moves_.Get();
+        const ItemMoveManager* moves = itemMoveManager.Get();
         // Gone once the player moves (or the level is solved), or after a few seconds.
         if (!hintedBlock_.Get() || !moves || moves->Busy() || moves->IsLevelComplete() ||
             moves->MoveCount() != hintMoveCount_ || ++arrowFrame_ >= kArrowFrames) {
@@ -314,8 +311,8 @@ void LevelHints::OnFrameTick() {
         }
     }
     if (engine::UIButton* button = hintButton.Get()) {
-        const ItemMoveManager* moves = moves_.Get();
-        const LevelControls* controls = controls_.Get();
+        const ItemMoveManager* moves = itemMoveManager.Get();
+        const LevelControls* controls = levelControls.Get();
         button->SetInteractable(layout && moves && !moves->IsLevelComplete() &&
                                 !(controls && controls->LevelLost()));
     }

@@ -20,6 +20,7 @@ namespace glissade {
 
 class ItemMoveManager;
 class LevelControls;
+class SceneManager;
 
 // Hints: on the hint button or the H key, the next move of a shortest solution from the
 // position as it stands, shown as a pulsing arrow on the block in the highlight colour until
@@ -67,13 +68,21 @@ class LevelHints : public engine::ComponentBase<LevelHints> {
           layout(other.layout),
           readPosition(other.readPosition),
           limits(other.limits),
-          hintButton(other.hintButton) {}
+          hintButton(other.hintButton),
+          sceneManager(other.sceneManager),
+          itemMoveManager(other.itemMoveManager),
+          levelControls(other.levelControls) {}
     LevelHints& operator=(const LevelHints&) = delete;
 
     std::shared_ptr<const model::Layout> layout;
     PositionReader readPosition;
     model::SolveLimits limits{kMostStates};
     engine::Handle<engine::UIButton> hintButton;
+    // Set by the scene's builder: the level controller (no hint once the level is solved),
+    // the turn manager (a hint only between turns) and the controls that show its notes.
+    engine::Handle<const SceneManager> sceneManager;
+    engine::Handle<ItemMoveManager> itemMoveManager;
+    engine::Handle<LevelControls> levelControls;
 
     // Asks for the next move from the position as it stands; returns at once. Between
     // turns only: while a block moves, or once the level is solved, it does nothing.
@@ -99,7 +108,6 @@ class LevelHints : public engine::ComponentBase<LevelHints> {
     engine::Entity* Arrow() const { return arrow_.Get(); }
 
     void OnCreate() override;
-    void OnStart() override;
     void OnFrameTick() override;
     void OnDestroy() override;
     void RemapReferences(engine::ReferenceRemap& remap) override;
@@ -126,8 +134,6 @@ class LevelHints : public engine::ComponentBase<LevelHints> {
     void RemoveArrow();
     void Animate();
 
-    engine::Handle<ItemMoveManager> moves_;
-    engine::Handle<LevelControls> controls_;
     std::uint64_t hintToken_ = 0;
     // The searcher's memory, one per level scene. Only the worker of the one search under
     // way uses it; the worker holds it too, so a scene left mid-search leaves it in use.

@@ -41,13 +41,12 @@ std::optional<int> SceneManager::LevelIndex() const {
 }
 
 void SceneManager::OnCreate() {
-    moves_ = engine::HandleTo(GetScene().FindObjectOfType<ItemMoveManager>());
-    if (auto* moves = moves_.Get())
+    if (auto* moves = itemMoveManager.Get())
         completedToken_ = moves->LevelCompleted.Subscribe([this] { LevelCompleted(true); });
 }
 
 void SceneManager::OnStart() {
-    auto* moves = moves_.Get();
+    auto* moves = itemMoveManager.Get();
     if (moves && sceneReference)
         moves->Reset(*sceneReference);
     if (!session || !sceneReference)
@@ -63,13 +62,13 @@ void SceneManager::OnStart() {
 }
 
 void SceneManager::OnDestroy() {
-    if (auto* moves = moves_.Get())
+    if (auto* moves = itemMoveManager.Get())
         moves->LevelCompleted.Unsubscribe(completedToken_);
 }
 
 void SceneManager::RecordVisit() {
     visitRecorded_ = true;
-    const ItemMoveManager* moves = moves_.Get();
+    const ItemMoveManager* moves = itemMoveManager.Get();
     if (session && sceneReference && moves)
         session->SaveGame().LevelExited(*sceneReference, moves->SecondsSinceReset());
 }
@@ -89,7 +88,7 @@ void SceneManager::LevelCompleted(bool success) {
         }
         return;
     }
-    const ItemMoveManager* moves = moves_.Get();
+    const ItemMoveManager* moves = itemMoveManager.Get();
     const int count = moves ? moves->MoveCount() : 0;
     engine::log::Info("level {} {} after {} move{}",
                       sceneReference ? sceneReference->levelName : "?",
@@ -140,14 +139,14 @@ bool SceneManager::SaveSceneCompleted() {
     SaveGameFile& save = session->SaveGame();
     if (save.IsLevelCompleted(*sceneReference))
         return false;
-    const ItemMoveManager* moves = moves_.Get();
+    const ItemMoveManager* moves = itemMoveManager.Get();
     save.LevelCompleted(*sceneReference, CompletionMoveCount(),
                         moves ? moves->SecondsSinceReset() : 0);
     return true;
 }
 
 int SceneManager::CompletionMoveCount() const {
-    const ItemMoveManager* moves = moves_.Get();
+    const ItemMoveManager* moves = itemMoveManager.Get();
     // Reached in the middle of a move (the final level's Quintor), the level counts that
     // move as the goal's completion does.
     return moves ? moves->MoveCount() + (moves->Busy() && !moves->IsLevelComplete() ? 1 : 0) : 0;

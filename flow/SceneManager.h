@@ -50,6 +50,9 @@ class SceneManager : public engine::ComponentBase<SceneManager>,
     engine::Handle<LevelCompletionDialog> levelCompletionDialog;
     // Told of every successful completion.
     engine::Handle<glissade::ReviewRequester> ReviewRequester;
+    // The level's turn manager, reset at the start and heard for the completion; none in a
+    // menu scene.
+    engine::Handle<ItemMoveManager> itemMoveManager;
 
     // Raised at the end of the frame in which the level was solved and saved, with
     // whether the solution won a new star: the completion sound and dialog follow it.
@@ -103,7 +106,6 @@ class SceneManager : public engine::ComponentBase<SceneManager>,
     void RecordVisit();
     void SaveBest();
 
-    engine::Handle<ItemMoveManager> moves_;
     std::uint64_t completedToken_ = 0;
     bool completed_ = false;
     bool visitRecorded_ = false;  // by a completion or a leave; a restart records again

@@ -16,6 +16,7 @@ const TeachingCard::Card* TeachingCard::Current() const {
 
 void TeachingCard::RemapReferences(engine::ReferenceRemap& remap) {
     remap(view);
+    remap(moves);
     remap(dismissButton);
     remap(icon);
     remap(title);
@@ -43,8 +44,8 @@ void TeachingCard::OnStart() {
 void TeachingCard::OnFrameTick() {
     if (!Showing())
         return;
-    const auto* moves = GetScene().FindObjectOfType<ItemMoveManager>();
-    if (!moves || (!moves->Busy() && moves->MoveCount() == 0))
+    const ItemMoveManager* turns = moves.Get();
+    if (!turns || (!turns->Busy() && turns->MoveCount() == 0))
         return;
     // Play has begun behind the card: it has been read or skipped, and no other card
     // interrupts the level now.

@@ -14,6 +14,7 @@
 namespace glissade {
 
 class GameSession;
+class ItemMoveManager;
 
 // The card that opens a level the first time it has something new to teach: the first
 // level of a gadget (its icon, its name, one sentence of what it does) or the first
@@ -37,6 +38,8 @@ class TeachingCard : public engine::ComponentBase<TeachingCard> {
     // never shows.
     std::shared_ptr<GameSession> session;
     std::vector<Card> cards;
+    // The level's turn manager: a move started behind the card dismisses it.
+    engine::Handle<const ItemMoveManager> moves;
 
     // Set by the template.
     engine::Handle<engine::Entity> view;  // shown while a card is up

@@ -137,8 +137,12 @@ Block* BlockPainter::PlaceTrailBlock(engine::Vec3 position) {
     engine::Entity& trail =
         GetScene().Instantiate(trailBlockTemplate, kTrailBlockName, parent, {local.x, local.y, 0});
     Block* block = trail.GetComponent<Block>();
-    if (block)
+    if (block) {
+        // A trail block reports to the turn manager its painter reports to.
+        if (const Block* painter = GetComponent<Block>())
+            block->itemMoveManager = painter->itemMoveManager;
         RegisterWithPads(*block);
+    }
     return block;
 }
 

@@ -2,7 +2,6 @@
 
 #include "core/ItemMoveManager.h"
 #include "engine/core/Entity.h"
-#include "engine/core/Scene.h"
 #include "engine/render/SpriteRenderer.h"
 #include "gadgets/Bot.h"
 
@@ -22,19 +21,18 @@ std::vector<Bot*> BotManager::Bots() const {
 }
 
 void BotManager::SubscribeBots() {
-    auto* moves = GetScene().FindObjectOfType<ItemMoveManager>();
+    ItemMoveManager* moves = itemMoveManager.Get();
     if (!moves)
         return;
     moves->MoveFinishedSubscriberReset();
     for (Bot* bot : Bots()) {
-        moves->MoveFinishedSubscribe(
-            [handle = engine::HandleTo(bot), turns = engine::HandleTo(moves)] {
-                Bot* b = handle.Get();
-                if (b && !b->GetEntity().IsMarkedForDestruction())
-                    b->PerformMove();
-                else if (ItemMoveManager* m = turns.Get())
-                    m->AutomaticMoverGone();  // zapped since the order was made
-            });
+        moves->MoveFinishedSubscribe([handle = engine::HandleTo(bot), turns = itemMoveManager] {
+            Bot* b = handle.Get();
+            if (b && !b->GetEntity().IsMarkedForDestruction())
+                b->PerformMove();
+            else if (ItemMoveManager* m = turns.Get())
+                m->AutomaticMoverGone();  // zapped since the order was made
+        });
     }
     // Last, and moving nothing: the round is over once it returns.
     moves->MoveFinishedSubscribe([self = engine::HandleTo(this)] {

@@ -70,7 +70,7 @@ void FloorCloner::MovementInAction(Block& block) {
         // The copy does not inherit the end of this move.
         copy->ThisMovementFinishedUnsubscribe(copy->CurrentHandlerToken());
     }
-    if (auto* bots = scene.FindObjectOfType<BotManager>())
+    if (BotManager* bots = botManager.Get())
         bots->ShowBotOrder();
     UseDissolve(original, *originals);
     if (copy) {

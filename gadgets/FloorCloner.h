@@ -9,6 +9,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/sequence/Sequence.h"
+#include "gadgets/BotManager.h"
 #include "gadgets/FloorPair.h"
 
 namespace glissade {
@@ -24,6 +25,9 @@ class FloorCloner : public engine::ComponentBase<FloorCloner, FloorPair> {
 
     // A dissolve with a float "_Amount": 0 shows the sprite whole, 1 dissolves it away.
     std::shared_ptr<const engine::Material> DissolveMaterial;
+    // The level's bots, whose order marks count the copy of a bot; empty in a level without
+    // bots. Set by the scene's builder.
+    engine::Handle<BotManager> botManager;
 
     void MovementInStarted(Block& block) override;
     void MovementInAction(Block& block) override;

@@ -12,10 +12,7 @@
 namespace glissade {
 
 void Quintor::OnCreate() {
-    engine::Scene& scene = GetScene();
-    levelCompletion_ = engine::HandleTo(scene.FindObjectOfType<ILevelCompletion>());
-    moves_ = engine::HandleTo(scene.FindObjectOfType<ItemMoveManager>());
-    const ColorScheme* scheme = LevelColorScheme(scene);
+    const ColorScheme* scheme = LevelColorScheme(GetScene());
     auto* sprite = GetComponent<engine::SpriteRenderer>();
     if (scheme && sprite)
         sprite->SetColor(scheme->target);
@@ -30,7 +27,7 @@ void Quintor::OnTriggerEnter(engine::Collider& other) {
         return;
     alreadyRun = true;
     // Saved before anything else, so that leaving during the cut scene loses nothing.
-    if (ILevelCompletion* completion = levelCompletion_.Get()) {
+    if (ILevelCompletion* completion = levelCompletion.Get()) {
         try {
             completion->SaveSceneCompleted();
         } catch (const std::exception& e) {
@@ -39,7 +36,7 @@ void Quintor::OnTriggerEnter(engine::Collider& other) {
                                e.what());
         }
     }
-    if (ItemMoveManager* moves = moves_.Get())
+    if (ItemMoveManager* moves = itemMoveManager.Get())
         moves->CompleteWithoutGoal();
     engine::TimelinePlayer* player = cutScenePlayer.Get();
     if (!player)
@@ -57,6 +54,8 @@ void Quintor::CutSceneStopped() {
 
 void Quintor::RemapReferences(engine::ReferenceRemap& remap) {
     remap(cutScenePlayer);
+    remap(levelCompletion);
+    remap(itemMoveManager);
 }
 
 }  // namespace glissade

@@ -17,6 +17,10 @@ class Quintor : public engine::ComponentBase<Quintor>, public IFloorPad {
   public:
     // The level's cut-scene player.
     engine::Handle<engine::TimelinePlayer> cutScenePlayer;
+    // Set by the scene's builder: what saves the level's completion, and the turn manager
+    // that ends the level.
+    engine::Handle<ILevelCompletion> levelCompletion;
+    engine::Handle<ItemMoveManager> itemMoveManager;
 
     bool AlreadyRun() const { return alreadyRun; }
 
@@ -28,8 +32,6 @@ class Quintor : public engine::ComponentBase<Quintor>, public IFloorPad {
     void CutSceneStopped();
 
     bool alreadyRun = false;
-    engine::Handle<ILevelCompletion> levelCompletion_;
-    engine::Handle<ItemMoveManager> moves_;
 };
 
 }  // namespace glissade

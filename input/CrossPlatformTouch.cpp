@@ -59,10 +59,11 @@ bool CrossPlatformTouch::PressOnUi() const {
 engine::Vec3 CrossPlatformTouch::WorldTouchPosition() const {
     if (Input().touchSupported) {
         const auto& touches = Input().touches;
-        return touches.empty() ? engine::Vec3{}
-                               : TouchUtility::WorldTouchPosition(GetScene(), touches.front());
+        return touches.empty()
+                   ? engine::Vec3{}
+                   : TouchUtility::WorldTouchPosition(camera.Get(), Input(), touches.front());
     }
-    return TouchUtility::WorldPosition(GetScene(), currentMousePosition_.XY());
+    return TouchUtility::WorldPosition(camera.Get(), Input(), currentMousePosition_.XY());
 }
 
 }  // namespace glissade

@@ -16,7 +16,6 @@ constexpr float kArrowLengthFactor = 0.8f;
 }
 
 void DraggableBlock::OnCreate() {
-    itemMoveManager_ = engine::HandleTo(GetScene().FindObjectOfType<ItemMoveManager>());
     block_ = engine::HandleTo(GetComponent<Block>());
     draggingActive_ = false;
     dragArrow_.Reset();
@@ -41,6 +40,7 @@ void DraggableBlock::OnDestroy() {
 void DraggableBlock::RemapReferences(engine::ReferenceRemap& remap) {
     remap(dragTouchListener);
     remap(dragConstrainer);
+    remap(itemMoveManager);
 }
 
 DraggableBlockDragArrow* DraggableBlock::DragArrow() const {
@@ -91,7 +91,7 @@ void DraggableBlock::OnDragEnd(engine::Vec3 displacement) {
     draggingActive_ = false;
     if (auto* arrow = dragArrow_.Get())
         arrow->DragComplete();
-    const ItemMoveManager* moves = itemMoveManager_.Get();
+    const ItemMoveManager* moves = itemMoveManager.Get();
     Block* block = block_.Get();
     if (block && moves && interactionSettings) {
         const MoveDecision decision = CheckPlayerMove(*moves, *block, displacement);

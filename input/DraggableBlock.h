@@ -34,6 +34,8 @@ class DraggableBlock : public engine::ComponentBase<DraggableBlock> {
     engine::Handle<DragTouchListener> dragTouchListener;
     engine::Handle<DragConstrainer> dragConstrainer;
     engine::Template dragArrowTemplate;
+    // The level's turn manager, which says whether a move may start now.
+    engine::Handle<ItemMoveManager> itemMoveManager;
 
     bool DraggingActive() const { return draggingActive_; }
     DraggableBlockDragArrow* DragArrow() const;
@@ -53,7 +55,6 @@ class DraggableBlock : public engine::ComponentBase<DraggableBlock> {
     engine::Handle<Block> block_;
     bool draggingActive_ = false;
     engine::Handle<DraggableBlockDragArrow> dragArrow_;
-    engine::Handle<ItemMoveManager> itemMoveManager_;
     engine::Color blockUnselectedColor_{};
     const ColorScheme* colorScheme_ = nullptr;
     // Our handlers on the listener's events, removed again when we go.

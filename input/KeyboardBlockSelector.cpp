@@ -28,10 +28,6 @@ constexpr KeyFlick kFlicks[] = {
 
 }  // namespace
 
-void KeyboardBlockSelector::OnCreate() {
-    moves_ = engine::HandleTo(GetScene().FindObjectOfType<ItemMoveManager>());
-}
-
 void KeyboardBlockSelector::OnDestroy() {
     if (engine::Entity* frame = frame_.Get())
         GetScene().Destroy(*frame);
@@ -70,7 +66,7 @@ MoveRefusal KeyboardBlockSelector::Flick(engine::Vec3 worldDirection) {
         return MoveRefusal::None;
     }
     Block* block = draggable->GetBlock();
-    const ItemMoveManager* moves = moves_.Get();
+    const ItemMoveManager* moves = itemMoveManager.Get();
     if (!block || !moves)
         return MoveRefusal::NotPlayerBlock;
     const MoveDecision decision = CheckPlayerMove(*moves, *block, worldDirection);

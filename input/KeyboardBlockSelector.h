@@ -19,6 +19,9 @@ class KeyboardBlockSelector : public engine::ComponentBase<KeyboardBlockSelector
   public:
     static constexpr int kFrameSortingOrder = 26;  // over the block and its marks
 
+    // The level's turn manager, set by the scene's builder.
+    engine::Handle<ItemMoveManager> itemMoveManager;
+
     DraggableBlock* Selected() const;
     // Moves the selection `step` blocks on in scene order (negative: back), wrapping.
     void SelectNext(int step);
@@ -27,14 +30,12 @@ class KeyboardBlockSelector : public engine::ComponentBase<KeyboardBlockSelector
     // flick with nothing selected selects the first block instead).
     MoveRefusal Flick(engine::Vec3 worldDirection);
 
-    void OnCreate() override;
     void OnFrameTick() override;
     void OnDestroy() override;
 
   private:
     void ShowFrame();
 
-    engine::Handle<ItemMoveManager> moves_;
     engine::Handle<DraggableBlock> selected_;
     engine::Handle<engine::Entity> frame_;
 };

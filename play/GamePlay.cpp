@@ -77,7 +77,11 @@ bool GamePlay::Frame() {
     // Escape is the back key: the screen's back button takes it (the home screen's
     // sends the game to the background); closing the window quits.
     const engine::InputState& input = engine_.Input();
-    auto* controller = engine_.CurrentScene().FindObjectOfType<SceneManager>();
+    if (controllerScene_ != engine_.SceneLoads()) {
+        controller_ = engine::HandleTo(engine_.CurrentScene().FindObjectOfType<SceneManager>());
+        controllerScene_ = engine_.SceneLoads();
+    }
+    SceneManager* controller = controller_.Get();
     if (controller && input.KeyDown(engine::Key::Restart))
         controller->LevelRestart();
     if (controller && controller->Completed() &&

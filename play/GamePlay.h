@@ -1,12 +1,14 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/core/Engine.h"
+#include "engine/core/Handle.h"
 #include "platform/sdl/SdlFrontEnd.h"
 #include "play/LevelPreviews.h"
 #include "play/Options.h"
@@ -16,6 +18,7 @@ namespace glissade {
 class GameSession;
 class IReportSender;
 class LevelRecorder;
+class SceneManager;
 
 // The game as a player has it: the session, the scenes, the window and the keys every
 // front-end shares (restart, next level, undo), one frame at a time, so that the desktop's
@@ -57,6 +60,9 @@ class GamePlay {
     std::shared_ptr<IReportSender> reports_;
     std::shared_ptr<LevelRecorder> recorder_;
     std::unique_ptr<platform::SdlFrontEnd> frontEnd_;
+    // The level controller of the current scene (none in a menu), found once a scene.
+    engine::Handle<SceneManager> controller_;
+    std::uint64_t controllerScene_ = 0;  // the engine's SceneLoads() it was found in
     // Level previews still to draw, and time a frame gives them: a few milliseconds of a
     // 60 Hz frame's sixteen, so that the menu keeps moving while they come in.
     static constexpr double kPreviewMsPerFrame = 6;

@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "core/ItemMoveManager.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Printable.h"
 #include "engine/physics/Collider.h"
@@ -58,10 +59,18 @@ bool LevelPlayer::IsBehaviour(const engine::Component& c) {
            !dynamic_cast<const engine::ScreenRect*>(&c);
 }
 
+ItemMoveManager* LevelPlayer::TurnManager() const {
+    const engine::Engine& engine = GetEngine();
+    if (turnManagerScene_ != engine.SceneLoads()) {
+        turnManager_ = engine::HandleTo(GetScene().FindObjectOfType<ItemMoveManager>());
+        turnManagerScene_ = engine.SceneLoads();
+    }
+    return turnManager_.Get();
+}
+
 engine::Sequence LevelPlayer::WaitForEndOfMove() {
     co_await engine::EndOfFrame();
-    const engine::Handle<ItemMoveManager> moves =
-        engine::HandleTo(GetScene().FindObjectOfType<ItemMoveManager>());
+    const engine::Handle<ItemMoveManager> moves = engine::HandleTo(TurnManager());
     for (int poll = 0; poll < kMostPolls; ++poll) {
         const ItemMoveManager* manager = moves.Get();
         if (!manager || !manager->Busy() || manager->IsLevelComplete())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@ namespace glissade {
 
 class Bot;
 class DraggableBlock;
+class ItemMoveManager;
 class LevelManager;
 
 // A layout check's verdict: ok when nothing was found, else one line per finding.
@@ -26,8 +28,8 @@ struct CheckResult {
 
 // What the level testers share: the wait for a move to end, the blocks and bots of the
 // loaded level, and the checks of its layout. The testers live on an entity that survives
-// scene loads and look at whatever level is loaded; nothing is cached between calls, since
-// every load replaces every block.
+// scene loads and look at whatever level is loaded; nothing of it is kept between calls,
+// since every load replaces every block, but the turn manager, found once a scene.
 class LevelPlayer : public engine::Component {
   public:
     // The catalogue in which the replay tester looks recordings' levels up.
@@ -43,6 +45,8 @@ class LevelPlayer : public engine::Component {
     // Ends once the turn manager is idle or the level complete, or after the polls run out
     // with the turn still running; callers look at Busy themselves.
     engine::Sequence WaitForEndOfMove();
+    // The loaded level's turn manager; none outside a level.
+    ItemMoveManager* TurnManager() const;
 
     std::vector<DraggableBlock*> DraggableBlocks() const;
     std::vector<Bot*> Bots() const;
@@ -71,6 +75,9 @@ class LevelPlayer : public engine::Component {
 
   private:
     CheckResult CheckAligned(const std::function<bool(const engine::Entity&)>& carries) const;
+
+    mutable engine::Handle<ItemMoveManager> turnManager_;
+    mutable std::uint64_t turnManagerScene_ = 0;  // the engine's SceneLoads() it was found in
 };
 
 }  // namespace glissade

@@ -85,7 +85,7 @@ std::vector<engine::Vec3> LevelPlayerFuzz::CandidateDirections(const DraggableBl
         return {allMoveDirections.begin(), allMoveDirections.end()};
     std::vector<engine::Vec3> allowed;
     const Block* block = draggable.GetBlock();
-    const ItemMoveManager* moves = GetScene().FindObjectOfType<ItemMoveManager>();
+    const ItemMoveManager* moves = TurnManager();
     if (!block || !moves)
         return allowed;
     // The rulebook snaps a flick onto the nearest allowed direction; a direction is the
@@ -163,8 +163,7 @@ engine::Sequence LevelPlayerFuzz::TestLevel(ITestController& controller,
         }
 
         engine::Random& random = GetEngine().GetRandom();
-        const engine::Handle<ItemMoveManager> moves =
-            engine::HandleTo(GetScene().FindObjectOfType<ItemMoveManager>());
+        const engine::Handle<ItemMoveManager> moves = engine::HandleTo(TurnManager());
         DraggableBlock* chosen = RandomHelper::RandomElementOf(random, blocks);
         const std::vector<engine::Vec3> directions = CandidateDirections(*chosen, followRules);
         const engine::Vec3 direction = RandomHelper::RandomElementOf(random, directions);

@@ -91,8 +91,7 @@ engine::Sequence LevelPlayerRecorded::TestRecording(ITestController& controller,
         fail("Failed at start. " + pads.text);
         co_return;
     }
-    const engine::Handle<ItemMoveManager> moves =
-        engine::HandleTo(GetScene().FindObjectOfType<ItemMoveManager>());
+    const engine::Handle<ItemMoveManager> moves = engine::HandleTo(TurnManager());
 
     const int moveTotal = static_cast<int>(recording.moves.size());
     for (moveIndex = 0; moveIndex < moveTotal; ++moveIndex) {

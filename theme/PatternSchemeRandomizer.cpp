@@ -14,7 +14,7 @@ const PatternScheme* PatternSchemeRandomizer::SchemeFor(
 }
 
 void PatternSchemeRandomizer::OnCreate() {
-    const auto* source = GetScene().FindObjectOfType<ILevelIndexSource>();
+    const ILevelIndexSource* source = LevelIndexSource.Get();
     const std::optional<int> index = source ? source->LevelIndex() : std::nullopt;
     if (!PatternSchemeManager || !index)
         return;
@@ -35,6 +35,7 @@ void PatternSchemeRandomizer::OnCreate() {
 void PatternSchemeRandomizer::RemapReferences(engine::ReferenceRemap& remap) {
     remap(FloorTile);
     remap(WallLayerRenderer);
+    remap(LevelIndexSource);
 }
 
 }  // namespace glissade

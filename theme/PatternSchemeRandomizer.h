@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/render/TilemapRenderer.h"
+#include "theme/ILevelIndexSource.h"
 #include "theme/PatternSchemeManager.h"
 
 namespace glissade {
@@ -20,6 +21,9 @@ class PatternSchemeRandomizer : public engine::ComponentBase<PatternSchemeRandom
     std::shared_ptr<const glissade::PatternSchemeManager> PatternSchemeManager;
     engine::Handle<engine::TilemapRenderer> FloorTile;
     engine::Handle<engine::TilemapRenderer> WallLayerRenderer;
+    // The level's place in the level list (the level controller), set by the scene's
+    // builder.
+    engine::Handle<ILevelIndexSource> LevelIndexSource;
 
     // The scheme level `levelIndex` takes, or none from an empty list.
     static const PatternScheme* SchemeFor(const glissade::PatternSchemeManager& manager,

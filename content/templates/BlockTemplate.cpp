@@ -78,12 +78,12 @@ void AddBot(engine::Entity& root, const ColorScheme& scheme, const LevelBlockEnt
 
 void AddDragging(engine::Entity& root, Block& block, engine::SpriteRenderer& body,
                  const LevelBlockEntry& entry, const GameAssets& assets,
-                 engine::Handle<CrossPlatformTouch> touch) {
+                 const LevelServices& services) {
     engine::Scene& scene = root.GetScene();
     auto& checker = root.AddComponent<SpriteOverlapChecker>();
     checker.sprite = engine::HandleTo(&body);
     auto& listener = root.AddComponent<DragTouchListener>();
-    listener.crossPlatformTouch = touch;
+    listener.crossPlatformTouch = services.touch;
     listener.overlapChecker = engine::HandleTo<OverlapChecker>(&checker);
     auto& constrainer = root.AddComponent<DragConstrainer>();
     constrainer.allowUp = entry.allow.up;
@@ -96,6 +96,7 @@ void AddDragging(engine::Entity& root, Block& block, engine::SpriteRenderer& bod
     constrainer.allowUpLeft = entry.allow.upLeft;
     auto& draggable = root.AddComponent<DraggableBlock>();
     draggable.interactionSettings = assets.interactionSettings;
+    draggable.itemMoveManager = services.moves;
     draggable.dragTouchListener = engine::HandleTo(&listener);
     draggable.dragConstrainer = engine::HandleTo(&constrainer);
     draggable.dragArrowTemplate = DragArrowTemplate();
@@ -135,9 +136,8 @@ void AddDragging(engine::Entity& root, Block& block, engine::SpriteRenderer& bod
 }  // namespace
 
 engine::Template BlockTemplate(const GameAssets& assets, const ColorScheme& scheme,
-                               const LevelBlockEntry& entry,
-                               engine::Handle<CrossPlatformTouch> touch) {
-    return [assets, scheme, blockColor = scheme.block, entry, touch](engine::Entity& root) {
+                               const LevelBlockEntry& entry, const LevelServices& services) {
+    return [assets, scheme, blockColor = scheme.block, entry, services](engine::Entity& root) {
         engine::Scene& scene = root.GetScene();
         auto& body = root.AddComponent<engine::Rigidbody>();
         body.SetType(engine::BodyType::Static);
@@ -171,6 +171,7 @@ engine::Template BlockTemplate(const GameAssets& assets, const ColorScheme& sche
         auto& block = root.AddComponent<Block>();
         root.AddComponent<BlockNudge>();
         block.interactionSettings = assets.interactionSettings;
+        block.itemMoveManager = services.moves;
         block.blockBody = engine::HandleTo(&bodySprite);
         block.Glow = engine::HandleTo(&glowSprite);
         block.collisionWarning = engine::HandleTo(&warningArea);
@@ -179,7 +180,7 @@ engine::Template BlockTemplate(const GameAssets& assets, const ColorScheme& sche
 
         switch (entry.kind) {
             case BlockKind::Draggable:
-                AddDragging(root, block, bodySprite, entry, assets, touch);
+                AddDragging(root, block, bodySprite, entry, assets, services);
                 break;
             case BlockKind::Bot:
                 AddBot(root, scheme, entry);

@@ -162,6 +162,7 @@ LevelHints& AddLevelControls(engine::Scene& scene, const ColorScheme& scheme) {
     controls.restartHighlight = engine::HandleTo(&restartHighlight);
     auto& hints = root.AddComponent<LevelHints>();
     hints.hintButton = engine::HandleTo(&hint);
+    hints.levelControls = engine::HandleTo(&controls);
 
     auto& layout = root.AddComponent<LevelControlsLayout>();
     layout.canvas = engine::HandleTo(&canvas);

@@ -12,7 +12,8 @@ namespace glissade {
 // FloorAreaCamera::playViewportTag), the room the camera fits the board into. On a screen wider
 // than tall the bands stand in a column at the left and the board takes the height
 // (flow/LevelControlsLayout).
-// Gives the hints, which the level's builder hands the board model.
+// Gives the hints, which know the controls beside them; the level's builder hands both the
+// level controller and the turn manager, and the hints the board model.
 LevelHints& AddLevelControls(engine::Scene& scene, const ColorScheme& scheme);
 
 }  // namespace glissade

@@ -6,6 +6,7 @@
 #include "content/pictures/HandPicture.h"
 #include "content/templates/UiPanel.h"
 #include "core/Block.h"
+#include "core/ItemMoveManager.h"
 #include "engine/core/Entity.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -59,8 +60,8 @@ engine::UIText& Label(engine::Scene& scene, engine::Entity& parent, const char* 
     return label;
 }
 
-void AddCard(engine::Scene& scene, std::vector<TeachingCard::Card> cards,
-             const GameAssets& assets) {
+void AddCard(engine::Scene& scene, std::vector<TeachingCard::Card> cards, const GameAssets& assets,
+             const LevelServices& services) {
     engine::Entity& root = scene.CreateEntity("Teaching Card Canvas");
     root.AddComponent<engine::Canvas>().sortingOrder = kCardOrder;
 
@@ -116,6 +117,7 @@ void AddCard(engine::Scene& scene, std::vector<TeachingCard::Card> cards,
     auto& card = root.AddComponent<TeachingCard>();
     card.session = assets.session;
     card.cards = std::move(cards);
+    card.moves = services.moves;
     card.view = engine::HandleTo(&view);
     card.dismissButton = engine::HandleTo(&button);
     card.icon = engine::HandleTo(&icon);
@@ -129,7 +131,7 @@ void AddCard(engine::Scene& scene, std::vector<TeachingCard::Card> cards,
 }
 
 void AddHand(engine::Scene& scene, const ColorScheme& scheme, const GameAssets& assets,
-             Block& block) {
+             const LevelServices& services, Block& block) {
     engine::Entity& root = scene.CreateEntity("First Flick Hand");
     engine::Entity& handEntity = scene.CreateEntity("Hand", &root);
     auto& hand = handEntity.AddComponent<engine::SpriteRenderer>(
@@ -149,6 +151,7 @@ void AddHand(engine::Scene& scene, const ColorScheme& scheme, const GameAssets& 
     auto& teacher = root.AddComponent<FirstFlickHand>();
     teacher.session = assets.session;
     teacher.block = engine::HandleTo(&block);
+    teacher.moves = services.moves;
     teacher.hand = engine::HandleTo(&hand);
     teacher.trail = engine::HandleTo(&trail);
     teacher.trailHead = engine::HandleTo(&head);
@@ -201,15 +204,15 @@ std::vector<TeachingCard::Card> TeachingCardsFor(const LevelData& level, const G
 }
 
 void AddTeaching(engine::Scene& scene, const LevelData& level, const ColorScheme& scheme,
-                 const GameAssets& assets, Block* playerBlock) {
+                 const GameAssets& assets, const LevelServices& services, Block* playerBlock) {
     std::vector<TeachingCard::Card> cards = TeachingCardsFor(level, assets);
     if (!cards.empty())
-        AddCard(scene, std::move(cards), assets);
+        AddCard(scene, std::move(cards), assets, services);
     const bool firstLevel = assets.session && assets.session->HasCatalogue() &&
                             !assets.session->Catalogue().levels.empty() &&
                             assets.session->Catalogue().levels.front().guid == level.reference.guid;
     if (firstLevel && playerBlock)
-        AddHand(scene, scheme, assets, *playerBlock);
+        AddHand(scene, scheme, assets, services, *playerBlock);
 }
 
 }  // namespace glissade

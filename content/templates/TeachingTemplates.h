@@ -4,6 +4,7 @@
 
 #include "content/GameAssets.h"
 #include "content/LevelFile.h"
+#include "content/LevelServices.h"
 #include "engine/core/Scene.h"
 #include "flow/TeachingCard.h"
 #include "theme/ColorScheme.h"
@@ -19,8 +20,9 @@ class Block;
 std::vector<TeachingCard::Card> TeachingCardsFor(const LevelData& level, const GameAssets& assets);
 
 // What a level teaches before the first move: its cards, and on the catalogue's first
-// level the hand that shows how to drag `playerBlock`.
+// level the hand that shows how to drag `playerBlock`. Both watch the services' turn
+// manager for the first move.
 void AddTeaching(engine::Scene& scene, const LevelData& level, const ColorScheme& scheme,
-                 const GameAssets& assets, Block* playerBlock);
+                 const GameAssets& assets, const LevelServices& services, Block* playerBlock);
 
 }  // namespace glissade

@@ -68,6 +68,7 @@ void Engine::Replace(int buildIndex) {
     std::unique_ptr<Scene> old = std::move(scene_);
     scene_ = std::move(next);
     old.reset();
+    ++sceneLoads_;
     {
         Scene::Batch batch(*scene_);
         if (entry.builder)

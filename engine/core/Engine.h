@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -78,6 +79,9 @@ class Engine {
     void LoadScene(int buildIndex);
     // Replaces the current scene now; only outside a frame (start-up, tools, tests).
     void LoadSceneNow(int buildIndex);
+    // How many scenes have been loaded: a new figure means CurrentScene() is a new scene,
+    // so that what was found in the last one is to be found again.
+    std::uint64_t SceneLoads() const { return sceneLoads_; }
 
     void RunFrame(double deltaSeconds);
     void RunFrames(int count, double deltaSeconds = Time::kHeadlessFrame);
@@ -121,6 +125,7 @@ class Engine {
     Time time_;
     std::map<int, SceneEntry> registry_;
     std::optional<int> pendingLoad_;
+    std::uint64_t sceneLoads_ = 0;
     std::function<void()> draw_;
     PlatformServices platform_;
     std::filesystem::path dataFolder_;

@@ -34,7 +34,7 @@ class ReferenceRemap {
             if (it != entities_.end())
                 handle = Handle<T>(it->second);
         } else {
-            auto* component = dynamic_cast<Component*>(target);
+            const auto* component = dynamic_cast<const Component*>(target);
             auto it = components_.find(component);
             if (it != components_.end())
                 handle = Handle<T>(std::dynamic_pointer_cast<T>(it->second));
@@ -113,6 +113,7 @@ class Scene {
     // (added, moved, activated or deactivated, destroyed), so asking again is cheap.
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
+        ++typeLookups_;
         KeptLookup& kept = Kept<T>(includeInactive);
         if (kept.version == structureVersion_) {
             // Every change that can alter a lookup moves the version on; an answer that
@@ -147,6 +148,11 @@ class Scene {
     }
     Entity* FindWithTag(std::string_view tag) const;
     Entity* Find(std::string_view name) const;
+    // How many times FindObjectOfType has been asked, kept answers included. The one
+    // instance of a service (the turn manager, the camera, the level controller) is handed
+    // to the components that use it when the scene is built, or found once at creation;
+    // tests read this to hold the frame, the moves and the contacts to those handles.
+    std::uint64_t TypeLookups() const { return typeLookups_; }
 
   private:
     friend class Entity;
@@ -254,6 +260,7 @@ class Scene {
     bool hasMarked_ = false;
     // By whether inactive entities count, then by the type asked for.
     mutable std::unordered_map<const std::type_info*, KeptLookup> keptLookups_[2];
+    mutable std::uint64_t typeLookups_ = 0;
     std::uint64_t structureVersion_ = 1;
     std::uint64_t liveVersion_ = 1;
     std::uint64_t liveListVersion_ = 0;

@@ -150,6 +150,30 @@ TEST(Teaching, AMoveStartedByTheKeyboardPutsTheCardAway) {
     EXPECT_TRUE(visit.session->Teaching().Seen(TeachingMarks::CardMark("FloorStop")));
 }
 
+// The card and the hand watch the turn manager they were handed: the frames they wait
+// through and the keyboard's move that puts them away search the scene for nothing.
+TEST(Teaching, WaitingForTheFirstMoveSearchesTheSceneForNothing) {
+    TempFolder folder;
+    for (const char* name : {"halfway", "first-flick"}) {
+        SCOPED_TRACE(name);
+        Visit visit(folder.Path(), name);
+        TeachingCard* card = visit.Card();
+        FirstFlickHand* hand = visit.Hand();
+        ASSERT_TRUE(visit.CardUp() || visit.HandUp());
+        ItemMoveManager& moves = visit.Moves();
+        const engine::Scene& scene = visit.engine.CurrentScene();
+        const std::uint64_t before = scene.TypeLookups();
+        visit.engine.RunFrames(30);
+        Pointer keys(visit.engine);
+        keys.Key(engine::Key::SelectNext);
+        keys.Key(engine::Key::FlickRight);
+        ASSERT_TRUE(visit.engine.RunUntil([&] { return moves.MoveCount() == 1; }, 600));
+        EXPECT_FALSE(card && card->Showing());
+        EXPECT_FALSE(hand && hand->Showing());
+        EXPECT_EQ(scene.TypeLookups(), before);
+    }
+}
+
 // On the first level the hand drags the block the way it can go, over and over, until the
 // player's first flick; then it is gone, and it does not come back in the next session.
 TEST(Teaching, TheHandShowsOnTheFirstLevelUntilTheFirstFlickAndNotAfter) {

@@ -24,6 +24,7 @@
 #include "menus/SceneMenuIcon.h"
 #include "platform/net/CurlTransport.h"
 #include "platform/sdl/SdlFrontEnd.h"
+#include "play/GamePlay.h"
 #include "play/GameScenes.h"
 #include "play/LevelLoading.h"
 #include "progress/GameSession.h"
@@ -408,6 +409,29 @@ TEST(WindowPlay, ALevelSolvedInTheWindowReachesTheCollectorAndItsReport) {
     // long-haul: one player, who solved it in its par of two moves, at the first start.
     EXPECT_NE(csv.find("\n2,long-haul,Long Haul,2,1,1,1.0000,2,2,"), std::string::npos) << csv;
     EXPECT_NE(stats::testing::ReadText(out / "report.html").find("1 player,"), std::string::npos);
+}
+
+// The game's own frame, which takes the keys every front-end shares (restart, next level,
+// undo), finds the level controller once a scene, not on every frame.
+TEST(WindowPlay, TheGamesFramesFindTheLevelControllerOnceAScene) {
+    testing::TempFolder folder;
+    GamePlay::Setup setup;
+    setup.common.dataDir = folder.Path();
+    setup.common.seed = 1;
+    setup.level = "first-flick";
+    setup.window = platform::WindowOptions::Offscreen(360, 640);
+    setup.makeReports = [](const GameSession&) { return std::shared_ptr<IReportSender>(); };
+    const std::unique_ptr<GamePlay> play = GamePlay::Open(setup);
+    ASSERT_TRUE(play);
+    ASSERT_TRUE(play->Frame());
+    engine::Engine& engine = play->GetEngine();
+    ASSERT_NE(engine.CurrentScene().FindObjectOfType<SceneManager>(), nullptr);
+    const std::uint64_t scene = engine.SceneLoads();
+    const std::uint64_t before = engine.CurrentScene().TypeLookups();
+    for (int frame = 0; frame < 30; ++frame)
+        ASSERT_TRUE(play->Frame());
+    ASSERT_EQ(engine.SceneLoads(), scene);
+    EXPECT_EQ(engine.CurrentScene().TypeLookups(), before);
 }
 
 }  // namespace

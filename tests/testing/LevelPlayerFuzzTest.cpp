@@ -64,6 +64,22 @@ TEST(RandomPlay, FollowingTheRulesMovesBlocksOnlyTheirOwnWays) {
     EXPECT_GT(vertical, 0);
 }
 
+// The loaded level's turn manager is found once, not for every move played or weighed.
+TEST(RandomPlay, TheTurnManagerIsFoundOnceALevelNotOnEveryMove) {
+    TesterRig rig(kTwoWays);
+    rig.Engine().GetRandom().Seed(7);
+    rig.Fuzz().MoveCount = 40;
+    rig.StartTest(rig.Fuzz().TestLevel(rig, rig.Level(), true, false));
+    rig.Engine().RunFrames(1);  // the level starts; the tester lets it settle before it plays
+    const engine::Scene& level = rig.Engine().CurrentScene();
+    const std::uint64_t loads = rig.Engine().SceneLoads();
+    const std::uint64_t before = level.TypeLookups();
+    EXPECT_TRUE(rig.RunToCompletion());
+    ASSERT_EQ(rig.Engine().SceneLoads(), loads) << "all of it played in one scene";
+    EXPECT_EQ(rig.problems, std::vector<std::string>{});
+    EXPECT_LE(level.TypeLookups(), before + 1);
+}
+
 TEST(RandomPlay, AllDirectionsUsesTheEightWays) {
     const FuzzRun run = Fuzz(kTwoWays, 60, false);
     EXPECT_EQ(run.problems, std::vector<std::string>{});

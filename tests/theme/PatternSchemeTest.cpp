@@ -117,6 +117,7 @@ TEST(PatternSchemeRandomizer, AWallPatternGoesOnAMaterialOfItsOwnAndNoneLeavesTh
             auto& patterns = scene.CreateEntity("Patterns").AddComponent<PatternSchemeRandomizer>();
             patterns.PatternSchemeManager = ThreeSchemes();
             patterns.WallLayerRenderer = engine::HandleTo(wall);
+            patterns.LevelIndexSource = engine::HandleTo<ILevelIndexSource>(&controller);
         }
         EXPECT_TRUE(shared->textures.empty());  // never written to
         if (index == 0) {
