@@ -160,12 +160,7 @@ BoardModel BuildBoardModel(const LevelData& level) {
         } else {
             block.allow = DirectionMask(entry.allow);
         }
-        if (entry.painter)
-            block.flags |= BlockState::Painter;
-        if (entry.polarity > 0)
-            block.flags |= BlockState::Positive;
-        if (entry.polarity < 0)
-            block.flags |= BlockState::Negative;
+        block.flags |= entry.marks;
         if (entry.count > 0) {
             block.flags |= BlockState::Limited;
             block.count = static_cast<std::uint8_t>(entry.count);

@@ -153,7 +153,7 @@ void AddMergeable(engine::Entity& root, const GameAssets&, const ColorScheme& sc
         "polarity-badge", scheme.blockNumberBackground, kBadgeOrder, size);
     engine::Entity& symbol = scene.CreateEntity("Polarity Symbol", &root);
     symbol.SetLocalPosition(at);
-    const bool positive = entry.polarity > 0;
+    const bool positive = (entry.marks & model::BlockState::Positive) != 0;
     auto& symbolSprite = symbol.AddComponent<engine::SpriteRenderer>(
         positive ? "polarity-plus" : "polarity-minus", scheme.blockNumberForeground,
         kBadgeSymbolOrder, size);
@@ -174,7 +174,8 @@ void AddPainter(engine::Entity& root, const GameAssets& assets, const ColorSchem
                 const LevelBlockEntry& entry) {
     engine::Scene& scene = root.GetScene();
     const bool bot = entry.kind == BlockKind::Bot;
-    const bool corner = entry.count > 0 || entry.polarity != 0 || bot;
+    const bool corner =
+        entry.count > 0 || Carries(entry, RowOf(PuzzleGadget::BlockMergeable)) || bot;
     engine::Vec2 size{0.46f, 0.46f};
     engine::Vec3 at{};
     if (bot || entry.count > 0) {
@@ -198,40 +199,34 @@ void AddPainter(engine::Entity& root, const GameAssets& assets, const ColorSchem
     painter.trailBlockTemplate = TrailBlockTemplate(assets, scheme);
 }
 
-bool CarriesPainter(const LevelBlockEntry& entry) {
-    return entry.painter;
-}
-
-bool CarriesPolarity(const LevelBlockEntry& entry) {
-    return entry.polarity != 0;
-}
-
 void ReadPainter(const engine::Entity& entity, SceneBlockState& state) {
-    state.painter = entity.GetComponent<BlockPainter>() != nullptr;
+    if (entity.GetComponent<BlockPainter>())
+        state.marks |= model::BlockState::Painter;
 }
 
 void ReadMergeable(const engine::Entity& entity, SceneBlockState& state) {
     if (const auto* mergeable = entity.GetComponent<MergeableBlock>()) {
-        state.polarity = mergeable->PolarityPositive ? 1 : -1;
+        state.marks |=
+            mergeable->PolarityPositive ? model::BlockState::Positive : model::BlockState::Negative;
         state.merged = mergeable->IsMarkedForDestruction();
     }
 }
 
 std::uint8_t PainterFlags(const SceneBlockState& state) {
-    return state.painter ? model::BlockState::Painter : 0;
+    return state.marks & model::BlockState::Painter;
 }
 
 // A block merged into the other is on its way out and no longer counts as mergeable.
 std::uint8_t MergeableFlags(const SceneBlockState& state) {
-    if (state.polarity == 0 || state.merged)
+    if (state.merged)
         return 0;
-    return state.polarity > 0 ? model::BlockState::Positive : model::BlockState::Negative;
+    return state.marks & (model::BlockState::Positive | model::BlockState::Negative);
 }
 
 // In the order their parts go onto a block.
 constexpr BlockGadgetScene kBlockGadgetScenes[] = {
-    {PuzzleGadget::BlockPainter, CarriesPainter, AddPainter, ReadPainter, PainterFlags},
-    {PuzzleGadget::BlockMergeable, CarriesPolarity, AddMergeable, ReadMergeable, MergeableFlags},
+    {PuzzleGadget::BlockPainter, AddPainter, ReadPainter, PainterFlags},
+    {PuzzleGadget::BlockMergeable, AddMergeable, ReadMergeable, MergeableFlags},
 };
 
 }  // namespace
@@ -240,10 +235,21 @@ std::span<const BlockGadgetScene> BlockGadgetScenes() {
     return kBlockGadgetScenes;
 }
 
+bool Carries(const LevelBlockEntry& entry, const GadgetRow& row) {
+    return (entry.marks & SettingFlags(row)) != 0;
+}
+
+std::uint8_t ModelMarks(const SceneBlockState& state) {
+    std::uint8_t flags = 0;
+    for (const BlockGadgetScene& gadget : kBlockGadgetScenes)
+        flags = static_cast<std::uint8_t>(flags | gadget.modelFlags(state));
+    return flags;
+}
+
 void AddBlockGadgets(engine::Entity& root, const GameAssets& assets, const ColorScheme& scheme,
                      const LevelBlockEntry& entry) {
     for (const BlockGadgetScene& gadget : kBlockGadgetScenes) {
-        if (gadget.carried(entry))
+        if (Carries(entry, RowOf(gadget.gadget)))
             gadget.addParts(root, assets, scheme, entry);
     }
 }

@@ -25,14 +25,14 @@ class FloorPair;
 // The state of a pad as a scene holds it.
 struct ScenePadState {
     PadKind kind = PadKind::None;
-    bool switchedOn = true;           // targets, vortices and rotation pads on a wire
+    bool switchedOn = true;           // wired pads
     bool lit = false;                 // targets
     bool pressed = false;             // switches
-    bool curtain = false;             // zappers: waiting, hidden, for the final curtain
-    bool reached = false;             // the quintor
+    bool curtain = false;             // waiting, hidden, for the final curtain
+    bool reached = false;             // the final piece
     float rotate = 0;                 // rotation pads: degrees
     bool stopping = false;            // rotation pads
-    const FloorPair* pair = nullptr;  // vortices and cloners
+    const FloorPair* pair = nullptr;  // paired pads
 };
 
 // The parts of ScenePadState a report gives for a kind, in its order.
@@ -70,7 +70,7 @@ std::optional<ScenePadState> PadStateOf(const engine::Entity& entity);
 
 // The gadgets of a block as a scene holds them.
 struct SceneBlockState {
-    bool trail = false;  // laid by a painter: paint on the floor, no block of the board
+    bool trail = false;  // part of a trail: paint on the floor, no block of the board
     bool bot = false;
     int heading = 0;  // bots: degrees
     int turn = 0;     // bots: degrees turned when the way ahead is taken
@@ -78,25 +78,31 @@ struct SceneBlockState {
     bool limited = false;                          // it has a move count
     int count = 0;                                 // limited: moves left
     bool mayMove = true;                           // limited: not counted down yet
-    int polarity = 0;     // mergeable blocks: +1 or -1, even while the merge removes one
-    bool merged = false;  // mergeable blocks: merged into the other and on its way out
-    bool painter = false;
+    // The model flags of the marking settings the block carries (the gadget table's rows
+    // with values), as the scene holds them: a polarity stays while a merge removes it.
+    std::uint8_t marks = 0;
+    bool merged = false;  // merged into another block: its polarity is on its way out
 };
 
 SceneBlockState BlockStateOf(const Block& block);
 
-// The scene side of a gadget a block carries by a legend setting: whether an entry carries
-// it, the marks and components it adds to the block's template, how its part of a
-// SceneBlockState is read back from a scene and what the board model makes of that.
+// The scene side of a gadget a block carries by a legend setting (an entry carries it when
+// its marks hold the row's flags): the pictures and components it adds to the block's
+// template, and how its part of a SceneBlockState is read back from a scene.
 struct BlockGadgetScene {
     PuzzleGadget gadget;
-    bool (*carried)(const LevelBlockEntry& entry);
     void (*addParts)(engine::Entity& root, const GameAssets& assets, const ColorScheme& scheme,
                      const LevelBlockEntry& entry);
     void (*read)(const engine::Entity& entity, SceneBlockState& state);
     // The board model's BlockState flags for what `read` found.
     std::uint8_t (*modelFlags)(const SceneBlockState& state);
 };
+
+// Whether a legend entry carries the block gadget of `row`.
+bool Carries(const LevelBlockEntry& entry, const GadgetRow& row);
+
+// The board model's BlockState flags for a block's marks as the scene holds them.
+std::uint8_t ModelMarks(const SceneBlockState& state);
 
 // The block gadgets, in the order their parts go onto a block.
 std::span<const BlockGadgetScene> BlockGadgetScenes();

@@ -45,8 +45,7 @@ struct Piece {
     int count = 0;
     int heading = 0;
     int turn = 0;
-    bool painter = false;
-    int polarity = 0;
+    std::uint8_t marks = 0;         // the model flags of its marking settings
     PadKind pad = PadKind::Target;  // when not a block
     int rotate = 0;
     bool stopping = false;
@@ -324,7 +323,7 @@ Board MakeBoard(const GeneratorOptions& o, Dice& dice) {
         // A painter that goes every way paints a new pattern with every move, and the
         // positions to search grow past counting; two or three ways keep them in bounds.
         Piece& painter = blockAt(dice.Range(0, o.blocks - 1));
-        painter.painter = true;
+        painter.marks |= model::BlockState::Painter;
         if ((painter.allow & kDiagonal) == 0)
             painter.allow = SomeOf(dice, kStraight, 2, 3);
     }
@@ -335,8 +334,8 @@ Board MakeBoard(const GeneratorOptions& o, Dice& dice) {
         const bool upDown = dice.Chance(50);
         a.allow = upDown ? 0x44 : 0x11;
         b.allow = upDown ? 0x11 : 0x44;
-        a.polarity = 1;
-        b.polarity = -1;
+        a.marks |= model::BlockState::Positive;
+        b.marks |= model::BlockState::Negative;
     }
     if (has(PuzzleGadget::BlockBot)) {
         Piece p;
@@ -455,17 +454,11 @@ Board Without(const Board& board, PuzzleGadget gadget) {
         case PuzzleGadget::FloorSwitch:
             b.wires.clear();
             break;
-        case PuzzleGadget::BlockPainter:
-            for (Piece& p : b.pieces)
-                p.painter = false;
-            break;
-        case PuzzleGadget::BlockMergeable:
-            for (Piece& p : b.pieces)
-                p.polarity = 0;
-            break;
-        default:  // the pads, dropped above
+        default:  // the pads, dropped above, and the marking settings, taken off below
             break;
     }
+    for (Piece& p : b.pieces)
+        p.marks = static_cast<std::uint8_t>(p.marks & ~SettingFlags(RowOf(gadget)));
     return b;
 }
 
@@ -492,10 +485,14 @@ std::string LegendEntryText(const Piece& p, const std::string& pairKey) {
             if (p.turn != 0)
                 fields.push_back(fmt::format("turn = {}", p.turn));
         }
-        if (p.painter)
-            fields.emplace_back("painter = true");
-        if (p.polarity != 0)
-            fields.push_back(fmt::format("polarity = \"{}\"", p.polarity > 0 ? "+" : "-"));
+        for (const GadgetRow& row : kGadgetTable) {
+            const SettingValue* value = MarksBlocks(row) ? SettingValueOf(row, p.marks) : nullptr;
+            if (!value)
+                continue;
+            const bool boolean = value->text == "true";
+            fields.push_back(boolean ? fmt::format("{} = true", row.word)
+                                     : fmt::format("{} = \"{}\"", row.word, value->text));
+        }
     } else {
         fields.push_back(fmt::format("pad = \"{}\"", NameOf(p.pad)));
         if (p.pad == PadKind::Rotate) {

@@ -15,7 +15,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/model/Board.h"
 
@@ -46,6 +48,14 @@ enum class GadgetPlace : std::uint8_t {
     BlockSetting,  // the legend key `<word>` on a block
 };
 
+// A value a block setting may take in a level file, and the model's BlockState flags it
+// gives the block. `text` is the value as the file writes it: "true" and "false" stand for
+// TOML's booleans, anything else for a string.
+struct SettingValue {
+    std::string_view text;
+    std::uint8_t flags = 0;
+};
+
 struct GadgetRow {
     PuzzleGadget gadget;
     std::string_view name;  // the unlock entry: the word in a level's `gadgets` and the saves
@@ -63,6 +73,20 @@ struct GadgetRow {
     std::string_view about;
     // Whether a circuit's wire turns pads of this kind on and off.
     bool wired;
+    // Whether a pad of this kind turns a block aside or carries it (or its copy) off the
+    // line it came along.
+    bool turnsAside;
+    // Whether the gadget brings blocks onto the board besides the level's own: copies, or
+    // the blocks of a trail.
+    bool addsBlocks;
+    // A block setting that marks the block with model flags: the values it takes (an
+    // empty text ends the list), whether a bot may carry it as well as a block the player
+    // flicks, and how a message names a block that carries it.
+    std::array<SettingValue, 2> values;
+    bool onBots;
+    std::string_view carrier;
+    // Pads: what messages call more than one of them ("vortices").
+    std::string_view plural;
 };
 
 inline constexpr GadgetRow kGadgetTable[] = {
@@ -76,7 +100,13 @@ inline constexpr GadgetRow kGadgetTable[] = {
      0,
      "Turning Stop Pad",
      "Stops a block that slides onto it and turns it, arrows and all.",
-     true},
+     true,
+     true,
+     false,
+     {},
+     false,
+     "",
+     "rotation pads"},
     {PuzzleGadget::BlockZapper,
      "BlockZapper",
      GadgetPlace::Pad,
@@ -87,7 +117,13 @@ inline constexpr GadgetRow kGadgetTable[] = {
      0,
      "Zapper",
      "Takes any block that touches it: keep the blocks you need away.",
-     false},
+     false,
+     false,
+     false,
+     {},
+     false,
+     "",
+     "zappers"},
     {PuzzleGadget::BlockLimited,
      "BlockLimited",
      GadgetPlace::BlockSetting,
@@ -98,7 +134,13 @@ inline constexpr GadgetRow kGadgetTable[] = {
      model::BlockState::Limited,
      "Counting Block",
      "Moves only as many times as the number on it says.",
-     false},
+     false,
+     false,
+     false,
+     {},
+     false,
+     "",
+     ""},
     {PuzzleGadget::FloorStop,
      "FloorStop",
      GadgetPlace::Pad,
@@ -109,7 +151,13 @@ inline constexpr GadgetRow kGadgetTable[] = {
      0,
      "Stop Pad",
      "Stops a block that slides over it, like a wall you can stand on.",
-     false},
+     false,
+     false,
+     false,
+     {},
+     false,
+     "",
+     "stop pads"},
     {PuzzleGadget::FloorRotateNonStopping,
      "FloorRotateNonStopping",
      GadgetPlace::Pad,
@@ -120,7 +168,13 @@ inline constexpr GadgetRow kGadgetTable[] = {
      0,
      "Turning Pad",
      "Lets a sliding block pass, and turns only a block that stops on it.",
-     true},
+     true,
+     true,
+     false,
+     {},
+     false,
+     "",
+     "rotation pads"},
     {PuzzleGadget::FloorVortex,
      "FloorVortex",
      GadgetPlace::Pad,
@@ -131,7 +185,13 @@ inline constexpr GadgetRow kGadgetTable[] = {
      0,
      "Vortex",
      "A block that slides in comes out of its partner, still sliding the same way.",
-     true},
+     true,
+     true,
+     false,
+     {},
+     false,
+     "",
+     "vortices"},
     {PuzzleGadget::BlockDiagonal,
      "BlockDiagonal",
      GadgetPlace::BlockSetting,
@@ -142,7 +202,13 @@ inline constexpr GadgetRow kGadgetTable[] = {
      0,
      "Diagonal Block",
      "Slides along the slanted ways its arrows point.",
-     false},
+     false,
+     false,
+     false,
+     {},
+     false,
+     "",
+     ""},
     {PuzzleGadget::FloorCloner,
      "FloorCloner",
      GadgetPlace::Pad,
@@ -153,7 +219,13 @@ inline constexpr GadgetRow kGadgetTable[] = {
      0,
      "Cloner",
      "Catches a block that slides onto it and makes a copy of it on its partner.",
-     false},
+     false,
+     true,
+     true,
+     {},
+     false,
+     "",
+     "cloners"},
     {PuzzleGadget::BlockBot,
      "BlockBot",
      GadgetPlace::Block,
@@ -164,7 +236,13 @@ inline constexpr GadgetRow kGadgetTable[] = {
      model::BlockState::Bot,
      "Bot",
      "Moves by itself after each of your moves, turning at obstacles.",
-     false},
+     false,
+     false,
+     false,
+     {},
+     false,
+     "",
+     ""},
     {PuzzleGadget::FloorSwitch,
      "FloorSwitch",
      GadgetPlace::Pad,
@@ -175,7 +253,13 @@ inline constexpr GadgetRow kGadgetTable[] = {
      0,
      "Switch",
      "A block resting on it powers the pads wired to it.",
-     false},
+     false,
+     false,
+     false,
+     {},
+     false,
+     "",
+     "switches"},
     {PuzzleGadget::BlockPainter,
      "BlockPainter",
      GadgetPlace::BlockSetting,
@@ -186,7 +270,13 @@ inline constexpr GadgetRow kGadgetTable[] = {
      model::BlockState::Painter,
      "Painter",
      "Leaves a trail that covers targets and holds switches down.",
-     false},
+     false,
+     false,
+     true,
+     {{{"true", model::BlockState::Painter}, {"false", 0}}},
+     true,
+     "a painter block",
+     ""},
     {PuzzleGadget::BlockMergeable,
      "BlockMergeable",
      GadgetPlace::BlockSetting,
@@ -197,7 +287,13 @@ inline constexpr GadgetRow kGadgetTable[] = {
      model::BlockState::Positive | model::BlockState::Negative,
      "Mergeable Block",
      "A + block and a - block that meet become one, with both sets of arrows.",
-     false},
+     false,
+     false,
+     false,
+     {{{"+", model::BlockState::Positive}, {"-", model::BlockState::Negative}}},
+     false,
+     "a block with a polarity",
+     ""},
     {PuzzleGadget::Quintor,
      "Quintor",
      GadgetPlace::Pad,
@@ -208,7 +304,13 @@ inline constexpr GadgetRow kGadgetTable[] = {
      0,
      "Quintor",
      "The final piece: any block that touches it ends the level.",
-     false},
+     false,
+     false,
+     false,
+     {},
+     false,
+     "",
+     "quintors"},
 };
 
 inline constexpr std::size_t kGadgetCount = std::size(kGadgetTable);
@@ -322,6 +424,62 @@ inline constexpr bool PadTakes(model::PadKind kind, std::string_view key) {
     return false;
 }
 
+// What messages call the pads that take the legend key `key`: "vortices and cloners".
+inline std::string PadsTaking(std::string_view key) {
+    std::vector<std::string_view> names;
+    for (const GadgetRow& row : kGadgetTable) {
+        if (row.place != GadgetPlace::Pad ||
+            std::find(names.begin(), names.end(), row.plural) != names.end())
+            continue;
+        if (std::find(row.options.begin(), row.options.end(), key) != row.options.end())
+            names.push_back(row.plural);
+    }
+    std::string list;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        list += i == 0 ? "" : i + 1 == names.size() ? " and " : ", ";
+        list += names[i];
+    }
+    return list;
+}
+
+// The pad of the final piece, which ends the final level (and has the curtain).
+inline constexpr model::PadKind kFinalePad = RowOf(kCurtainGadget).pad;
+
+// Whether a pad of this kind turns a block aside or carries it off the line it came along.
+inline constexpr bool PadTurnsAside(model::PadKind kind) {
+    for (const GadgetRow& row : kGadgetTable) {
+        if (row.place == GadgetPlace::Pad && row.pad == kind && row.turnsAside)
+            return true;
+    }
+    return false;
+}
+
+// Whether a row's gadget is a block setting that marks blocks with model flags.
+inline constexpr bool MarksBlocks(const GadgetRow& row) {
+    return row.place == GadgetPlace::BlockSetting && !row.values[0].text.empty();
+}
+
+// Every model flag a marking setting's values give.
+inline constexpr std::uint8_t SettingFlags(const GadgetRow& row) {
+    std::uint8_t flags = 0;
+    for (const SettingValue& value : row.values)
+        flags = static_cast<std::uint8_t>(flags | value.flags);
+    return flags;
+}
+
+// The value of a marking setting that gives a block of `flags` its part of them, or
+// nothing for a block that does not carry the setting.
+inline constexpr const SettingValue* SettingValueOf(const GadgetRow& row, std::uint8_t flags) {
+    const std::uint8_t own = flags & SettingFlags(row);
+    if (own == 0)
+        return nullptr;
+    for (const SettingValue& value : row.values) {
+        if (value.flags == own)
+            return &value;
+    }
+    return nullptr;
+}
+
 namespace gadget_table_checks {
 constexpr bool InUnlockOrder() {
     for (std::size_t i = 0; i < kGadgetCount; ++i) {
@@ -331,6 +489,17 @@ constexpr bool InUnlockOrder() {
     return true;
 }
 static_assert(InUnlockOrder(), "the gadget table's rows must follow PuzzleGadget's order");
+// Two marking settings never share a flag, so that a block's flags say which it carries.
+constexpr bool MarksApart() {
+    std::uint8_t seen = 0;
+    for (const GadgetRow& row : kGadgetTable) {
+        if ((seen & SettingFlags(row)) != 0)
+            return false;
+        seen = static_cast<std::uint8_t>(seen | SettingFlags(row));
+    }
+    return true;
+}
+static_assert(MarksApart(), "two block settings give the same model flag");
 }  // namespace gadget_table_checks
 
 }  // namespace glissade

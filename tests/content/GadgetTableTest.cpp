@@ -224,13 +224,12 @@ TEST(GadgetTable, EveryBlockGadgetIsBuiltOntoABlockAndReadBack) {
         ASSERT_NE(carrier, nullptr);
         ASSERT_NE(plain, nullptr);
         LevelBlockEntry entry;
-        EXPECT_FALSE(gadget.carried(entry)) << "a plain entry carries it";
+        EXPECT_FALSE(Carries(entry, row)) << "a plain entry carries it";
         SceneBlockState carried = BlockStateOf(*carrier);
         SceneBlockState bare = BlockStateOf(*plain);
         carried.constrainer = bare.constrainer = nullptr;
-        EXPECT_NE(std::tie(carried.painter, carried.polarity, carried.merged, carried.bot,
-                           carried.limited),
-                  std::tie(bare.painter, bare.polarity, bare.merged, bare.bot, bare.limited))
+        EXPECT_NE(std::tie(carried.marks, carried.merged, carried.bot, carried.limited),
+                  std::tie(bare.marks, bare.merged, bare.bot, bare.limited))
             << "its block reads back as a plain one";
         const BoardModel model = BuildBoardModel(harness.level);
         EXPECT_EQ(model::Differences(SnapshotOfScene(harness.Scene(), harness.level),
