@@ -10,9 +10,12 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "content/GameAssets.h"
 #include "content/LevelFile.h"
+#include "engine/core/Handle.h"
 #include "engine/core/Scene.h"
 #include "theme/ColorScheme.h"
 
@@ -35,6 +38,13 @@ struct ScenePadState {
     const FloorPair* pair = nullptr;  // paired pads
 };
 
+// What a pad's additions to the level are made from.
+struct PadLevel {
+    Block* playerBlock;  // the first block the player flicks, if any
+    const ColorScheme& scheme;
+    const GameAssets& assets;
+};
+
 // The parts of ScenePadState a report gives for a kind, in its order.
 enum class PadField { Lit, SwitchedOn, Curtain, Reached, Pressed, Pair, Rotate, Stopping };
 
@@ -48,21 +58,28 @@ struct PadScene {
     bool (*read)(const engine::Entity& entity, ScenePadState& state);
     std::array<PadField, 3> reported;
     int reportedCount;
+    // What a pad of the kind adds to the level once its blocks are in (the final piece's
+    // ending), or nullptr.
+    void (*addToLevel)(engine::Scene& scene, engine::Entity& pad, const PadLevel& level);
 };
 
 // The scene side of a pad kind, or nullptr for one that has none.
 const PadScene* PadSceneOf(PadKind kind);
 
-// Makes the level's pads under `parent`, templates shared by kind.
+// Makes the level's pads under `parent`, templates shared by kind; a curtain pad is hidden
+// until its curtain fades it in. Once the level's blocks are in, Finish lets every pad made
+// add what its kind adds to the level.
 class PadMaker {
   public:
     explicit PadMaker(const ColorScheme& scheme) : scheme_(scheme) {}
     engine::Entity& Make(engine::Scene& scene, const LevelPadEntry& pad, engine::Entity& parent,
                          engine::Vec3 centre);
+    void Finish(engine::Scene& scene, const PadLevel& level);
 
   private:
     const ColorScheme& scheme_;
     std::array<std::optional<engine::Template>, kPadKindCount> made_;
+    std::vector<std::pair<const PadScene*, engine::Handle<engine::Entity>>> adding_;
 };
 
 // What pad an entity is and the state it is in, or nothing for an entity that is no pad.

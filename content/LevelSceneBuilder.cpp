@@ -14,7 +14,6 @@
 #include "content/templates/BlockTemplate.h"
 #include "content/templates/BoardTemplates.h"
 #include "content/templates/CompletionDialogTemplate.h"
-#include "content/templates/FinaleTemplates.h"
 #include "content/templates/LevelControlsTemplate.h"
 #include "content/templates/PadTemplates.h"
 #include "content/templates/TargetTemplate.h"
@@ -163,15 +162,10 @@ void BuildScene(engine::Scene& scene, const LevelData& level,
     engine::Entity& pads = scene.CreateEntity("Pads");
     PadMaker padMaker(scheme);
     std::vector<std::pair<FloorPair*, Square>> pairs;
-    engine::Entity* quintor = nullptr;
     for (const LevelPadEntry& pad : level.pads) {
         engine::Entity& entity = padMaker.Make(scene, pad, pads, level.CentreOf(pad.square));
-        if (pad.curtain)
-            HideUntilCurtain(entity);
         if (auto* pair = entity.GetComponent<FloorPair>())
             pairs.emplace_back(pair, pad.pair);
-        if (pad.kind == PadKind::Quintor)
-            quintor = &entity;  // the finale starts from it
     }
 
     // Each paired pad names the other.
@@ -203,8 +197,7 @@ void BuildScene(engine::Scene& scene, const LevelData& level,
         for (int n = 1; n <= 4; ++n)
             bots.BotOrderIndicatorSprites.push_back("bot-order-" + std::to_string(n));
     }
-    if (quintor)
-        AddFinale(scene, *quintor, playerBlock, scheme, assets);
+    padMaker.Finish(scene, {playerBlock, scheme, assets});
     AddTeaching(scene, level, scheme, assets, playerBlock);
 }
 
