@@ -36,7 +36,7 @@ class Block : public engine::ComponentBase<Block> {
     // The body's and glow's colour while the block covers a target: the level's target
     // colour.
     engine::Color targetColor{1, 0, 0, 1};
-    // False for a block that lies flat on the floor, such as a painter's trail: it has no
+    // False for a block that lies flat on the floor, such as a trail block: it has no
     // solid body, other blocks slide over it, and it holds no square for the grid queries.
     bool holdsSquare = true;
 
@@ -44,6 +44,10 @@ class Block : public engine::ComponentBase<Block> {
     engine::Event<const engine::Collision&> EveryMovementCollided;
     engine::Event<Block&> EveryMovementBeforeFinished;
     engine::Event<Block&> BlockRotated;
+    // The block leaves the board into another (a merge) from the square at this world
+    // position, the last it stood on: its parts that act on the squares it slides off act
+    // on that one.
+    engine::Event<engine::Vec3> GoneFrom;
 
     // Starts a move along `movement`, a vector in the block's own frame of any non-zero
     // length. Callers make sure the level is not busy.

@@ -85,7 +85,8 @@ struct GadgetRow {
     std::array<SettingValue, 2> values;
     bool onBots;
     std::string_view carrier;
-    // Pads: what messages call more than one of them ("vortices").
+    // Pads: what messages call one of them and more than one ("vortex", "vortices").
+    std::string_view one;
     std::string_view plural;
 };
 
@@ -106,6 +107,7 @@ inline constexpr GadgetRow kGadgetTable[] = {
      {},
      false,
      "",
+     "rotation pad",
      "rotation pads"},
     {PuzzleGadget::BlockZapper,
      "BlockZapper",
@@ -123,6 +125,7 @@ inline constexpr GadgetRow kGadgetTable[] = {
      {},
      false,
      "",
+     "zapper",
      "zappers"},
     {PuzzleGadget::BlockLimited,
      "BlockLimited",
@@ -139,6 +142,7 @@ inline constexpr GadgetRow kGadgetTable[] = {
      false,
      {},
      false,
+     "",
      "",
      ""},
     {PuzzleGadget::FloorStop,
@@ -157,6 +161,7 @@ inline constexpr GadgetRow kGadgetTable[] = {
      {},
      false,
      "",
+     "stop pad",
      "stop pads"},
     {PuzzleGadget::FloorRotateNonStopping,
      "FloorRotateNonStopping",
@@ -174,6 +179,7 @@ inline constexpr GadgetRow kGadgetTable[] = {
      {},
      false,
      "",
+     "rotation pad",
      "rotation pads"},
     {PuzzleGadget::FloorVortex,
      "FloorVortex",
@@ -191,6 +197,7 @@ inline constexpr GadgetRow kGadgetTable[] = {
      {},
      false,
      "",
+     "vortex",
      "vortices"},
     {PuzzleGadget::BlockDiagonal,
      "BlockDiagonal",
@@ -207,6 +214,7 @@ inline constexpr GadgetRow kGadgetTable[] = {
      false,
      {},
      false,
+     "",
      "",
      ""},
     {PuzzleGadget::FloorCloner,
@@ -225,6 +233,7 @@ inline constexpr GadgetRow kGadgetTable[] = {
      {},
      false,
      "",
+     "cloner",
      "cloners"},
     {PuzzleGadget::BlockBot,
      "BlockBot",
@@ -241,6 +250,7 @@ inline constexpr GadgetRow kGadgetTable[] = {
      false,
      {},
      false,
+     "",
      "",
      ""},
     {PuzzleGadget::FloorSwitch,
@@ -259,6 +269,7 @@ inline constexpr GadgetRow kGadgetTable[] = {
      {},
      false,
      "",
+     "switch",
      "switches"},
     {PuzzleGadget::BlockPainter,
      "BlockPainter",
@@ -276,6 +287,7 @@ inline constexpr GadgetRow kGadgetTable[] = {
      {{{"true", model::BlockState::Painter}, {"false", 0}}},
      true,
      "a painter block",
+     "",
      ""},
     {PuzzleGadget::BlockMergeable,
      "BlockMergeable",
@@ -293,6 +305,7 @@ inline constexpr GadgetRow kGadgetTable[] = {
      {{{"+", model::BlockState::Positive}, {"-", model::BlockState::Negative}}},
      false,
      "a block with a polarity",
+     "",
      ""},
     {PuzzleGadget::Quintor,
      "Quintor",
@@ -310,6 +323,7 @@ inline constexpr GadgetRow kGadgetTable[] = {
      {},
      false,
      "",
+     "quintor",
      "quintors"},
 };
 
