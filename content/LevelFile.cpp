@@ -174,16 +174,7 @@ void LinkPairs(const Drawing& map, const Legend& legend, const Placements& place
     }
 }
 
-// The word of the pad kind the final curtain's pads are.
-std::string_view CurtainPadWord() {
-    for (const GadgetRow& row : kGadgetTable) {
-        if (row.place == GadgetPlace::Pad && PadTakes(row.pad, "curtain"))
-            return row.word;
-    }
-    return {};
-}
-
-// What a message calls the pads that turn a block aside: "rotation pad, vortex or cloner".
+// What a message calls the pads that turn a block aside, "a, b or c".
 std::string TurningAside() {
     std::vector<std::string_view> names;
     for (const GadgetRow& row : kGadgetTable) {
@@ -233,7 +224,7 @@ void CheckFinale(const std::filesystem::path& file, const Drawing& map, const Le
     // The pads the curtain may use: any of the kind its pads are, curtain or not.
     const auto isCurtainKind = [&](int column, int row) {
         const auto it = padAt.find({column, row});
-        return it != padAt.end() && PadTakes(it->second->kind, "curtain");
+        return it != padAt.end() && it->second->kind == CurtainPad();
     };
     const auto turnsAside = [&](int column, int row) {
         const auto it = padAt.find({column, row});
@@ -254,12 +245,13 @@ void CheckFinale(const std::filesystem::path& file, const Drawing& map, const Le
             }
         }
         if (!reached) {
-            throw ContentError(file, map.firstLine + square.row, square.column + 1,
-                               fmt::format("a block here would not reach a {} when the final "
-                                           "curtain pushes it down: give the column a curtain "
-                                           "{} at its foot, with only floor (no wall, {}) on "
-                                           "the way",
-                                           CurtainPadWord(), CurtainPadWord(), TurningAside()));
+            throw ContentError(
+                file, map.firstLine + square.row, square.column + 1,
+                fmt::format("a block here would not reach a {} when the final "
+                            "curtain pushes it down: give the column a curtain "
+                            "{} at its foot, with only floor (no wall, {}) on "
+                            "the way",
+                            PadWord(CurtainPad()), PadWord(CurtainPad()), TurningAside()));
         }
     }
 }

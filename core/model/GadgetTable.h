@@ -459,6 +459,15 @@ inline std::string PadsTaking(std::string_view key) {
 // The pad of the final piece, which ends the final level (and has the curtain).
 inline constexpr model::PadKind kFinalePad = RowOf(kCurtainGadget).pad;
 
+// The pad kind the final curtain's pads are: the one that takes the legend key `curtain`.
+inline model::PadKind CurtainPad() {
+    for (const GadgetRow& row : kGadgetTable) {
+        if (row.place == GadgetPlace::Pad && PadTakes(row.pad, "curtain"))
+            return row.pad;
+    }
+    return model::PadKind::None;
+}
+
 // Whether a pad of this kind turns a block aside or carries it off the line it came along.
 inline constexpr bool PadTurnsAside(model::PadKind kind) {
     for (const GadgetRow& row : kGadgetTable) {
@@ -514,6 +523,7 @@ constexpr bool MarksApart() {
     return true;
 }
 static_assert(MarksApart(), "two block settings give the same model flag");
+static_assert(kFinalePad != model::PadKind::None, "the final piece is a pad");
 }  // namespace gadget_table_checks
 
 }  // namespace glissade
