@@ -96,7 +96,7 @@ BoardModel BuildBoardModel(const LevelData& level) {
         if (entry.rotateAmount < 0 && pad.rotate != 0)
             pad.rotate -= 8;
         pad.stopping = entry.stopping;
-        // The final curtain's zappers lie hidden and harmless while the level is played:
+        // The final curtain's pads lie hidden and harmless while the level is played:
         // they are listed, so that pads keep the level file's order, but stand on no square.
         if (!entry.curtain)
             layout.padAt[static_cast<std::size_t>(pad.square)] =

@@ -114,7 +114,7 @@ class Block : public engine::ComponentBase<Block> {
     engine::Vec3 MovementDirectionUntransformed() const;
     engine::Vec3 MovementDirectionTransformed() const;
     engine::Vec3 PreviousPosition() const { return previousPosition_; }
-    // The next stop is a pass through (a vortex sends the block on): it makes no sound.
+    // The next stop is a pass through (a pad sends the block on): it makes no sound.
     void SilenceNextSettle() { silenceNextSettle_ = true; }
     int OverTargetCount() const { return overTargetCount_; }
     int MovementFixedFrames() const { return movementFixedFrames_; }
@@ -138,7 +138,7 @@ class Block : public engine::ComponentBase<Block> {
     engine::Handle<engine::Rigidbody> rigidBody_;
     engine::Vec3 previousPosition_{};
     // The physics step in which the current move started: contacts reported for that step
-    // were made before the move (a vortex sends a block on from inside a contact callback,
+    // were made before the move (a pad may send a block on from inside a contact callback,
     // and the other contacts of the same step are still to be told).
     std::uint64_t startedInStep_ = 0;
     bool silenceNextSettle_ = false;
