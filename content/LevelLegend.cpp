@@ -199,9 +199,9 @@ void ReadPadSettings(const std::filesystem::path& file, const SceneReference& re
         return;
     const auto gadget = GadgetOfPad(e.pad->kind, e.pad->stopping, e.pad->curtain);
     if (gadget && !HasGadget(ref, *gadget)) {
-        const std::string_view what =
+        const std::string what =
             rotate ? (e.pad->stopping ? "stopping rotation" : "non-stopping rotation")
-                   : (e.pad->curtain ? "curtain zapper" : NameOf(e.pad->kind));
+                   : fmt::format("{}{}", e.pad->curtain ? "curtain " : "", NameOf(e.pad->kind));
         Fail(file, *entry.get("pad"),
              fmt::format("a {} pad needs \"{}\" in 'gadgets'", what, NameOf(*gadget)));
     }
