@@ -41,7 +41,7 @@ float NormalisedDegrees(float degrees) {
     return 360.0f - d < 0.001f ? 0.0f : d;
 }
 
-// Which kind of block the level file placed, or "trail" for one a painter laid.
+// Which kind of block the level file placed, or "trail" for one laid as a trail.
 std::string KindOf(const SceneBlockState& block) {
     if (block.trail)
         return "trail";
@@ -122,10 +122,16 @@ nlohmann::ordered_json Report(engine::Scene& scene, const LevelData& level,
                                      {"y", s.row},
                                      {"rotation", NormalisedDegrees(block->GetEntity().Rotation())},
                                      {"kind", KindOf(state)}};
-        if (state.painter)
-            entry["painter"] = true;
-        if (state.polarity != 0)
-            entry["polarity"] = state.polarity > 0 ? "+" : "-";
+        for (const GadgetRow& row : kGadgetTable) {
+            if (!MarksBlocks(row))
+                continue;
+            if (const SettingValue* value = SettingValueOf(row, state.marks)) {
+                if (value->text == "true")
+                    entry[std::string(row.word)] = true;
+                else
+                    entry[std::string(row.word)] = value->text;
+            }
+        }
         if (state.constrainer)
             entry["allow"] = AllowedDirections(*state.constrainer);
         if (state.limited)

@@ -96,7 +96,7 @@ BoardModel BuildBoardModel(const LevelData& level) {
         if (entry.rotateAmount < 0 && pad.rotate != 0)
             pad.rotate -= 8;
         pad.stopping = entry.stopping;
-        // The final curtain's zappers lie hidden and harmless while the level is played:
+        // The final curtain's pads lie hidden and harmless while the level is played:
         // they are listed, so that pads keep the level file's order, but stand on no square.
         if (!entry.curtain)
             layout.padAt[static_cast<std::size_t>(pad.square)] =
@@ -160,12 +160,7 @@ BoardModel BuildBoardModel(const LevelData& level) {
         } else {
             block.allow = DirectionMask(entry.allow);
         }
-        if (entry.painter)
-            block.flags |= BlockState::Painter;
-        if (entry.polarity > 0)
-            block.flags |= BlockState::Positive;
-        if (entry.polarity < 0)
-            block.flags |= BlockState::Negative;
+        block.flags |= entry.marks;
         if (entry.count > 0) {
             block.flags |= BlockState::Limited;
             block.count = static_cast<std::uint8_t>(entry.count);

@@ -98,12 +98,13 @@ void CheckLimits(const std::filesystem::path& file, const Drawing& map, const Le
 void CheckPlayable(const std::filesystem::path& file, const toml::node& mapNode, const Drawing& map,
                    const Legend& legend, const LevelData& level) {
     const bool goal = std::any_of(level.pads.begin(), level.pads.end(), [](const auto& pad) {
-        return pad.kind == PadKind::Target || pad.kind == PadKind::Quintor;
+        return pad.kind == PadKind::Target || pad.kind == kFinalePad;
     });
     if (!goal) {
         Fail(file, mapNode,
-             "the level has no target, so it can never be solved: place one with "
-             "pad = \"target\" (the final level has a quintor instead)");
+             fmt::format("the level has no target, so it can never be solved: place one with "
+                         "pad = \"target\" (the final level has a {} instead)",
+                         NameOf(kFinalePad)));
     }
     const LevelBlockEntry* firstFlicked = nullptr;
     for (const LevelBlockEntry& block : level.blocks) {

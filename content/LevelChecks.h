@@ -36,7 +36,7 @@ void CheckPairs(const std::filesystem::path& file, const Legend& legend,
 // (LevelLimits.h); the fault is told at the first square past the limit.
 void CheckLimits(const std::filesystem::path& file, const Drawing& map, const LevelData& level);
 
-// A level that could never be won: no goal (a target, or the final level's quintor), or no
+// A level that could never be won: no goal (a target, or the final level's final piece), or no
 // block that the player can flick in any direction. `mapNode` is the map's
 // value, where faults of the level as a whole are told.
 void CheckPlayable(const std::filesystem::path& file, const toml::node& mapNode, const Drawing& map,

@@ -103,6 +103,13 @@ enum BlockFlag : std::uint8_t {
     kCounted = 16,
     kOrdered = 32,
 };
+// A block's marks (the model's flags its settings give) and the code's bits for them: the
+// code keeps its own numbers whatever the model's flags become.
+constexpr std::pair<std::uint8_t, std::uint8_t> kMarkBits[] = {
+    {model::BlockState::Painter, kPainter},
+    {model::BlockState::Positive, kPositive},
+    {model::BlockState::Negative, kNegative},
+};
 constexpr std::uint8_t kPadKindMask = 15;
 constexpr std::uint8_t kPadStopping = 16;
 constexpr std::uint8_t kPadCurtain = 32;
@@ -395,12 +402,10 @@ std::string EncodeLevelCode(const LevelData& level) {
         body.Varint(floorOf(block.square));
         const bool bot = block.kind == BlockKind::Bot;
         std::uint8_t flags = bot ? kBot : 0;
-        if (block.painter)
-            flags |= kPainter;
-        if (block.polarity > 0)
-            flags |= kPositive;
-        if (block.polarity < 0)
-            flags |= kNegative;
+        for (const auto& [mark, bit] : kMarkBits) {
+            if (block.marks & mark)
+                flags |= bit;
+        }
         if (!bot && block.count > 0)
             flags |= kCounted;
         if (bot && block.order > 0)
@@ -602,8 +607,10 @@ LevelData DecodeLevelCode(std::string_view text, int schemeCount) {
         if (bits & ~63 || ((bits & kPositive) && (bits & kNegative)) || wrongKind)
             Refuse("the code is damaged: a block's settings make no sense");
         block.kind = bits & kBot ? BlockKind::Bot : BlockKind::Draggable;
-        block.painter = (bits & kPainter) != 0;
-        block.polarity = bits & kPositive ? 1 : bits & kNegative ? -1 : 0;
+        for (const auto& [mark, bit] : kMarkBits) {
+            if (bits & bit)
+                block.marks = static_cast<std::uint8_t>(block.marks | mark);
+        }
         if (block.kind == BlockKind::Bot) {
             const int way = in.Byte();
             if ((way >> 3) > 16)

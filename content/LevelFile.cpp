@@ -174,28 +174,46 @@ void LinkPairs(const Drawing& map, const Legend& legend, const Placements& place
     }
 }
 
-// The final level: one Quintor, and a board its curtain can clear. The curtain pushes every
-// block straight down, so from every floor square a block must slide into a zapper:
-// nothing but floor on the way, and no pad that turns or carries a block off its column.
-void CheckQuintor(const std::filesystem::path& file, const Drawing& map, const Legend& legend,
-                  const Placements& placements, const LevelData& level) {
-    std::vector<Square> quintors;
+// What a message calls the pads that turn a block aside, "a, b or c".
+std::string TurningAside() {
+    std::vector<std::string_view> names;
+    for (const GadgetRow& row : kGadgetTable) {
+        if (row.place == GadgetPlace::Pad && row.turnsAside &&
+            std::find(names.begin(), names.end(), row.one) == names.end())
+            names.push_back(row.one);
+    }
+    std::string list;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        list += i == 0 ? "" : i + 1 == names.size() ? " or " : ", ";
+        list += names[i];
+    }
+    return list;
+}
+
+// The final level: one final piece, and a board its curtain can clear. The curtain pushes
+// every block straight down, so from every floor square a block must slide into a curtain
+// pad: nothing but floor on the way, and no pad that turns or carries a block off its
+// column.
+void CheckFinale(const std::filesystem::path& file, const Drawing& map, const Legend& legend,
+                 const Placements& placements, const LevelData& level) {
+    const std::string_view piece = NameOf(kFinalePad);
+    std::vector<Square> pieces;
     for (const LevelPadEntry& pad : level.pads) {
-        if (pad.kind == PadKind::Quintor)
-            quintors.push_back(pad.square);
+        if (pad.kind == kFinalePad)
+            pieces.push_back(pad.square);
     }
-    if (quintors.size() > 1) {
-        const Square second = quintors[1];
+    if (pieces.size() > 1) {
+        const Square second = pieces[1];
         throw ContentError(file, map.firstLine + second.row, second.column + 1,
-                           "a level has one quintor at most: this is its second");
+                           fmt::format("a level has one {} at most: this is its second", piece));
     }
-    if (quintors.empty()) {
+    if (pieces.empty()) {
         for (const auto& [symbol, entry] : legend) {
             if (entry.pad && entry.pad->curtain && placements.contains(symbol)) {
                 Fail(file, *entry.source,
-                     fmt::format("legend '{}' places curtain zappers, but the level has no "
-                                 "quintor: only the final level's curtain fades them in",
-                                 symbol));
+                     fmt::format("legend '{}' places curtain {}, but the level has no "
+                                 "{}: only the final level's curtain fades them in",
+                                 symbol, PadsTaking("curtain"), piece));
             }
         }
         return;
@@ -203,27 +221,25 @@ void CheckQuintor(const std::filesystem::path& file, const Drawing& map, const L
     std::map<std::pair<int, int>, const LevelPadEntry*> padAt;
     for (const LevelPadEntry& pad : level.pads)
         padAt[{pad.square.column, pad.square.row}] = &pad;
-    auto isZapper = [&](int column, int row) {
+    // The pads the curtain may use: any of the kind its pads are, curtain or not.
+    const auto isCurtainKind = [&](int column, int row) {
         const auto it = padAt.find({column, row});
-        return it != padAt.end() && it->second->kind == PadKind::Zapper;
+        return it != padAt.end() && it->second->kind == CurtainPad();
     };
-    auto turnsAside = [&](int column, int row) {
+    const auto turnsAside = [&](int column, int row) {
         const auto it = padAt.find({column, row});
-        if (it == padAt.end())
-            return false;
-        const PadKind kind = it->second->kind;
-        return kind == PadKind::Rotate || kind == PadKind::Vortex || kind == PadKind::Cloner;
+        return it != padAt.end() && PadTurnsAside(it->second->kind);
     };
     for (const Square& square : level.floor) {
         int row = square.row;
-        if (isZapper(square.column, row))
+        if (isCurtainKind(square.column, row))
             continue;
         bool reached = false;
         for (++row; row < map.Height(); ++row) {
             const char ch = map.At(square.column, row);
             if (ch == kWall || ch == kOutside || turnsAside(square.column, row))
                 break;
-            if (isZapper(square.column, row)) {
+            if (isCurtainKind(square.column, row)) {
                 reached = true;
                 break;
             }
@@ -231,9 +247,11 @@ void CheckQuintor(const std::filesystem::path& file, const Drawing& map, const L
         if (!reached) {
             throw ContentError(
                 file, map.firstLine + square.row, square.column + 1,
-                "a block here would not reach a zapper when the final curtain pushes it "
-                "down: give the column a curtain zapper at its foot, with only floor (no wall, "
-                "rotation pad, vortex or cloner) on the way");
+                fmt::format("a block here would not reach a {} when the final "
+                            "curtain pushes it down: give the column a curtain "
+                            "{} at its foot, with only floor (no wall, {}) on "
+                            "the way",
+                            PadWord(CurtainPad()), PadWord(CurtainPad()), TurningAside()));
         }
     }
 }
@@ -310,7 +328,7 @@ LevelData ParseLevel(std::string_view text, const std::filesystem::path& file, i
     CheckPairs(file, legend, placements);
     LinkPairs(map, legend, placements, level);
     CheckLegendUsed(file, legend, placements);
-    CheckQuintor(file, map, legend, placements, level);
+    CheckFinale(file, map, legend, placements, level);
     if (level.floor.empty()) {
         Fail(file, *root.get("map"),
              "the map has no floor: draw the squares blocks slide on with '.' (or legend keys) "

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -50,12 +51,13 @@ struct LevelBlockEntry {
     BlockKind kind = BlockKind::Draggable;
     Square square;
     AllowedDirections allow;
-    int count = 0;         // moves the block may make; 0 for no limit
-    int heading = 0;       // bots: degrees, 0 right, 90 up; a multiple of 45
-    int turn = 0;          // bots: degrees turned when the way ahead is taken
-    int order = 0;         // bots: place in the bot order (lower moves first; ties in map order)
-    bool painter = false;  // leaves a trail block on every square it slides off
-    int polarity = 0;      // mergeable blocks: +1 or -1; 0 for a block that never merges
+    int count = 0;    // moves the block may make; 0 for no limit
+    int heading = 0;  // bots: degrees, 0 right, 90 up; a multiple of 45
+    int turn = 0;     // bots: degrees turned when the way ahead is taken
+    int order = 0;    // bots: place in the bot order (lower moves first; ties in map order)
+    // The board model's flags that the block's marking settings give it (the gadget
+    // table's rows with values); 0 for a block that carries none.
+    std::uint8_t marks = 0;
 };
 
 struct LevelPadEntry {
@@ -63,8 +65,8 @@ struct LevelPadEntry {
     Square square;
     int rotateAmount = 0;   // rotation pads: degrees, counter-clockwise when positive
     bool stopping = false;  // rotation pads: whether the pad also catches passing blocks
-    Square pair;            // vortices and cloners: the square of the other pad of the pair
-    bool curtain = false;   // zappers: one of the final curtain's, hidden until it fades them in
+    Square pair;            // paired pads: the square of the other pad of the pair
+    bool curtain = false;   // one of the final curtain's pads, hidden until it fades them in
 };
 
 // A level file, read and checked.
@@ -98,11 +100,11 @@ struct LevelData {
 };
 
 // What a level text is for. A level the player plays must be winnable at all: it needs a
-// target (or the final level's quintor) and a block the player can flick. A board for trying
-// the rules on (tests, benchmarks) is a piece of a level and may lack either, and its guid
+// target (or, on the final level, the final piece) and a block the player can flick. A board for
+// trying the rules on (tests, benchmarks) is a piece of a level and may lack either, and its guid
 // need not be a GUID; every other check holds for it as well. A level the generator makes is
-// checked as one to play but keeps quiet: what warns a designer (a vortex loop) is the
-// generator's to act on, for every board it tries.
+// checked as one to play but keeps quiet: what warns a designer (pads that send a block round for
+// ever) is the generator's to act on, for every board it tries.
 enum class LevelUse { Play, Generated, RuleBoard };
 
 // Reads a level file. `schemeCount` is the number of colour schemes a level may name.

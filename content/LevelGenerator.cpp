@@ -36,6 +36,13 @@ bool Listed(const std::vector<PuzzleGadget>& gadgets, PuzzleGadget g) {
     return std::find(gadgets.begin(), gadgets.end(), g) != gadgets.end();
 }
 
+// Whether a listed gadget's row is one `test` picks.
+template <class Test>
+bool AnyListed(const std::vector<PuzzleGadget>& gadgets, Test test) {
+    return std::any_of(gadgets.begin(), gadgets.end(),
+                       [&](PuzzleGadget g) { return test(RowOf(g)); });
+}
+
 // One thing on one square of the board: a block, or a pad.
 struct Piece {
     Square square;
@@ -45,13 +52,12 @@ struct Piece {
     int count = 0;
     int heading = 0;
     int turn = 0;
-    bool painter = false;
-    int polarity = 0;
+    std::uint8_t marks = 0;         // the model flags of its marking settings
     PadKind pad = PadKind::Target;  // when not a block
     int rotate = 0;
     bool stopping = false;
     bool curtain = false;
-    int pair = -1;  // index of the other pad of a vortex or cloner pair
+    int pair = -1;  // index of the other pad of a pair
 };
 
 struct Board {
@@ -105,7 +111,7 @@ Needs NeedsOf(const GeneratorOptions& o) {
     const auto has = [&](PuzzleGadget g) { return Listed(o.gadgets, g); };
     Needs n;
     n.blocks = o.blocks + (has(PuzzleGadget::BlockBot) ? 1 : 0);
-    n.targets = has(PuzzleGadget::Quintor) ? 0 : std::max(1, o.blocks);
+    n.targets = has(kCurtainGadget) ? 0 : std::max(1, o.blocks);
     // One pad for each pad gadget, two for a pair.
     for (const GadgetRow& row : kGadgetTable) {
         if (row.place == GadgetPlace::Pad && has(row.gadget))
@@ -214,7 +220,12 @@ int Pick(Dice& dice, std::initializer_list<int> values) {
 
 Board MakeBoard(const GeneratorOptions& o, Dice& dice) {
     const auto has = [&](PuzzleGadget g) { return Listed(o.gadgets, g); };
-    const bool quintor = has(PuzzleGadget::Quintor);
+    // The final piece's board, cleared by its curtain.
+    const bool finale = has(kCurtainGadget);
+    // A pad that copies blocks: the board must not fill up with copies.
+    const bool copier = AnyListed(o.gadgets, [](const GadgetRow& row) {
+        return row.place == GadgetPlace::Pad && row.addsBlocks;
+    });
     const Needs needs = NeedsOf(o);
     Board board;
     board.width = o.width;
@@ -225,11 +236,11 @@ Board MakeBoard(const GeneratorOptions& o, Dice& dice) {
                         board.gadgets.end());
 
     // The walled frame, and a few walls inside it where there is room to spare. The final
-    // curtain pushes every block straight down to the bottom row, so a quintor board keeps
-    // its inside open and its bottom row for the curtain's zappers.
+    // curtain pushes every block straight down to the bottom row, so the final piece's board
+    // keeps its inside open and its bottom row for the curtain's pads.
     const int inside = (o.width - 2) * (o.height - 2);
-    const int spare = inside - needs.blocks - needs.targets - needs.pads - (quintor ? o.width : 0);
-    const int maxWalls = quintor ? 0 : std::max(0, std::min(spare - 2, inside / 5));
+    const int spare = inside - needs.blocks - needs.targets - needs.pads - (finale ? o.width : 0);
+    const int maxWalls = finale ? 0 : std::max(0, std::min(spare - 2, inside / 5));
     for (int attempt = 0;; ++attempt) {
         board.map.assign(static_cast<std::size_t>(o.height),
                          std::string(static_cast<std::size_t>(o.width), '#'));
@@ -250,7 +261,7 @@ Board MakeBoard(const GeneratorOptions& o, Dice& dice) {
     }
 
     std::vector<Square> free;
-    const int lastRow = quintor ? o.height - 3 : o.height - 2;
+    const int lastRow = finale ? o.height - 3 : o.height - 2;
     for (int r = 1; r <= lastRow; ++r) {
         for (int c = 1; c < o.width - 1; ++c) {
             if (board.map[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)] == '.')
@@ -289,9 +300,9 @@ Board MakeBoard(const GeneratorOptions& o, Dice& dice) {
         p.square = take();
         if ((rotation && i == 0) || dice.Chance(30))
             p.allow = SomeOf(dice, kStraight, 1, 3);
-        if (has(PuzzleGadget::FloorCloner)) {
+        if (copier) {
             // Blocks that go two ways at right angles never come back to where they were,
-            // so a cloner copies them a few times, not until the board is full.
+            // so a pad copies them a few times, not until the board is full.
             const int first = 2 * dice.Range(0, 3);
             p.allow = static_cast<std::uint8_t>((1 << first) | (1 << ((first + 2) % 8)));
         }
@@ -324,7 +335,7 @@ Board MakeBoard(const GeneratorOptions& o, Dice& dice) {
         // A painter that goes every way paints a new pattern with every move, and the
         // positions to search grow past counting; two or three ways keep them in bounds.
         Piece& painter = blockAt(dice.Range(0, o.blocks - 1));
-        painter.painter = true;
+        painter.marks |= model::BlockState::Painter;
         if ((painter.allow & kDiagonal) == 0)
             painter.allow = SomeOf(dice, kStraight, 2, 3);
     }
@@ -335,8 +346,8 @@ Board MakeBoard(const GeneratorOptions& o, Dice& dice) {
         const bool upDown = dice.Chance(50);
         a.allow = upDown ? 0x44 : 0x11;
         b.allow = upDown ? 0x11 : 0x44;
-        a.polarity = 1;
-        b.polarity = -1;
+        a.marks |= model::BlockState::Positive;
+        b.marks |= model::BlockState::Negative;
     }
     if (has(PuzzleGadget::BlockBot)) {
         Piece p;
@@ -352,11 +363,12 @@ Board MakeBoard(const GeneratorOptions& o, Dice& dice) {
     int targets = needs.targets;
     if (has(PuzzleGadget::BlockMergeable))
         targets = std::max(1, targets - 1);  // two blocks become one
-    if (has(PuzzleGadget::FloorCloner) && dice.Chance(50))
+    if (copier && dice.Chance(50))
         ++targets;  // a copy to place as well
     // A wired target needs a block on the switch besides the ones on the targets.
-    const bool switchHelp = has(PuzzleGadget::BlockPainter) || has(PuzzleGadget::BlockBot) ||
-                            has(PuzzleGadget::FloorCloner);
+    const bool switchHelp =
+        has(PuzzleGadget::BlockBot) ||
+        AnyListed(o.gadgets, [](const GadgetRow& row) { return row.addsBlocks; });
     if (has(PuzzleGadget::FloorSwitch) && !switchHelp && targets >= o.blocks && targets > 1)
         --targets;
     for (int i = 0; i < targets; ++i)
@@ -385,15 +397,15 @@ Board MakeBoard(const GeneratorOptions& o, Dice& dice) {
         for (int i = dice.Range(1, 2); i > 0; --i)
             addPad(PadKind::Zapper);
     }
-    if (has(PuzzleGadget::FloorVortex))
-        addPair(PadKind::Vortex);
-    if (has(PuzzleGadget::FloorCloner))
-        addPair(PadKind::Cloner);
-    if (quintor) {
-        addPad(PadKind::Quintor);
+    for (const GadgetRow& row : kGadgetTable) {
+        if (row.place == GadgetPlace::Pad && PadTakes(row.pad, "pair") && has(row.gadget))
+            addPair(row.pad);
+    }
+    if (finale) {
+        addPad(kFinalePad);
         for (int c = 1; c < o.width - 1; ++c) {
             Piece p;
-            p.pad = PadKind::Zapper;
+            p.pad = CurtainPad();
             p.curtain = true;
             p.square = {c, o.height - 2};
             board.pieces.push_back(p);
@@ -434,7 +446,7 @@ Board Without(const Board& board, PuzzleGadget gadget) {
         }
         b.pieces = std::move(kept);
     };
-    // A pad goes with the gadget it is; the final curtain's zappers with the final piece.
+    // A pad goes with the gadget it is; the final curtain's pads with the final piece.
     if (RowOf(gadget).place == GadgetPlace::Pad) {
         drop([gadget](const Piece& p) {
             return !p.block && GadgetOfPad(p.pad, p.stopping, p.curtain) == gadget;
@@ -455,17 +467,11 @@ Board Without(const Board& board, PuzzleGadget gadget) {
         case PuzzleGadget::FloorSwitch:
             b.wires.clear();
             break;
-        case PuzzleGadget::BlockPainter:
-            for (Piece& p : b.pieces)
-                p.painter = false;
-            break;
-        case PuzzleGadget::BlockMergeable:
-            for (Piece& p : b.pieces)
-                p.polarity = 0;
-            break;
-        default:  // the pads, dropped above
+        default:  // the pads, dropped above, and the marking settings, taken off below
             break;
     }
+    for (Piece& p : b.pieces)
+        p.marks = static_cast<std::uint8_t>(p.marks & ~SettingFlags(RowOf(gadget)));
     return b;
 }
 
@@ -492,10 +498,14 @@ std::string LegendEntryText(const Piece& p, const std::string& pairKey) {
             if (p.turn != 0)
                 fields.push_back(fmt::format("turn = {}", p.turn));
         }
-        if (p.painter)
-            fields.emplace_back("painter = true");
-        if (p.polarity != 0)
-            fields.push_back(fmt::format("polarity = \"{}\"", p.polarity > 0 ? "+" : "-"));
+        for (const GadgetRow& row : kGadgetTable) {
+            const SettingValue* value = MarksBlocks(row) ? SettingValueOf(row, p.marks) : nullptr;
+            if (!value)
+                continue;
+            const bool boolean = value->text == "true";
+            fields.push_back(boolean ? fmt::format("{} = true", row.word)
+                                     : fmt::format("{} = \"{}\"", row.word, value->text));
+        }
     } else {
         fields.push_back(fmt::format("pad = \"{}\"", NameOf(p.pad)));
         if (p.pad == PadKind::Rotate) {
@@ -679,23 +689,22 @@ std::string GeneratorProblem(const GeneratorOptions& o) {
         return fmt::format("a board holds at most {} blocks", kMaxGeneratedBlocks);
     if (has(PuzzleGadget::BlockMergeable) && o.blocks < 2)
         return "BlockMergeable needs two blocks to merge: --blocks 2 or more";
-    if (has(PuzzleGadget::Quintor)) {
-        for (const PuzzleGadget g :
-             {PuzzleGadget::FloorRotateStopping, PuzzleGadget::FloorRotateNonStopping,
-              PuzzleGadget::FloorVortex, PuzzleGadget::FloorCloner}) {
-            if (has(g)) {
+    if (has(kCurtainGadget)) {
+        const std::string_view finale = NameOf(kCurtainGadget);
+        for (const GadgetRow& row : kGadgetTable) {
+            if (row.place == GadgetPlace::Pad && row.turnsAside && has(row.gadget)) {
                 return fmt::format(
-                    "Quintor cannot go with {}: the final curtain pushes every block straight "
+                    "{} cannot go with {}: the final curtain pushes every block straight "
                     "down, and the pad would turn it aside",
-                    NameOf(g));
+                    finale, NameOf(row.gadget));
             }
         }
         if (o.height < 5)
-            return "a Quintor board needs 5 rows or more: its bottom row is the curtain's";
+            return fmt::format("a {} board needs 5 rows or more: its bottom row is the curtain's",
+                               finale);
     }
     const Needs needs = NeedsOf(o);
-    const int inside =
-        (o.width - 2) * (o.height - 2) - (has(PuzzleGadget::Quintor) ? o.width - 2 : 0);
+    const int inside = (o.width - 2) * (o.height - 2) - (has(kCurtainGadget) ? o.width - 2 : 0);
     const int pieces = needs.blocks + needs.targets + needs.pads + 1;  // one cloned target more
     if (pieces + 1 > inside) {
         return fmt::format(

@@ -144,7 +144,7 @@ void ReadRotation(const std::filesystem::path& file, std::string_view symbol,
     }
 }
 
-// The legend key of the other pad of a vortex or cloner pair.
+// The legend key of the other pad of a pair.
 char ReadPair(const std::filesystem::path& file, std::string_view symbol, const toml::table& entry,
               PadKind kind) {
     if (!entry.contains("pair")) {
@@ -172,7 +172,8 @@ void ReadPadSettings(const std::filesystem::path& file, const SceneReference& re
     for (std::string_view key : {"rotate", "stopping"}) {
         if (entry.contains(key) && !rotate) {
             Fail(file, *entry.get(key),
-                 fmt::format("'{}' is for rotation pads; legend '{}' places none", key, symbol));
+                 fmt::format("'{}' is for {}; legend '{}' places none", key, PadsTaking(key),
+                             symbol));
         }
     }
     if (rotate)
@@ -180,7 +181,7 @@ void ReadPadSettings(const std::filesystem::path& file, const SceneReference& re
     const bool paired = e.pad && PadTakes(e.pad->kind, "pair");
     if (entry.contains("pair") && !paired) {
         Fail(file, *entry.get("pair"),
-             fmt::format("'pair' is for vortices and cloners; legend '{}' places none", symbol));
+             fmt::format("'pair' is for {}; legend '{}' places none", PadsTaking("pair"), symbol));
     }
     if (paired)
         e.pair = ReadPair(file, symbol, entry, e.pad->kind);
@@ -189,7 +190,8 @@ void ReadPadSettings(const std::filesystem::path& file, const SceneReference& re
             Fail(file, *curtain, "'curtain' must be true or false");
         if (!e.pad || !PadTakes(e.pad->kind, "curtain")) {
             Fail(file, *curtain,
-                 fmt::format("'curtain' is for zappers; legend '{}' places none", symbol));
+                 fmt::format("'curtain' is for {}; legend '{}' places none", PadsTaking("curtain"),
+                             symbol));
         }
         e.pad->curtain = curtain->as_boolean()->get();
     }
@@ -197,9 +199,9 @@ void ReadPadSettings(const std::filesystem::path& file, const SceneReference& re
         return;
     const auto gadget = GadgetOfPad(e.pad->kind, e.pad->stopping, e.pad->curtain);
     if (gadget && !HasGadget(ref, *gadget)) {
-        const std::string_view what =
+        const std::string what =
             rotate ? (e.pad->stopping ? "stopping rotation" : "non-stopping rotation")
-                   : (e.pad->curtain ? "curtain zapper" : NameOf(e.pad->kind));
+                   : fmt::format("{}{}", e.pad->curtain ? "curtain " : "", NameOf(e.pad->kind));
         Fail(file, *entry.get("pad"),
              fmt::format("a {} pad needs \"{}\" in 'gadgets'", what, NameOf(*gadget)));
     }
@@ -241,37 +243,84 @@ void ReadBotSettings(const std::filesystem::path& file, const SceneReference& re
     }
 }
 
-// The special-block settings of a legend entry: `painter` and `polarity`.
-void ReadSpecialBlockSettings(const std::filesystem::path& file, const SceneReference& ref,
-                              std::string_view symbol, const toml::table& entry, LegendEntry& e) {
-    if (const toml::node* painter = entry.get("painter")) {
-        if (!painter->is_boolean())
-            Fail(file, *painter, "'painter' must be true or false");
-        if (!e.block) {
-            Fail(file, *painter,
-                 fmt::format("'painter' is for blocks; legend '{}' places none", symbol));
-        }
-        e.block->painter = painter->as_boolean()->get();
-        const PuzzleGadget gadget = GadgetOfSetting("painter");
-        if (e.block->painter && !HasGadget(ref, gadget))
-            Fail(file, *painter,
-                 fmt::format("a painter block needs \"{}\" in 'gadgets'", NameOf(gadget)));
+// The values a marking setting takes, as its messages list them: "true or false", or
+// each string quoted.
+std::string ValuesListed(const GadgetRow& row) {
+    std::vector<std::string> values;
+    for (const SettingValue& value : row.values) {
+        if (value.text.empty())
+            continue;
+        const bool boolean = value.text == "true" || value.text == "false";
+        values.push_back(boolean ? std::string(value.text) : fmt::format("\"{}\"", value.text));
     }
-    if (const toml::node* polarity = entry.get("polarity")) {
-        const auto* text = polarity->as_string();
-        if (!text || (text->get() != "+" && text->get() != "-"))
-            Fail(file, *polarity, "'polarity' must be \"+\" or \"-\"");
-        if (!e.block || e.block->kind != BlockKind::Draggable) {
-            Fail(file, *polarity,
-                 fmt::format("'polarity' is for blocks the player flicks; legend '{}' places {}",
-                             symbol, e.block ? "a bot" : "none"));
-        }
-        if (const PuzzleGadget gadget = GadgetOfSetting("polarity"); !HasGadget(ref, gadget)) {
-            Fail(file, *polarity,
-                 fmt::format("a block with a polarity needs \"{}\" in 'gadgets'", NameOf(gadget)));
-        }
-        e.block->polarity = text->get() == "+" ? 1 : -1;
+    std::string list;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        list += (i == 0 ? "" : i + 1 == values.size() ? " or " : ", ") + values[i];
+    return list;
+}
+
+// The value of a marking setting that `node` gives, or nothing for one it does not take.
+const SettingValue* ReadSettingValue(const GadgetRow& row, const toml::node& node) {
+    std::string_view text;
+    if (const auto* boolean = node.as_boolean())
+        text = boolean->get() ? "true" : "false";
+    else if (const auto* string = node.as_string())
+        text = string->get();
+    else
+        return nullptr;
+    for (const SettingValue& value : row.values) {
+        if (!value.text.empty() && value.text == text &&
+            (node.is_boolean() == (text == "true" || text == "false")))
+            return &value;
     }
+    return nullptr;
+}
+
+// The block settings of a legend entry that mark the block for a gadget, one for each of
+// the gadget table's rows with values.
+void ReadMarkingSettings(const std::filesystem::path& file, const SceneReference& ref,
+                         std::string_view symbol, const toml::table& entry, LegendEntry& e) {
+    for (const GadgetRow& row : kGadgetTable) {
+        if (!MarksBlocks(row))
+            continue;
+        const toml::node* node = entry.get(row.word);
+        if (!node)
+            continue;
+        const SettingValue* value = ReadSettingValue(row, *node);
+        if (!value)
+            Fail(file, *node, fmt::format("'{}' must be {}", row.word, ValuesListed(row)));
+        if (row.onBots && !e.block) {
+            Fail(file, *node,
+                 fmt::format("'{}' is for blocks; legend '{}' places none", row.word, symbol));
+        }
+        if (!row.onBots && (!e.block || e.block->kind != BlockKind::Draggable)) {
+            Fail(file, *node,
+                 fmt::format("'{}' is for blocks the player flicks; legend '{}' places {}",
+                             row.word, symbol, e.block ? "a bot" : "none"));
+        }
+        if (value->flags != 0 && !HasGadget(ref, row.gadget)) {
+            Fail(file, *node,
+                 fmt::format("{} needs \"{}\" in 'gadgets'", row.carrier, NameOf(row.gadget)));
+        }
+        e.block->marks =
+            static_cast<std::uint8_t>((e.block->marks & ~SettingFlags(row)) | value->flags);
+    }
+}
+
+// The legend keys every entry may have: the kinds, and the settings of every gadget.
+std::vector<std::string_view> LegendKeys() {
+    std::vector<std::string_view> keys{"block", "pad"};
+    const auto add = [&keys](std::string_view key) {
+        if (!key.empty() && std::find(keys.begin(), keys.end(), key) == keys.end())
+            keys.push_back(key);
+    };
+    for (const GadgetRow& row : kGadgetTable) {
+        if (row.place == GadgetPlace::BlockSetting)
+            add(row.word);
+        for (std::string_view option : row.options)
+            add(option);
+    }
+    return keys;
 }
 
 // How a block the player flicks may move: `allow` and `count`.
@@ -318,10 +367,8 @@ LegendEntry ReadEntry(const std::filesystem::path& file, const SceneReference& r
     const toml::table* entry = value.as_table();
     if (!entry)
         Fail(file, value, fmt::format("legend '{}' must be a table", symbol));
-    CheckKeys(file, *entry,
-              {"block", "pad", "allow", "count", "rotate", "stopping", "heading", "turn", "order",
-               "pair", "painter", "polarity", "curtain"},
-              fmt::format("legend '{}'", symbol));
+    static const std::vector<std::string_view> keys = LegendKeys();
+    CheckKeys(file, *entry, keys, fmt::format("legend '{}'", symbol));
     LegendEntry e;
     e.source = &value;
     if (const auto kind = ReadKind(file, *entry, "block", kBlockKindNames, BlockKind::Draggable)) {
@@ -334,7 +381,7 @@ LegendEntry ReadEntry(const std::filesystem::path& file, const SceneReference& r
     }
     ReadPadSettings(file, ref, symbol, *entry, e);
     ReadBotSettings(file, ref, symbol, *entry, e);
-    ReadSpecialBlockSettings(file, ref, symbol, *entry, e);
+    ReadMarkingSettings(file, ref, symbol, *entry, e);
     ReadMoveSettings(file, ref, symbol, *entry, e);
     if (!e.block && !e.pad) {
         Fail(file, value,

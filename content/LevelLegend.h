@@ -16,7 +16,7 @@ namespace glissade {
 struct LegendEntry {
     std::optional<LevelBlockEntry> block;  // its square is left for the map to give
     std::optional<LevelPadEntry> pad;      // likewise
-    std::optional<char> pair;              // vortices and cloners: the other pad's legend key
+    std::optional<char> pair;              // paired pads: the other pad's legend key
     const toml::node* source = nullptr;    // the entry in the file, for faults found later
 };
 

@@ -15,7 +15,6 @@
 #include "content/templates/BlockTemplate.h"
 #include "content/templates/BoardTemplates.h"
 #include "content/templates/CompletionDialogTemplate.h"
-#include "content/templates/FinaleTemplates.h"
 #include "content/templates/LevelControlsTemplate.h"
 #include "content/templates/PadTemplates.h"
 #include "content/templates/TargetTemplate.h"
@@ -33,10 +32,8 @@
 #include "flow/SceneManager.h"
 #include "flow/SearchSolvability.h"
 #include "gadgets/BotManager.h"
-#include "gadgets/FloorCloner.h"
 #include "gadgets/FloorPair.h"
 #include "gadgets/Goal.h"
-#include "gadgets/Quintor.h"
 #include "input/CrossPlatformTouch.h"
 #include "input/KeyboardBlockSelector.h"
 #include "progress/GameSession.h"
@@ -184,15 +181,10 @@ void BuildScene(engine::Scene& scene, const LevelData& level,
     engine::Entity& pads = scene.CreateEntity("Pads");
     PadMaker padMaker(scheme);
     std::vector<std::pair<FloorPair*, Square>> pairs;
-    engine::Entity* quintor = nullptr;
     for (const LevelPadEntry& pad : level.pads) {
         engine::Entity& entity = padMaker.Make(scene, pad, pads, level.CentreOf(pad.square));
-        if (pad.curtain)
-            HideUntilCurtain(entity);
         if (auto* pair = entity.GetComponent<FloorPair>())
             pairs.emplace_back(pair, pad.pair);
-        if (pad.kind == PadKind::Quintor)
-            quintor = &entity;  // the finale starts from it
     }
 
     // Each paired pad names the other.
@@ -219,25 +211,17 @@ void BuildScene(engine::Scene& scene, const LevelData& level,
         if (!playerBlock && entry.kind == BlockKind::Draggable)
             playerBlock = block.GetComponent<Block>();
     }
+    engine::Handle<BotManager> botManager;
     if (hasBots) {
         auto& bots = blocks.AddComponent<BotManager>();
         for (int n = 1; n <= 4; ++n)
             bots.BotOrderIndicatorSprites.push_back("bot-order-" + std::to_string(n));
         bots.itemMoveManager = services.moves;
-        // A cloner that copies a bot shows the order with the copy in it.
-        for (auto& [pad, unused] : pairs) {
-            if (auto* cloner = dynamic_cast<FloorCloner*>(pad))
-                cloner->botManager = engine::HandleTo(&bots);
-        }
+        botManager = engine::HandleTo(&bots);
     }
     AddLevelHints(hints, level, std::move(shared), services, blocks);
-    if (quintor) {
-        if (auto* pad = quintor->GetComponent<Quintor>()) {
-            pad->levelCompletion = engine::HandleTo<ILevelCompletion>(&controller);
-            pad->itemMoveManager = services.moves;
-        }
-        AddFinale(scene, *quintor, playerBlock, scheme, assets);
-    }
+    padMaker.Finish(scene, {playerBlock, scheme, assets, services,
+                            engine::HandleTo<ILevelCompletion>(&controller), botManager});
     AddTeaching(scene, level, scheme, assets, services, playerBlock);
 }
 

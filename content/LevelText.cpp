@@ -83,11 +83,14 @@ std::vector<std::string> BlockFields(const LevelBlockEntry& block) {
         }
         if (block.count != 0)
             fields.push_back(fmt::format("count = {}", block.count));
-        if (block.polarity != 0)
-            fields.push_back(fmt::format("polarity = \"{}\"", block.polarity > 0 ? "+" : "-"));
     }
-    if (block.painter)
-        fields.push_back("painter = true");
+    for (const GadgetRow& row : kGadgetTable) {
+        const SettingValue* value = MarksBlocks(row) ? SettingValueOf(row, block.marks) : nullptr;
+        if (!value)
+            continue;
+        fields.push_back(value->text == "true" ? fmt::format("{} = true", row.word)
+                                               : fmt::format("{} = \"{}\"", row.word, value->text));
+    }
     return fields;
 }
 

@@ -91,8 +91,7 @@ std::vector<PuzzleGadget> GadgetsUsed(const LevelData& board) {
             const bool setting = row.place == GadgetPlace::BlockSetting &&
                                  ((row.word == "count" && block.count > 0) ||
                                   (row.word == "allow" && block.allow.AnyDiagonal()) ||
-                                  (row.word == "painter" && block.painter) ||
-                                  (row.word == "polarity" && block.polarity != 0));
+                                  (MarksBlocks(row) && SettingValueOf(row, block.marks)));
             const bool kind = row.place == GadgetPlace::Block && row.word == NameOf(block.kind);
             if (setting || kind)
                 use(row.gadget);
@@ -210,7 +209,10 @@ std::vector<BoardFault> CheckBoard(const LevelData& board) {
     int blocks = 0;
     for (const LevelBlockEntry& block : board.blocks) {
         ++blocks;
-        makesBlocks = makesBlocks || block.painter;
+        for (const GadgetRow& row : kGadgetTable) {
+            if (row.addsBlocks && MarksBlocks(row) && SettingValueOf(row, block.marks))
+                makesBlocks = true;
+        }
         if (block.kind != BlockKind::Draggable)
             continue;
         const AllowedDirections& a = block.allow;

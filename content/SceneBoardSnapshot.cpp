@@ -62,11 +62,9 @@ model::BoardSnapshot SnapshotOfScene(const engine::Scene& scene, const LevelData
         b.rotation = Eighths(entity.Rotation());
         if (state.limited)
             b.count = state.count;
-        if (!state.merged)
-            b.polarity = state.polarity;
         if (state.constrainer)
             b.allow = DirectionMask(*state.constrainer);
-        b.painter = state.painter;
+        b.marks = ModelMarks(state);
         s.blocks.push_back(b);
     }
     // A square painted twice holds two trail blocks; the board counts it once.
@@ -117,8 +115,7 @@ model::BlockState StateOf(const Block& block, const model::Layout& layout, const
         b.flags |= model::BlockState::Limited;
         b.count = static_cast<std::uint8_t>(std::max(0, state.count));
     }
-    for (const BlockGadgetScene& gadget : BlockGadgetScenes())
-        b.flags |= gadget.modelFlags(state);
+    b.flags |= ModelMarks(state);
     return b;
 }
 
@@ -138,7 +135,7 @@ SceneBoard BoardFromScene(const engine::Scene& scene, const LevelData& level,
     SceneBoard out;
     model::Board& board = out.board;
     // The blocks in the hierarchy's order, which is the model's: the level's blocks as the
-    // builder made them, copies after them as the cloners made them.
+    // builder made them, copies after them as they were made.
     std::vector<const Block*> blocks;
     if (const engine::Entity* holder = sources.blocks) {
         for (const Block* block : holder->GetComponentsInChildren<Block>())

@@ -44,6 +44,11 @@ void Fail(const std::filesystem::path& file, const toml::node& at, const std::st
 
 void CheckKeys(const std::filesystem::path& file, const toml::table& table,
                std::initializer_list<std::string_view> known, std::string_view where) {
+    CheckKeys(file, table, std::span<const std::string_view>(known.begin(), known.size()), where);
+}
+
+void CheckKeys(const std::filesystem::path& file, const toml::table& table,
+               std::span<const std::string_view> known, std::string_view where) {
     for (const auto& [key, value] : table) {
         bool ok = false;
         for (std::string_view k : known)

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,8 @@ toml::table ParseText(std::string_view text, const std::filesystem::path& name);
 // Rejects keys outside `known`, so that a misspelt key is reported instead of ignored.
 void CheckKeys(const std::filesystem::path& file, const toml::table& table,
                std::initializer_list<std::string_view> known, std::string_view where);
+void CheckKeys(const std::filesystem::path& file, const toml::table& table,
+               std::span<const std::string_view> known, std::string_view where);
 
 std::string RequireString(const std::filesystem::path& file, const toml::table& table,
                           std::string_view key);

@@ -154,7 +154,7 @@ void Block::OnCollisionEnter(const engine::Collision& collision) {
     if (!Moving())
         return;  // the block that was hit does nothing
     // A contact of the step the move started in was made where the block stood before
-    // (it touched two walls as it came to rest on a vortex, which sent it on at once).
+    // (it touched two walls as it came to rest on a pad that sent it on at once).
     if (GetEngine().GetTime().physicsSteps == startedInStep_)
         return;
     EveryMovementCollided.Raise(collision);

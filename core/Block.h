@@ -39,7 +39,7 @@ class Block : public engine::ComponentBase<Block> {
     // The body's and glow's colour while the block covers a target: the level's target
     // colour.
     engine::Color targetColor{1, 0, 0, 1};
-    // False for a block that lies flat on the floor, such as a painter's trail: it has no
+    // False for a block that lies flat on the floor, such as a trail block: it has no
     // solid body, other blocks slide over it, and it holds no square for the grid queries.
     bool holdsSquare = true;
 
@@ -47,6 +47,10 @@ class Block : public engine::ComponentBase<Block> {
     engine::Event<const engine::Collision&> EveryMovementCollided;
     engine::Event<Block&> EveryMovementBeforeFinished;
     engine::Event<Block&> BlockRotated;
+    // The block leaves the board into another (a merge) from the square at this world
+    // position, the last it stood on: its parts that act on the squares it slides off act
+    // on that one.
+    engine::Event<engine::Vec3> GoneFrom;
 
     // Starts a move along `movement`, a vector in the block's own frame of any non-zero
     // length. Callers make sure the level is not busy.
@@ -113,7 +117,7 @@ class Block : public engine::ComponentBase<Block> {
     engine::Vec3 MovementDirectionUntransformed() const;
     engine::Vec3 MovementDirectionTransformed() const;
     engine::Vec3 PreviousPosition() const { return previousPosition_; }
-    // The next stop is a pass through (a vortex sends the block on): it makes no sound.
+    // The next stop is a pass through (a pad sends the block on): it makes no sound.
     void SilenceNextSettle() { silenceNextSettle_ = true; }
     int OverTargetCount() const { return overTargetCount_; }
     int MovementFixedFrames() const { return movementFixedFrames_; }
@@ -136,7 +140,7 @@ class Block : public engine::ComponentBase<Block> {
     engine::Handle<engine::Rigidbody> rigidBody_;
     engine::Vec3 previousPosition_{};
     // The physics step in which the current move started: contacts reported for that step
-    // were made before the move (a vortex sends a block on from inside a contact callback,
+    // were made before the move (a pad may send a block on from inside a contact callback,
     // and the other contacts of the same step are still to be told).
     std::uint64_t startedInStep_ = 0;
     bool silenceNextSettle_ = false;

@@ -13,8 +13,8 @@ struct SceneReference;
 
 // What the turn manager tells the move recorder about a level being played, in this
 // order: LevelStart, then for each turn one MoveStart (a block started again while its
-// move runs, as a vortex does, calls it again) and one MoveFinish, and LevelComplete only
-// after the last MoveFinish.
+// move runs, as a pad that sends it on does, calls it again) and one MoveFinish, and LevelComplete
+// only after the last MoveFinish.
 class MoveRecorder {
   public:
     virtual ~MoveRecorder() = default;

@@ -22,7 +22,7 @@ class SceneManager;
 // screen, restart starts the level afresh, undo asks for the last move back; none works
 // while the scene is on its way out or the level is solved, except back and restart.
 //
-// When a zapper takes a block, or a counted block spends its last move, and the level can no
+// When a pad takes a block away, or a counted block spends its last move, and the level can no
 // longer be solved, a one-line notice says so and the restart button pulses until the player
 // starts again or takes the move back (both build the level afresh, which clears them). The
 // line also carries short notes (a hint that could not be found) for a few seconds.

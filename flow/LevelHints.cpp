@@ -76,7 +76,7 @@ std::optional<LevelHints::Position> LevelHints::CurrentPosition() const {
     try {
         return readPosition(GetScene());
     } catch (const std::exception&) {
-        return std::nullopt;  // more than the model holds (a cloner's many copies)
+        return std::nullopt;  // more than the model holds (many copies)
     }
 }
 

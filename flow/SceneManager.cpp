@@ -147,7 +147,7 @@ bool SceneManager::SaveSceneCompleted() {
 
 int SceneManager::CompletionMoveCount() const {
     const ItemMoveManager* moves = itemMoveManager.Get();
-    // Reached in the middle of a move (the final level's Quintor), the level counts that
+    // Reached in the middle of a move (the final level's final piece), the level counts that
     // move as the goal's completion does.
     return moves ? moves->MoveCount() + (moves->Busy() && !moves->IsLevelComplete() ? 1 : 0) : 0;
 }

@@ -1,5 +1,6 @@
 #include "gadgets/BlockCountSolvability.h"
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -7,11 +8,10 @@
 #include "core/Block.h"
 #include "core/DragConstrainer.h"
 #include "core/GridHelper.h"
+#include "core/IBlockSource.h"
 #include "core/IMoveLimit.h"
 #include "engine/core/Entity.h"
 #include "engine/core/Scene.h"
-#include "gadgets/BlockPainter.h"
-#include "gadgets/FloorCloner.h"
 #include "gadgets/FloorTarget.h"
 
 namespace glissade {
@@ -36,7 +36,9 @@ bool BlockCountSolvability::StillSolvable(const engine::Scene& scene) const {
     const std::vector<FloorTarget*> targets = scene.FindObjectsOfType<FloorTarget>();
     if (targets.empty())
         return true;
-    const bool hasCloner = !scene.FindObjectsOfType<FloorCloner>().empty();
+    const std::vector<IBlockSource*> sources = scene.FindObjectsOfType<IBlockSource>();
+    const bool anyBlockFeeds = std::any_of(
+        sources.begin(), sources.end(), [](const IBlockSource* s) { return s->FedByAnyBlock(); });
 
     std::size_t moving = 0;
     std::set<const FloorTarget*> held;
@@ -45,8 +47,9 @@ bool BlockCountSolvability::StillSolvable(const engine::Scene& scene) const {
         if (entity.IsMarkedForDestruction())
             continue;  // zapped this frame, or merged away
         if (CanStillMove(*block)) {
-            // A moving block can multiply: through a cloner, or as a painter laying trail.
-            if (hasCloner || entity.GetComponent<BlockPainter>())
+            // A moving block can multiply: through a pad that copies it, or by leaving
+            // blocks behind it itself.
+            if (anyBlockFeeds || entity.GetComponent<IBlockSource>())
                 return true;
             ++moving;
             continue;

@@ -58,6 +58,8 @@ void BlockPainter::OnCreate() {
             block->EveryMovementBeforeStarted.Subscribe([this](Block&) { MoveStarted(); });
         finishedToken_ =
             block->EveryMovementBeforeFinished.Subscribe([this](Block&) { MoveFinished(); });
+        goneToken_ = block->GoneFrom.Subscribe(
+            [this](engine::Vec3 square) { ManuallyPlaceTrailBlock(square); });
     }
 }
 
@@ -65,6 +67,7 @@ void BlockPainter::OnDestroy() {
     if (Block* block = block_.Get()) {
         block->EveryMovementBeforeStarted.Unsubscribe(startedToken_);
         block->EveryMovementBeforeFinished.Unsubscribe(finishedToken_);
+        block->GoneFrom.Unsubscribe(goneToken_);
     }
 }
 

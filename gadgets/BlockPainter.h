@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/IBlockSource.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Handle.h"
@@ -16,14 +17,16 @@ class Block;
 
 // A block that leaves a trail: every square it slides off gets a resting trail block,
 // which covers a target and holds down a switch it lies on for the rest of the level.
-class BlockPainter : public engine::ComponentBase<BlockPainter> {
+class BlockPainter : public engine::ComponentBase<BlockPainter>, public IBlockSource {
   public:
+    bool FedByAnyBlock() const override { return false; }
     static constexpr const char* kTrailBlockName = "Trail Block";
 
     // Set by the entity template: builds one trail block (it carries a Block).
     engine::Template trailBlockTemplate;
 
-    // Lays one trail block at a world position (a mergeable painter's last square).
+    // Lays one trail block at a world position (the last square of a block that leaves
+    // the board by merging).
     void ManuallyPlaceTrailBlock(engine::Vec3 position);
     // Trail blocks never go on a vortex.
     bool CanPlaceTrailBlock(engine::Vec3 position) const;
@@ -44,6 +47,7 @@ class BlockPainter : public engine::ComponentBase<BlockPainter> {
     engine::Handle<Block> block_;
     engine::Event<Block&>::Token startedToken_ = 0;
     engine::Event<Block&>::Token finishedToken_ = 0;
+    engine::Event<engine::Vec3>::Token goneToken_ = 0;
     bool moveInProgress_ = false;
     engine::Vec3 previousPosition_{};
     std::set<std::pair<int, int>> trailPositions_;

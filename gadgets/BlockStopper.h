@@ -6,7 +6,7 @@
 namespace glissade {
 
 // Catches a block whose path crosses the centre of its square and brings it to rest
-// there. Part of stop pads, stopping rotation pads, vortices and cloners.
+// there. Part of every pad that catches a sliding block.
 class BlockStopper : public engine::ComponentBase<BlockStopper>, public IFloorPad {
   public:
     void OnTriggerEnter(engine::Collider& other) override;

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/IBlockSource.h"
 #include "engine/core/Handle.h"
 #include "engine/render/Material.h"
 #include "engine/render/SpriteRenderer.h"
@@ -16,8 +17,9 @@ namespace glissade {
 
 // A cloner: a block that comes to rest on it stays, and an identical block appears on the
 // paired cloner; both dissolve out and in as it happens.
-class FloorCloner : public engine::ComponentBase<FloorCloner, FloorPair> {
+class FloorCloner : public engine::ComponentBase<FloorCloner, FloorPair>, public IBlockSource {
   public:
+    bool FedByAnyBlock() const override { return true; }
     // The child that draws the block a cloner makes, in the blocks' colour.
     static constexpr const char* kGhostChild = "Ghost";
     static constexpr int dissolveMaximum = 10;

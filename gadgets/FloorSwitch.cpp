@@ -161,7 +161,7 @@ void FloorSwitch::OnFrameTick() {
 }
 
 void FloorSwitch::Leave(const Block* leaving) {
-    // Another block left resting on the switch (a painter's trail under the one that
+    // Another block left resting on the switch (a trail block under the one that
     // slid away) keeps it pressed.
     for (Block* other : GetScene().FindObjectsOfType<Block>()) {
         if (other != leaving && !other->Moving() && !other->IsMarkedForDestruction() &&

@@ -49,8 +49,8 @@ class FloorSwitch : public engine::ComponentBase<FloorSwitch>, public IFloorPad 
     void RemapReferences(engine::ReferenceRemap& remap) override;
 
   private:
-    // The pressing block has gone off the switch: another block resting here (a painter's
-    // trail) holds it down, or it lets go.
+    // The pressing block has gone off the switch: another block resting here (a trail
+    // block) holds it down, or it lets go.
     void Leave(const Block* leaving);
     bool held_ = false;  // a block has pressed it and not yet let go
     using Position = std::tuple<float, float, float>;

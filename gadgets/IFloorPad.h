@@ -2,8 +2,8 @@
 
 namespace glissade {
 
-// Marks the fixed gadgets laid on single floor squares (targets, stop pads, zappers,
-// switches, vortices, cloners). The level checks require each to stand on a square centre.
+// Marks the fixed gadgets laid on single floor squares: targets and every gadget's pad.
+// The level checks require each to stand on a square centre.
 class IFloorPad {
   public:
     virtual ~IFloorPad() = default;

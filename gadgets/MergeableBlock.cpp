@@ -12,7 +12,6 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
-#include "gadgets/BlockPainter.h"
 #include "gadgets/BlockStopper.h"
 
 namespace glissade {
@@ -192,8 +191,7 @@ engine::Sequence MergeableBlock::Merge() {
     if (auto* body = otherBody.Get())
         body->SetSortingOrder(otherOrder);
     me->StopFinishedDefault();
-    if (auto* painter = GetComponent<BlockPainter>())
-        painter->ManuallyPlaceTrailBlock(start);
+    me->GoneFrom.Raise(start);
     GetScene().Destroy(me->GetEntity());
 }
 

@@ -92,7 +92,7 @@ void LevelRecorder::MoveStart(Block& block, engine::Vec3 movement) {
     if (!draggable)
         return;  // a bot's move belongs to the player's move before it
     currentBlock_ = engine::HandleTo(draggable);
-    // A block sent on while its move runs (a vortex) stays one move.
+    // A block sent on while its move runs (by a pad) stays one move.
     if (!record_.moves.empty() && !record_.moves.back().MoveComplete)
         return;
     const float length = movement.Length();

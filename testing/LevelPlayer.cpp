@@ -92,7 +92,7 @@ CheckResult LevelPlayer::CheckNoBlocksOverlap() const {
         const Block* block;
         engine::Bounds bounds;
     };
-    // A block without a box of its own (a painter's trail) lies flat and takes no room.
+    // A block without a box of its own (a trail block) lies flat and takes no room.
     std::vector<Placed> placed;
     for (const Block* block : GetScene().FindObjectsOfType<Block>()) {
         if (const auto* box = block->GetComponent<engine::BoxCollider>())

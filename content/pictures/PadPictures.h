@@ -49,6 +49,8 @@ std::string RotatePictureName(int degrees);
 // the way the pad turns (counter-clockwise for a positive or zero turn).
 inline constexpr const char* kPassRingPicture = "pass-ring";
 std::string PassRingPictureName(int degrees);
+// The final piece on the board, for tinting with the level's target colour.
+inline constexpr const char* kQuintorPicture = "quintor";
 // The round badge that shows which pad a resting block hides.
 inline constexpr const char* kPadBadgePicture = "pad-badge";
 

@@ -14,7 +14,6 @@
 #include "content/pictures/PadPictures.h"
 #include "content/pictures/PatternPictures.h"
 #include "content/pictures/PictureCanvas.h"
-#include "content/pictures/QuintorPicture.h"
 #include "content/pictures/Sdf.h"
 #include "content/pictures/SoundIcons.h"
 
@@ -202,7 +201,6 @@ void AddGamePictures(engine::PictureRegistry& registry) {
     AddBadgePictures(registry);
     AddHandPicture(registry);
     AddSoundIcons(registry);
-    AddQuintorPicture(registry);
     AddPatternPictures(registry);
     AddBackgroundPictures(registry);
 }

@@ -35,16 +35,6 @@ constexpr int kBotPanelOrder = 21;
 constexpr int kBotCoverOrder = 22;
 constexpr int kBotTurnOrder = 23;
 constexpr int kBotOrderOrder = 23;
-// Over the floor and the circuit, under the pads: a pad on a painted square stays in sight.
-constexpr int kTrailOrder = 3;
-
-// The painter's trail: the block colour washed towards the floor, so that it reads as paint
-// on the board rather than as a piece.
-engine::Color TrailColor(const ColorScheme& scheme) {
-    engine::Color c = engine::Lerp(scheme.block, scheme.floor, 0.35f);
-    c.a = 1;
-    return c;
-}
 
 // The bot's marks, in the arrows' colour: the heading arrow, turned to the bot's heading;
 // a round cover in the body's colour over its middle, the hub the arrow turns about; on the
@@ -187,21 +177,6 @@ engine::Template BlockTemplate(const GameAssets& assets, const ColorScheme& sche
                 break;
         }
         AddBlockGadgets(root, assets, scheme, entry);
-    };
-}
-
-engine::Template TrailBlockTemplate(const GameAssets& assets, const ColorScheme& scheme) {
-    return [settings = assets.interactionSettings, color = TrailColor(scheme),
-            target = scheme.target](engine::Entity& root) {
-        engine::Entity& bodyEntity = root.GetScene().CreateEntity("Block Body", &root);
-        auto& bodySprite = bodyEntity.AddComponent<engine::SpriteRenderer>(
-            "trail-block", color, kTrailOrder, engine::Vec2{1, 1});
-        auto& block = root.AddComponent<Block>();
-        block.interactionSettings = settings;
-        block.blockBody = engine::HandleTo(&bodySprite);
-        block.holdsSquare = false;
-        block.targetColor = target;
-        block.SetDefaultBlockColor(color);
     };
 }
 

@@ -22,10 +22,6 @@ namespace glissade {
 engine::Template BlockTemplate(const GameAssets& assets, const ColorScheme& scheme,
                                const LevelBlockEntry& entry, const LevelServices& services);
 
-// A painter's trail block: a flat, recessed tile in a paler shade of the block colour. It
-// lies on the floor (no body or collider: blocks slide over it) and holds no square.
-engine::Template TrailBlockTemplate(const GameAssets& assets, const ColorScheme& scheme);
-
 // The arrow shown while a block is dragged: "Ball" at its origin, "Tail" stretched along
 // its x axis, "Head" at the tip.
 engine::Template DragArrowTemplate();

@@ -1,50 +1,33 @@
 #include "content/templates/FinaleTemplates.h"
 
-#include "content/pictures/QuintorPicture.h"
 #include "core/Block.h"
 #include "core/GameSounds.h"
 #include "engine/animation/TimelinePlayer.h"
 #include "engine/core/Entity.h"
-#include "engine/physics/Collider.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 #include "gadgets/FinalCurtain.h"
-#include "gadgets/Quintor.h"
 #include "menus/MainMenu.h"
 
 namespace glissade {
 
 namespace {
 
-constexpr int kQuintorOrder = 6;           // over the other pads, under the blocks
 constexpr int kCutSceneCanvasOrder = 400;  // over the level's controls, under the dialog
 constexpr float kCoverAlpha = 0.55f;
-// As a zapper's: a block that only bumps into the corner beside the Quintor (a diagonal
-// flick that cannot go) rests with its edge exactly against the Quintor's square and
-// has not reached it.
-constexpr float kQuintorReach = 0.85f;
 
 }  // namespace
 
-engine::Template QuintorTemplate() {
-    return [](engine::Entity& root) {
-        root.AddComponent<engine::SpriteRenderer>(kQuintorPicture, engine::Color::White(),
-                                                  kQuintorOrder, engine::Vec2{1, 1});
-        root.AddComponent<engine::BoxCollider>(engine::Vec2{kQuintorReach, kQuintorReach}, true);
-        root.AddComponent<Quintor>();
-    };
-}
-
-void HideUntilCurtain(engine::Entity& zapper) {
-    if (auto* sprite = zapper.GetComponent<engine::SpriteRenderer>()) {
+void HideUntilCurtain(engine::Entity& pad) {
+    if (auto* sprite = pad.GetComponent<engine::SpriteRenderer>()) {
         engine::Color clear = sprite->GetColor();
         clear.a = 0;
         sprite->SetColor(clear);
     }
-    zapper.SetActive(false);
+    pad.SetActive(false);
 }
 
 std::shared_ptr<const engine::Timeline> FinaleCutScene() {
@@ -73,8 +56,8 @@ std::shared_ptr<const engine::Timeline> FinaleCutScene() {
     return timeline;
 }
 
-void AddFinale(engine::Scene& scene, engine::Entity& quintor, Block* playerBlock,
-               const ColorScheme& scheme, const GameAssets& assets) {
+engine::TimelinePlayer& AddFinale(engine::Scene& scene, Block* playerBlock,
+                                  const ColorScheme& scheme, const GameAssets& assets) {
     engine::Entity& canvas = scene.CreateEntity("Cut Scene Canvas");
     canvas.AddComponent<engine::Canvas>().sortingOrder = kCutSceneCanvasOrder;
     engine::Entity& cover = scene.CreateEntity("Cover", &canvas);
@@ -117,8 +100,7 @@ void AddFinale(engine::Scene& scene, engine::Entity& quintor, Block* playerBlock
 
     curtain.DraggableBlock = engine::HandleTo(playerBlock);
     curtain.cutScenePlayer = engine::HandleTo(&player);
-    if (auto* pad = quintor.GetComponent<Quintor>())
-        pad->cutScenePlayer = engine::HandleTo(&player);
+    return player;
 }
 
 }  // namespace glissade

@@ -9,18 +9,10 @@
 
 namespace glissade {
 
-// Floor pads other than targets, each with its picture and a trigger area covering the
-// square.
-engine::Template StopTemplate(const ColorScheme& scheme);
-engine::Template ZapperTemplate(const ColorScheme& scheme);
-// A rotation pad: an arrow curving the way it turns and as far round, with the amount
-// written in its middle; the stopping kind also catches passing blocks and stands on a
-// stop sign.
-engine::Template RotateTemplate(const LevelPadEntry& entry, const ColorScheme& scheme);
-engine::Template SwitchTemplate(const ColorScheme& scheme);
-// The pads of a pair; the builder links each to the other through PairedObject.
-engine::Template VortexTemplate(const ColorScheme& scheme);
-engine::Template ClonerTemplate(const ColorScheme& scheme);
+// The pads lie over the floor, the wires and their backing discs, under the blocks.
+inline constexpr int kPadOrder = 5;
+// Gives a pad its trigger area, a square of `size` about its centre.
+void AddTriggerArea(engine::Entity& root, float size = 1);
 // The level's "Circuit" layer: a wire on every wired square, joined to its wired
 // neighbours, coloured by the switches.
 engine::Template CircuitTemplate(std::vector<engine::Cell> cells, const ColorScheme& scheme);
@@ -34,7 +26,7 @@ void AddPadBacking(engine::Entity& root, const ColorScheme& scheme);
 // with `symbol` on it in `symbolColor` (the pad's look may recolour it as its state changes).
 void AddPadBadge(engine::Entity& root, const std::string& symbol, engine::Color symbolColor,
                  const ColorScheme& scheme);
-// The burst of sparks a zapper leaves where it destroyed a block, in the scheme's
+// The burst of sparks left where a block was destroyed, in the scheme's
 // highlight-to-block colour range.
 engine::Template ZapEffectTemplate(const ColorScheme& scheme);
 // The burst on every target when the level is solved: bigger, slower and longer than a

@@ -22,7 +22,7 @@ std::uint64_t PositionHash(const Board& board) {
     }
     h = Mix(h, (static_cast<std::uint64_t>(board.switchedOn) << 32) | board.pressed);
     h = Mix(h, (static_cast<std::uint64_t>(board.blockCount) << 8) | board.flags);
-    // Most boards have no painter: their trail words are all zero and need no mixing. A
+    // Most boards have no block that paints: their trail words are all zero and need no mixing. A
     // painted word mixes in with its place, so that the same paint in another word differs.
     for (std::size_t w = 0; w < board.trails.size(); ++w) {
         if (board.trails[w] != 0)

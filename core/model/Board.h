@@ -54,6 +54,10 @@ struct Pad {
         return kind == PadKind::Stop || kind == PadKind::Vortex || kind == PadKind::Cloner ||
                (kind == PadKind::Rotate && stopping);
     }
+    // Whether the pad brings blocks onto the board (a copy of the one it caught), and
+    // whether it changes how many there are either way.
+    bool AddsBlocks() const { return kind == PadKind::Cloner; }
+    bool ChangesBlockCount() const { return AddsBlocks() || kind == PadKind::Zapper; }
 };
 
 // What never changes while a level is played.
@@ -100,6 +104,10 @@ struct BlockState {
     std::uint8_t count = 0;     // limited blocks: moves left
 
     bool Has(Flag f) const { return (flags & f) != 0; }
+    // Whether the block lays a trail on the squares it slides off (and so does its copy).
+    bool Paints() const { return Has(Painter); }
+    // Whether it is a plain block: a move count at most, no gadget's flags.
+    bool Plain() const { return (flags & ~Limited) == 0; }
     bool Mergeable() const { return (flags & (Positive | Negative)) != 0; }
     friend bool operator==(const BlockState&, const BlockState&) = default;
 };

@@ -25,7 +25,7 @@ enum class MoveResult : std::uint8_t {
     Played,    // the turn ran to its end
     Refused,   // the player may not make this move; the board is unchanged
     Endless,   // the move never ends (a block sent round vortices for ever); board undefined
-    Overflow,  // the board ran out of block slots (cloners); board undefined
+    Overflow,  // the board ran out of block slots (copies); board undefined
 };
 
 struct MoveOutcome {
@@ -33,7 +33,7 @@ struct MoveOutcome {
     MoveRefusal refusal = MoveRefusal::None;
     // False only when a played flick may have gone nowhere: the flicked block came to rest
     // where it started and no bot took a round, so the board may be as it was but for the
-    // move count (a painter sent round vortices back to its square has still painted).
+    // move count (a block that paints, sent round and back to its square, has still painted).
     // A search compares only such flicks with where they started.
     bool moved = true;
     bool Played() const { return result == MoveResult::Played; }

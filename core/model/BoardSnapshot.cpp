@@ -52,8 +52,10 @@ std::string Directions(int mask) {
     return text.empty() ? "no direction" : text;
 }
 
-std::string Polarity(int p) {
-    return p > 0 ? "+" : p < 0 ? "-" : "none";
+// A block setting's value as a level file writes it, "none" for a block without it.
+std::string SettingText(const GadgetRow& row, std::uint8_t marks) {
+    const SettingValue* value = SettingValueOf(row, marks);
+    return value ? std::string(value->text) : "none";
 }
 
 std::string Count(int c) {
@@ -62,7 +64,7 @@ std::string Count(int c) {
 
 void CompareBlock(const SnapshotBlock& a, const SnapshotBlock& b, std::vector<std::string>& out) {
     const std::string at = Format("block at ({}, {})", a.column, a.row);
-    auto differ = [&](const char* what, const std::string& physics, const std::string& model) {
+    auto differ = [&](std::string_view what, const std::string& physics, const std::string& model) {
         if (physics != model)
             out.push_back(
                 Format("{}: {} {} in the physics, {} in the model", at, what, physics, model));
@@ -70,9 +72,11 @@ void CompareBlock(const SnapshotBlock& a, const SnapshotBlock& b, std::vector<st
     differ("kind", a.bot ? "bot" : "draggable", b.bot ? "bot" : "draggable");
     differ("rotation", std::to_string(a.rotation * 45), std::to_string(b.rotation * 45));
     differ("count", Count(a.count), Count(b.count));
-    differ("polarity", Polarity(a.polarity), Polarity(b.polarity));
     differ("directions", Directions(a.allow), Directions(b.allow));
-    differ("painter", a.painter ? "yes" : "no", b.painter ? "yes" : "no");
+    for (const GadgetRow& row : kGadgetTable) {
+        if (MarksBlocks(row))
+            differ(row.word, SettingText(row, a.marks), SettingText(row, b.marks));
+    }
 }
 
 // Walks two lists sorted by square together.
@@ -117,9 +121,9 @@ BoardSnapshot Snapshot(const Layout& layout, const Board& board) {
         block.bot = b.Has(BlockState::Bot);
         block.rotation = b.rotation;
         block.count = b.Has(BlockState::Limited) ? b.count : -1;
-        block.polarity = b.Has(BlockState::Positive) ? 1 : b.Has(BlockState::Negative) ? -1 : 0;
         block.allow = block.bot ? -1 : b.allow;
-        block.painter = b.Has(BlockState::Painter);
+        for (const GadgetRow& row : kGadgetTable)
+            block.marks = static_cast<std::uint8_t>(block.marks | (b.flags & SettingFlags(row)));
         s.blocks.push_back(block);
         if (block.bot)
             s.bots.push_back({block.column, block.row, b.heading});

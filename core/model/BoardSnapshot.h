@@ -3,6 +3,7 @@
 // A board written out square by square, in the level file's terms, so that the board model
 // and a level scene can be compared and their differences told to a person.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,9 +17,9 @@ struct SnapshotBlock {
     bool bot = false;
     int rotation = 0;  // eighths counter-clockwise
     int count = -1;    // moves left, -1 for a block without a count
-    int polarity = 0;  // +1, -1, or 0 for a block that does not merge
     int allow = -1;    // direction mask in the block's own frame; -1 for bots
-    bool painter = false;
+    // The BlockState flags of the gadgets it carries by a legend setting.
+    std::uint8_t marks = 0;
     friend bool operator==(const SnapshotBlock&, const SnapshotBlock&) = default;
 };
 

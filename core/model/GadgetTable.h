@@ -15,7 +15,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/model/Board.h"
 
@@ -46,169 +48,177 @@ enum class GadgetPlace : std::uint8_t {
     BlockSetting,  // the legend key `<word>` on a block
 };
 
+// A value a block setting may take in a level file, and the model's BlockState flags it
+// gives the block. `text` is the value as the file writes it: "true" and "false" stand for
+// TOML's booleans, anything else for a string.
+struct SettingValue {
+    std::string_view text;
+    std::uint8_t flags = 0;
+};
+
 struct GadgetRow {
     PuzzleGadget gadget;
     std::string_view name;  // the unlock entry: the word in a level's `gadgets` and the saves
     GadgetPlace place;
     std::string_view word;  // the level file's word (see GadgetPlace)
     // The legend keys that belong to this kind alone (besides `word`).
-    std::array<std::string_view, 3> options;
+    std::array<std::string_view, 3> options{};
     // Rotation pads come in two gadgets told apart by `stopping`; nothing for other kinds.
-    std::optional<bool> stopping;
-    model::PadKind pad;       // the model's pad kind; None for blocks
-    std::uint8_t blockFlags;  // the model's BlockState flags that mark it; 0 for pads
+    std::optional<bool> stopping = std::nullopt;
+    model::PadKind pad = model::PadKind::None;  // the model's pad kind; None for blocks
+    std::uint8_t blockFlags = 0;  // the model's BlockState flags that mark it; 0 for pads
     // An editor's palette entry: the gadget's name for the player and one sentence of what
     // it does (the achievements' title and about, where they have one).
     std::string_view title;
     std::string_view about;
     // Whether a circuit's wire turns pads of this kind on and off.
-    bool wired;
+    bool wired = false;
+    // Whether a pad of this kind turns a block aside or carries it (or its copy) off the
+    // line it came along.
+    bool turnsAside = false;
+    // Whether the gadget brings blocks onto the board besides the level's own: copies, or
+    // the blocks of a trail.
+    bool addsBlocks = false;
+    // A block setting that marks the block with model flags: the values it takes (an
+    // empty text ends the list), whether a bot may carry it as well as a block the player
+    // flicks, and how a message names a block that carries it.
+    std::array<SettingValue, 2> values{};
+    bool onBots = false;
+    std::string_view carrier{};
+    // Pads: what messages call one of them and more than one ("vortex", "vortices").
+    std::string_view one{};
+    std::string_view plural{};
 };
 
 inline constexpr GadgetRow kGadgetTable[] = {
-    {PuzzleGadget::FloorRotateStopping,
-     "FloorRotateStopping",
-     GadgetPlace::Pad,
-     "rotate",
-     {"rotate", "stopping"},
-     true,
-     model::PadKind::Rotate,
-     0,
-     "Turning Stop Pad",
-     "Stops a block that slides onto it and turns it, arrows and all.",
-     true},
-    {PuzzleGadget::BlockZapper,
-     "BlockZapper",
-     GadgetPlace::Pad,
-     "zapper",
-     {"curtain"},
-     std::nullopt,
-     model::PadKind::Zapper,
-     0,
-     "Zapper",
-     "Takes any block that touches it: keep the blocks you need away.",
-     false},
-    {PuzzleGadget::BlockLimited,
-     "BlockLimited",
-     GadgetPlace::BlockSetting,
-     "count",
-     {},
-     std::nullopt,
-     model::PadKind::None,
-     model::BlockState::Limited,
-     "Counting Block",
-     "Moves only as many times as the number on it says.",
-     false},
-    {PuzzleGadget::FloorStop,
-     "FloorStop",
-     GadgetPlace::Pad,
-     "stop",
-     {},
-     std::nullopt,
-     model::PadKind::Stop,
-     0,
-     "Stop Pad",
-     "Stops a block that slides over it, like a wall you can stand on.",
-     false},
-    {PuzzleGadget::FloorRotateNonStopping,
-     "FloorRotateNonStopping",
-     GadgetPlace::Pad,
-     "rotate",
-     {"rotate", "stopping"},
-     false,
-     model::PadKind::Rotate,
-     0,
-     "Turning Pad",
-     "Lets a sliding block pass, and turns only a block that stops on it.",
-     true},
-    {PuzzleGadget::FloorVortex,
-     "FloorVortex",
-     GadgetPlace::Pad,
-     "vortex",
-     {"pair"},
-     std::nullopt,
-     model::PadKind::Vortex,
-     0,
-     "Vortex",
-     "A block that slides in comes out of its partner, still sliding the same way.",
-     true},
-    {PuzzleGadget::BlockDiagonal,
-     "BlockDiagonal",
-     GadgetPlace::BlockSetting,
-     "allow",
-     {},
-     std::nullopt,
-     model::PadKind::None,
-     0,
-     "Diagonal Block",
-     "Slides along the slanted ways its arrows point.",
-     false},
-    {PuzzleGadget::FloorCloner,
-     "FloorCloner",
-     GadgetPlace::Pad,
-     "cloner",
-     {"pair"},
-     std::nullopt,
-     model::PadKind::Cloner,
-     0,
-     "Cloner",
-     "Catches a block that slides onto it and makes a copy of it on its partner.",
-     false},
-    {PuzzleGadget::BlockBot,
-     "BlockBot",
-     GadgetPlace::Block,
-     "bot",
-     {"heading", "turn", "order"},
-     std::nullopt,
-     model::PadKind::None,
-     model::BlockState::Bot,
-     "Bot",
-     "Moves by itself after each of your moves, turning at obstacles.",
-     false},
-    {PuzzleGadget::FloorSwitch,
-     "FloorSwitch",
-     GadgetPlace::Pad,
-     "switch",
-     {},
-     std::nullopt,
-     model::PadKind::Switch,
-     0,
-     "Switch",
-     "A block resting on it powers the pads wired to it.",
-     false},
-    {PuzzleGadget::BlockPainter,
-     "BlockPainter",
-     GadgetPlace::BlockSetting,
-     "painter",
-     {},
-     std::nullopt,
-     model::PadKind::None,
-     model::BlockState::Painter,
-     "Painter",
-     "Leaves a trail that covers targets and holds switches down.",
-     false},
-    {PuzzleGadget::BlockMergeable,
-     "BlockMergeable",
-     GadgetPlace::BlockSetting,
-     "polarity",
-     {},
-     std::nullopt,
-     model::PadKind::None,
-     model::BlockState::Positive | model::BlockState::Negative,
-     "Mergeable Block",
-     "A + block and a - block that meet become one, with both sets of arrows.",
-     false},
-    {PuzzleGadget::Quintor,
-     "Quintor",
-     GadgetPlace::Pad,
-     "quintor",
-     {},
-     std::nullopt,
-     model::PadKind::Quintor,
-     0,
-     "Quintor",
-     "The final piece: any block that touches it ends the level.",
-     false},
+    {.gadget = PuzzleGadget::FloorRotateStopping,
+     .name = "FloorRotateStopping",
+     .place = GadgetPlace::Pad,
+     .word = "rotate",
+     .options = {"rotate", "stopping"},
+     .stopping = true,
+     .pad = model::PadKind::Rotate,
+     .title = "Turning Stop Pad",
+     .about = "Stops a block that slides onto it and turns it, arrows and all.",
+     .wired = true,
+     .turnsAside = true,
+     .one = "rotation pad",
+     .plural = "rotation pads"},
+    {.gadget = PuzzleGadget::BlockZapper,
+     .name = "BlockZapper",
+     .place = GadgetPlace::Pad,
+     .word = "zapper",
+     .options = {"curtain"},
+     .pad = model::PadKind::Zapper,
+     .title = "Zapper",
+     .about = "Takes any block that touches it: keep the blocks you need away.",
+     .one = "zapper",
+     .plural = "zappers"},
+    {.gadget = PuzzleGadget::BlockLimited,
+     .name = "BlockLimited",
+     .place = GadgetPlace::BlockSetting,
+     .word = "count",
+     .blockFlags = model::BlockState::Limited,
+     .title = "Counting Block",
+     .about = "Moves only as many times as the number on it says."},
+    {.gadget = PuzzleGadget::FloorStop,
+     .name = "FloorStop",
+     .place = GadgetPlace::Pad,
+     .word = "stop",
+     .pad = model::PadKind::Stop,
+     .title = "Stop Pad",
+     .about = "Stops a block that slides over it, like a wall you can stand on.",
+     .one = "stop pad",
+     .plural = "stop pads"},
+    {.gadget = PuzzleGadget::FloorRotateNonStopping,
+     .name = "FloorRotateNonStopping",
+     .place = GadgetPlace::Pad,
+     .word = "rotate",
+     .options = {"rotate", "stopping"},
+     .stopping = false,
+     .pad = model::PadKind::Rotate,
+     .title = "Turning Pad",
+     .about = "Lets a sliding block pass, and turns only a block that stops on it.",
+     .wired = true,
+     .turnsAside = true,
+     .one = "rotation pad",
+     .plural = "rotation pads"},
+    {.gadget = PuzzleGadget::FloorVortex,
+     .name = "FloorVortex",
+     .place = GadgetPlace::Pad,
+     .word = "vortex",
+     .options = {"pair"},
+     .pad = model::PadKind::Vortex,
+     .title = "Vortex",
+     .about = "A block that slides in comes out of its partner, still sliding the same way.",
+     .wired = true,
+     .turnsAside = true,
+     .one = "vortex",
+     .plural = "vortices"},
+    {.gadget = PuzzleGadget::BlockDiagonal,
+     .name = "BlockDiagonal",
+     .place = GadgetPlace::BlockSetting,
+     .word = "allow",
+     .title = "Diagonal Block",
+     .about = "Slides along the slanted ways its arrows point."},
+    {.gadget = PuzzleGadget::FloorCloner,
+     .name = "FloorCloner",
+     .place = GadgetPlace::Pad,
+     .word = "cloner",
+     .options = {"pair"},
+     .pad = model::PadKind::Cloner,
+     .title = "Cloner",
+     .about = "Catches a block that slides onto it and makes a copy of it on its partner.",
+     .turnsAside = true,
+     .addsBlocks = true,
+     .one = "cloner",
+     .plural = "cloners"},
+    {.gadget = PuzzleGadget::BlockBot,
+     .name = "BlockBot",
+     .place = GadgetPlace::Block,
+     .word = "bot",
+     .options = {"heading", "turn", "order"},
+     .blockFlags = model::BlockState::Bot,
+     .title = "Bot",
+     .about = "Moves by itself after each of your moves, turning at obstacles."},
+    {.gadget = PuzzleGadget::FloorSwitch,
+     .name = "FloorSwitch",
+     .place = GadgetPlace::Pad,
+     .word = "switch",
+     .pad = model::PadKind::Switch,
+     .title = "Switch",
+     .about = "A block resting on it powers the pads wired to it.",
+     .one = "switch",
+     .plural = "switches"},
+    {.gadget = PuzzleGadget::BlockPainter,
+     .name = "BlockPainter",
+     .place = GadgetPlace::BlockSetting,
+     .word = "painter",
+     .blockFlags = model::BlockState::Painter,
+     .title = "Painter",
+     .about = "Leaves a trail that covers targets and holds switches down.",
+     .addsBlocks = true,
+     .values = {{{"true", model::BlockState::Painter}, {"false", 0}}},
+     .onBots = true,
+     .carrier = "a painter block"},
+    {.gadget = PuzzleGadget::BlockMergeable,
+     .name = "BlockMergeable",
+     .place = GadgetPlace::BlockSetting,
+     .word = "polarity",
+     .blockFlags = model::BlockState::Positive | model::BlockState::Negative,
+     .title = "Mergeable Block",
+     .about = "A + block and a - block that meet become one, with both sets of arrows.",
+     .values = {{{"+", model::BlockState::Positive}, {"-", model::BlockState::Negative}}},
+     .carrier = "a block with a polarity"},
+    {.gadget = PuzzleGadget::Quintor,
+     .name = "Quintor",
+     .place = GadgetPlace::Pad,
+     .word = "quintor",
+     .pad = model::PadKind::Quintor,
+     .title = "Quintor",
+     .about = "The final piece: any block that touches it ends the level.",
+     .one = "quintor",
+     .plural = "quintors"},
 };
 
 inline constexpr std::size_t kGadgetCount = std::size(kGadgetTable);
@@ -322,6 +332,71 @@ inline constexpr bool PadTakes(model::PadKind kind, std::string_view key) {
     return false;
 }
 
+// What messages call the pads that take the legend key `key`: "vortices and cloners".
+inline std::string PadsTaking(std::string_view key) {
+    std::vector<std::string_view> names;
+    for (const GadgetRow& row : kGadgetTable) {
+        if (row.place != GadgetPlace::Pad ||
+            std::find(names.begin(), names.end(), row.plural) != names.end())
+            continue;
+        if (std::find(row.options.begin(), row.options.end(), key) != row.options.end())
+            names.push_back(row.plural);
+    }
+    std::string list;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        list += i == 0 ? "" : i + 1 == names.size() ? " and " : ", ";
+        list += names[i];
+    }
+    return list;
+}
+
+// The pad of the final piece, which ends the final level (and has the curtain).
+inline constexpr model::PadKind kFinalePad = RowOf(kCurtainGadget).pad;
+
+// The pad kind the final curtain's pads are: the one that takes the legend key `curtain`.
+inline model::PadKind CurtainPad() {
+    for (const GadgetRow& row : kGadgetTable) {
+        if (row.place == GadgetPlace::Pad && PadTakes(row.pad, "curtain"))
+            return row.pad;
+    }
+    return model::PadKind::None;
+}
+
+// Whether a pad of this kind turns a block aside or carries it off the line it came along.
+inline constexpr bool PadTurnsAside(model::PadKind kind) {
+    for (const GadgetRow& row : kGadgetTable) {
+        if (row.place == GadgetPlace::Pad && row.pad == kind && row.turnsAside)
+            return true;
+    }
+    return false;
+}
+
+// Whether a row's gadget is a block setting that marks blocks with model flags.
+inline constexpr bool MarksBlocks(const GadgetRow& row) {
+    return row.place == GadgetPlace::BlockSetting && !row.values[0].text.empty();
+}
+
+// Every model flag a marking setting's values give.
+inline constexpr std::uint8_t SettingFlags(const GadgetRow& row) {
+    std::uint8_t flags = 0;
+    for (const SettingValue& value : row.values)
+        flags = static_cast<std::uint8_t>(flags | value.flags);
+    return flags;
+}
+
+// The value of a marking setting that gives a block of `flags` its part of them, or
+// nothing for a block that does not carry the setting.
+inline constexpr const SettingValue* SettingValueOf(const GadgetRow& row, std::uint8_t flags) {
+    const std::uint8_t own = flags & SettingFlags(row);
+    if (own == 0)
+        return nullptr;
+    for (const SettingValue& value : row.values) {
+        if (value.flags == own)
+            return &value;
+    }
+    return nullptr;
+}
+
 namespace gadget_table_checks {
 constexpr bool InUnlockOrder() {
     for (std::size_t i = 0; i < kGadgetCount; ++i) {
@@ -331,6 +406,18 @@ constexpr bool InUnlockOrder() {
     return true;
 }
 static_assert(InUnlockOrder(), "the gadget table's rows must follow PuzzleGadget's order");
+// Two marking settings never share a flag, so that a block's flags say which it carries.
+constexpr bool MarksApart() {
+    std::uint8_t seen = 0;
+    for (const GadgetRow& row : kGadgetTable) {
+        if ((seen & SettingFlags(row)) != 0)
+            return false;
+        seen = static_cast<std::uint8_t>(seen | SettingFlags(row));
+    }
+    return true;
+}
+static_assert(MarksApart(), "two block settings give the same model flag");
+static_assert(kFinalePad != model::PadKind::None, "the final piece is a pad");
 }  // namespace gadget_table_checks
 
 }  // namespace glissade

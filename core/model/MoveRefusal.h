@@ -10,7 +10,7 @@ enum class MoveRefusal {
     LevelComplete,       // the level is over
     LevelBusy,           // a turn is still running
     BotBlock,            // bots move by themselves
-    NotPlayerBlock,      // the block has no directions of its own (a painter's trail)
+    NotPlayerBlock,      // the block has no directions of its own (a trail block)
     NoAllowedDirection,  // no allowed direction lies within 90 degrees of the flick
     NoMovesLeft,         // a limited block has used up its moves
 };

@@ -131,7 +131,7 @@ struct Solver::Store {
         return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
     }
     // The most moves one position can have: eight a block, and blocks only come from
-    // cloners.
+    // pads that add them.
     std::size_t movesBound = kMaxBlocks * kDirections;
 
     static Key KeyFor(const Layout& layout, const Board& start) {
@@ -139,7 +139,7 @@ struct Solver::Store {
         bool rotates = false;
         int switchables = 0;
         for (const Pad& pad : layout.pads) {
-            if (pad.kind == PadKind::Zapper || pad.kind == PadKind::Cloner)
+            if (pad.ChangesBlockCount())
                 return k;
             rotates = rotates || pad.kind == PadKind::Rotate;
             switchables = std::max(switchables, pad.switchable + 1);
@@ -158,7 +158,7 @@ struct Solver::Store {
         int bits = 1 + k.switchableBits + k.switchBits;
         for (int i = 0; i < start.blockCount; ++i) {
             const BlockState& b = start.blocks[static_cast<std::size_t>(i)];
-            if (b.Has(BlockState::Bot) || b.Has(BlockState::Painter) || b.Mergeable())
+            if (!b.Plain())
                 return k;
             // A count only goes down; one that never changes needs no bits.
             k.countBits[static_cast<std::size_t>(i)] =
@@ -176,12 +176,12 @@ struct Solver::Store {
 
     void Reset(const Layout& layout, const Board& start, bool withEdges) {
         const std::size_t squares = static_cast<std::size_t>(layout.width * layout.height);
-        // Only a painter paints, and only a painter's copy is a painter: without one at the
-        // start the trails stay empty, and positions need no words for them.
-        bool painter = false;
+        // Only a block that paints lays a trail, and only its copy paints too: without one
+        // at the start the trails stay empty, and positions need no words for them.
+        bool paints = false;
         for (int i = 0; i < start.blockCount; ++i)
-            painter = painter || start.blocks[static_cast<std::size_t>(i)].Has(BlockState::Painter);
-        trailWords = painter ? std::min<std::size_t>((squares + 63) / 64, kTrailWords) : 0;
+            paints = paints || start.blocks[static_cast<std::size_t>(i)].Paints();
+        trailWords = paints ? std::min<std::size_t>((squares + 63) / 64, kTrailWords) : 0;
         const std::size_t lastCount = Count();
         words.clear();
         offset.clear();
@@ -196,10 +196,10 @@ struct Solver::Store {
         const std::size_t shardSlots = slots / kShards;
         key = KeyFor(layout, start);
         keyStart = start;
-        const bool cloners = std::any_of(layout.pads.begin(), layout.pads.end(),
-                                         [](const Pad& p) { return p.kind == PadKind::Cloner; });
+        const bool adding = std::any_of(layout.pads.begin(), layout.pads.end(),
+                                        [](const Pad& p) { return p.AddsBlocks(); });
         movesBound = static_cast<std::size_t>(kDirections) *
-                     (cloners ? kMaxBlocks : std::max<int>(start.blockCount, 1));
+                     (adding ? kMaxBlocks : std::max<int>(start.blockCount, 1));
         // Only the table the search uses is kept; the other one gives its memory back.
         const auto clear = [shardSlots](auto& shards, auto empty) {
             for (auto& shard : shards) {

@@ -94,7 +94,7 @@ class Component {
 // Derive components from this to get copying for free:
 //     class Block : public ComponentBase<Block> { ... };
 // Abstract intermediate classes pass themselves as Base:
-//     class FloorVortex : public ComponentBase<FloorVortex, FloorPair> { ... };
+//     class Portal : public ComponentBase<Portal, Doorway> { ... };
 template <class Derived, class Base = Component>
 class ComponentBase : public Base {
   public:

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <map>
 #include <set>
@@ -11,9 +13,11 @@
 #include "content/ContentError.h"
 #include "content/GadgetScenes.h"
 #include "content/LevelFile.h"
+#include "content/LevelGenerator.h"
 #include "content/SceneBoardSnapshot.h"
 #include "content/pictures/GadgetIcons.h"
 #include "core/Block.h"
+#include "core/IBlockSource.h"
 #include "core/model/GadgetTable.h"
 #include "tests/support/LevelHarness.h"
 
@@ -224,13 +228,12 @@ TEST(GadgetTable, EveryBlockGadgetIsBuiltOntoABlockAndReadBack) {
         ASSERT_NE(carrier, nullptr);
         ASSERT_NE(plain, nullptr);
         LevelBlockEntry entry;
-        EXPECT_FALSE(gadget.carried(entry)) << "a plain entry carries it";
+        EXPECT_FALSE(Carries(entry, row)) << "a plain entry carries it";
         SceneBlockState carried = BlockStateOf(*carrier);
         SceneBlockState bare = BlockStateOf(*plain);
         carried.constrainer = bare.constrainer = nullptr;
-        EXPECT_NE(std::tie(carried.painter, carried.polarity, carried.merged, carried.bot,
-                           carried.limited),
-                  std::tie(bare.painter, bare.polarity, bare.merged, bare.bot, bare.limited))
+        EXPECT_NE(std::tie(carried.marks, carried.merged, carried.bot, carried.limited),
+                  std::tie(bare.marks, bare.merged, bare.bot, bare.limited))
             << "its block reads back as a plain one";
         const BoardModel model = BuildBoardModel(harness.level);
         EXPECT_EQ(model::Differences(SnapshotOfScene(harness.Scene(), harness.level),
@@ -240,6 +243,196 @@ TEST(GadgetTable, EveryBlockGadgetIsBuiltOntoABlockAndReadBack) {
         EXPECT_TRUE(read.board == model.board) << "the board read from the scene differs";
     }
     EXPECT_FALSE(seen.empty());
+}
+
+// The text of a setting's value as a level file writes it.
+std::string ValueText(const SettingValue& value) {
+    const bool boolean = value.text == "true" || value.text == "false";
+    return boolean ? std::string(value.text) : Quoted(value.text);
+}
+
+// Every block setting that marks a block: each of its values reads into the entry's marks,
+// builds into the model's flags, is named back by the row, goes onto the scene's block
+// and reads back from it; a bot may carry it or is refused it, as its row says; and every
+// gadget's legend keys are keys a legend entry may have.
+TEST(GadgetTable, EveryMarkingSettingCarriesEachOfItsValuesThroughAndBack) {
+    const GameAssets& assets = ShippedAssets();
+    const int schemes = static_cast<int>(assets.colorSchemeManager->colorSchemes.size());
+    int marking = 0;
+    for (const GadgetRow& row : kGadgetTable) {
+        if (!MarksBlocks(row))
+            continue;
+        ++marking;
+        SCOPED_TRACE(std::string(row.name));
+        EXPECT_EQ(row.place, GadgetPlace::BlockSetting);
+        EXPECT_EQ(SettingFlags(row), row.blockFlags);
+        EXPECT_FALSE(row.carrier.empty());
+        const auto scene =
+            std::find_if(BlockGadgetScenes().begin(), BlockGadgetScenes().end(),
+                         [&](const BlockGadgetScene& entry) { return entry.gadget == row.gadget; });
+        ASSERT_NE(scene, BlockGadgetScenes().end()) << "no scene entry for this block setting";
+        for (const SettingValue& value : row.values) {
+            if (value.text.empty())
+                continue;
+            SCOPED_TRACE(std::string(value.text));
+            const std::string legend =
+                fmt::format("g = {{ block = \"draggable\", {} = {} }}", row.word, ValueText(value));
+            const std::string text =
+                SampleText({"#####\n#a.g#\n#####\n", legend, 'g'}, Quoted(row.name));
+            const LevelData level = ParseLevel(text, "sample.toml", schemes, LevelUse::RuleBoard);
+            const auto entry =
+                std::find_if(level.blocks.begin(), level.blocks.end(), [](const auto& b) {
+                    return b.square == Square{3, 1};
+                });
+            ASSERT_NE(entry, level.blocks.end());
+            EXPECT_EQ(entry->marks, value.flags);
+            EXPECT_EQ(Carries(*entry, row), value.flags != 0);
+            const BoardModel model = BuildBoardModel(level);
+            const int block = model.board.BlockOn(model.layout.Square(3, 1));
+            ASSERT_GE(block, 0);
+            EXPECT_EQ(model.board.blocks[static_cast<std::size_t>(block)].flags & SettingFlags(row),
+                      value.flags);
+            EXPECT_EQ(SettingValueOf(row, value.flags), value.flags != 0 ? &value : nullptr);
+
+            LevelHarness harness(text);
+            harness.Step();
+            const Block* carrier = nullptr;
+            harness.Scene().VisitEntities([&](engine::Entity& e) {
+                if (const Block* b = e.GetComponent<Block>();
+                    b && harness.level.SquareAt(e.Position()) == Square{3, 1})
+                    carrier = b;
+                return true;
+            });
+            ASSERT_NE(carrier, nullptr);
+            const SceneBlockState state = BlockStateOf(*carrier);
+            EXPECT_EQ(state.marks & SettingFlags(row), value.flags);
+            EXPECT_EQ(scene->modelFlags(state), value.flags);
+            EXPECT_EQ(ModelMarks(state) & SettingFlags(row), value.flags);
+
+            // On a bot.
+            const std::string onBot = fmt::format(
+                "g = {{ block = \"bot\", heading = 180, {} = {} }}", row.word, ValueText(value));
+            const std::string botText = SampleText({"#####\n#a.g#\n#####\n", onBot, 'g'},
+                                                   Quoted(row.name) + ", \"BlockBot\"");
+            if (row.onBots) {
+                const LevelData bots =
+                    ParseLevel(botText, "sample.toml", schemes, LevelUse::RuleBoard);
+                EXPECT_EQ(bots.blocks.back().marks, value.flags);
+            } else {
+                try {
+                    ParseLevel(botText, "sample.toml", schemes, LevelUse::RuleBoard);
+                    ADD_FAILURE() << "a bot carried a setting its row keeps off bots";
+                } catch (const ContentError& e) {
+                    EXPECT_NE(std::string(e.what()).find("is for blocks the player flicks"),
+                              std::string::npos)
+                        << e.what();
+                }
+            }
+        }
+    }
+    EXPECT_GT(marking, 0);
+    for (const BlockGadgetScene& scene : BlockGadgetScenes())
+        EXPECT_TRUE(MarksBlocks(RowOf(scene.gadget))) << NameOf(scene.gadget);
+
+    // Every row's word and options are legend keys: a misspelt one is refused as unknown,
+    // theirs never are.
+    for (const GadgetRow& row : kGadgetTable) {
+        std::vector<std::string_view> keys(row.options.begin(), row.options.end());
+        if (row.place == GadgetPlace::BlockSetting)
+            keys.push_back(row.word);
+        for (std::string_view key : keys) {
+            if (key.empty())
+                continue;
+            const std::string text =
+                SampleText({"#####\n#a.g#\n#####\n",
+                            fmt::format("g = {{ block = \"draggable\", {} = [] }}", key), 'g'},
+                           Quoted(row.name));
+            try {
+                ParseLevel(text, "sample.toml", schemes, LevelUse::RuleBoard);
+            } catch (const ContentError& e) {
+                EXPECT_EQ(std::string(e.what()).find("unknown key"), std::string::npos)
+                    << key << ": " << e.what();
+            }
+        }
+    }
+}
+
+// Every pad kind says what it does, and the level reader, the generator, the model and the
+// scene all do as it says: a pad that turns a block aside cannot stand in the final
+// curtain's way, a pad that adds blocks is a block source in the scene and in the model,
+// the final piece alone adds its ending to the level, and every pad has its names for
+// messages.
+TEST(GadgetTable, EveryPadKindDoesWhatItsRowSays) {
+    const GameAssets& assets = ShippedAssets();
+    const int schemes = static_cast<int>(assets.colorSchemeManager->colorSchemes.size());
+    const std::string finale = std::string(NameOf(kCurtainGadget));
+    EXPECT_EQ(CurtainPad(), RowOf(PuzzleGadget::BlockZapper).pad);
+    for (const GadgetRow& row : kGadgetTable) {
+        if (row.place != GadgetPlace::Pad)
+            continue;
+        SCOPED_TRACE(std::string(row.name));
+        EXPECT_FALSE(row.one.empty());
+        EXPECT_FALSE(row.plural.empty());
+        for (std::string_view option : row.options) {
+            if (!option.empty()) {
+                EXPECT_NE(PadsTaking(option).find(row.plural), std::string::npos) << option;
+            }
+        }
+        model::Pad pad;
+        pad.kind = row.pad;
+        pad.stopping = row.stopping.value_or(false);
+        EXPECT_EQ(pad.AddsBlocks(), row.addsBlocks);
+        EXPECT_EQ(PadTurnsAside(row.pad), row.turnsAside);
+        // The final piece's ending is added to the level once its blocks are in.
+        if (row.pad == kFinalePad) {
+            EXPECT_NE(PadSceneOf(row.pad)->addToLevel, nullptr);
+        }
+
+        // In the scene: a block source where the row adds blocks.
+        const Sample& sample = Samples().at(row.gadget);
+        LevelHarness harness(SampleText(sample, Quoted(row.name)));
+        harness.Step();
+        int sources = 0;
+        harness.Scene().VisitEntities([&](engine::Entity& entity) {
+            if (PadStateOf(entity) && entity.GetComponent<IBlockSource>()) {
+                EXPECT_TRUE(entity.GetComponent<IBlockSource>()->FedByAnyBlock());
+                ++sources;
+            }
+            return true;
+        });
+        EXPECT_EQ(sources > 0, row.addsBlocks);
+
+        // In the final curtain's way: the curtain pushes the block on the final piece's
+        // square down through the pad to the curtain below.
+        if (row.pad == kFinalePad || row.pad == CurtainPad())
+            continue;
+        std::string legend(sample.legend);
+        legend += "\nQ = { pad = \"" + std::string(PadWord(kFinalePad)) + "\" }";
+        legend += "\nz = { pad = \"" + std::string(PadWord(CurtainPad())) + "\", curtain = true }";
+        std::string map = PadTakes(row.pad, "pair")
+                              ? "#######\n#aQ...#\n#.g.h.#\n#zzzzz#\n#######\n"
+                              : "#######\n#aQ...#\n#.g...#\n#zzzzz#\n#######\n";
+        if (sample.map.find("circuit") != std::string_view::npos)  // a wire to the pad
+            map += "\"\"\"\ncircuit = \"\"\"\n#######\n#.....#\n#.+...#\n#.....#\n#######\n";
+        const std::string text = LevelText(map, "a = { block = \"draggable\" }\n" + legend,
+                                           Quoted(row.name) + ", " + Quoted(finale));
+        std::string refused;
+        try {
+            ParseLevel(text, "sample.toml", schemes, LevelUse::RuleBoard);
+        } catch (const ContentError& e) {
+            refused = e.what();
+        }
+        if (row.turnsAside) {
+            EXPECT_NE(refused.find("would not reach"), std::string::npos) << refused;
+        } else {
+            EXPECT_EQ(refused, "");
+        }
+        GeneratorOptions options;
+        options.gadgets = {kCurtainGadget, row.gadget};
+        EXPECT_EQ(GeneratorProblem(options).find("cannot go with") != std::string::npos,
+                  row.turnsAside)
+            << GeneratorProblem(options);
+    }
 }
 
 // Every pad kind a level may name has a word that reads back as it.

@@ -96,9 +96,11 @@ std::string Describe(const model::BoardSnapshot& s) {
             text += fmt::format(" r{}", b.rotation * 45);
         if (b.count >= 0)
             text += fmt::format(" n{}", b.count);
-        if (b.polarity != 0)
-            text += b.polarity > 0 ? " +" : " -";
-        if (b.painter)
+        if (b.marks & model::BlockState::Positive)
+            text += " +";
+        if (b.marks & model::BlockState::Negative)
+            text += " -";
+        if (b.marks & model::BlockState::Painter)
             text += " painter";
         if (!b.bot && b.allow != 0x55) {
             std::string dirs;

@@ -334,7 +334,7 @@ TEST(BlockPainter, LevelFileFaultsNameTheFileLineAndColumn) {
         ParseLevel(text("\"BlockPainter\"", "P = { block = \"draggable\", painter = true }\n"),
                    "good.toml", 6, LevelUse::RuleBoard);
     ASSERT_EQ(level.blocks.size(), 1u);
-    EXPECT_TRUE(level.blocks[0].painter);
+    EXPECT_EQ(level.blocks[0].marks, model::BlockState::Painter);
 }
 
 }  // namespace

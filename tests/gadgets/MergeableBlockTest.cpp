@@ -224,7 +224,7 @@ TEST(MergeableBlock, LevelFileFaultsNameTheFileLineAndColumn) {
     const LevelData level =
         ParseLevel(text("\"BlockMergeable\"", "a = { block = \"draggable\", polarity = \"-\" }\n"),
                    "good.toml", 6, LevelUse::RuleBoard);
-    EXPECT_EQ(level.blocks.at(0).polarity, -1);
+    EXPECT_EQ(level.blocks.at(0).marks, model::BlockState::Negative);
 }
 
 }  // namespace

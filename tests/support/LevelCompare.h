@@ -21,7 +21,7 @@ inline bool SameBlock(const LevelBlockEntry& a, const LevelBlockEntry& b) {
     };
     return a.kind == b.kind && a.square == b.square && allow(a.allow) == allow(b.allow) &&
            a.count == b.count && a.heading == b.heading && a.turn == b.turn && a.order == b.order &&
-           a.painter == b.painter && a.polarity == b.polarity;
+           a.marks == b.marks;
 }
 
 inline bool SamePad(const LevelPadEntry& a, const LevelPadEntry& b) {

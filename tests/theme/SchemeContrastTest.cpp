@@ -276,9 +276,11 @@ TEST(SchemeContrast, TheGadgetGalleryHoldsEveryGadget) {
     EXPECT_GE(blocks([&](const auto& b) { return draggable(b) && !b.allow.AnyDiagonal(); }), 1);
     EXPECT_GE(blocks([&](const auto& b) { return draggable(b) && b.allow.AnyDiagonal(); }), 1);
     EXPECT_GE(blocks([](const auto& b) { return b.count > 0; }), 1);
-    EXPECT_GE(blocks([](const auto& b) { return b.painter; }), 1);
-    EXPECT_GE(blocks([](const auto& b) { return b.polarity > 0; }), 1);
-    EXPECT_GE(blocks([](const auto& b) { return b.polarity < 0; }), 1);
+    EXPECT_GE(blocks([](const auto& b) { return (b.marks & model::BlockState::Painter) != 0; }), 1);
+    EXPECT_GE(blocks([](const auto& b) { return (b.marks & model::BlockState::Positive) != 0; }),
+              1);
+    EXPECT_GE(blocks([](const auto& b) { return (b.marks & model::BlockState::Negative) != 0; }),
+              1);
     EXPECT_GE(blocks([](const auto& b) { return b.kind == BlockKind::Bot && b.turn > 0; }), 1);
     EXPECT_GE(blocks([](const auto& b) { return b.kind == BlockKind::Bot && b.turn <= 0; }), 1);
 }
