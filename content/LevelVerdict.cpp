@@ -153,7 +153,7 @@ std::vector<BoardFault> CheckBoard(const LevelData& board) {
         error(board.pads[kMaxLevelPads].square,
               fmt::format("a level holds at most {} pads: this is one more", kMaxLevelPads));
 
-    // Pairs: each vortex and cloner needs a partner of its own kind that names it back.
+    // Pairs: each paired pad needs a partner of its own kind that names it back.
     const auto padAt = [&board](Square s) -> const LevelPadEntry* {
         for (const LevelPadEntry& pad : board.pads) {
             if (pad.square == s)
@@ -164,8 +164,8 @@ std::vector<BoardFault> CheckBoard(const LevelData& board) {
     int switches = 0;
     int wired = 0;
     int targets = 0;
-    int quintors = 0;
-    bool makesBlocks = false;  // cloners copy blocks, painters cover targets with trails
+    int finales = 0;
+    bool makesBlocks = false;  // copies, or trails that cover targets
     for (const LevelPadEntry& pad : board.pads) {
         if (PadTakes(pad.kind, "pair")) {
             const LevelPadEntry* partner = padAt(pad.pair);
@@ -192,18 +192,21 @@ std::vector<BoardFault> CheckBoard(const LevelData& board) {
                                           kMaxLevelWiredGadgets));
         if (pad.kind == PadKind::Target)
             ++targets;
-        if (pad.kind == PadKind::Cloner)
+        model::Pad modelPad;
+        modelPad.kind = pad.kind;
+        if (modelPad.AddsBlocks())
             makesBlocks = true;
-        if (pad.kind == PadKind::Quintor && ++quintors == 2)
-            error(pad.square, "a level has one quintor at most: this is its second");
+        if (pad.kind == kFinalePad && ++finales == 2)
+            error(pad.square,
+                  fmt::format("a level has one {} at most: this is its second", KindName(pad)));
     }
     for (const LevelPadEntry& pad : board.pads) {
-        if (pad.curtain && quintors == 0)
-            error(pad.square,
-                  "a curtain zapper needs a quintor on the board: only the final "
-                  "curtain fades it in");
+        if (pad.curtain && finales == 0)
+            error(pad.square, fmt::format("a curtain {} needs a {} on the board: only the final "
+                                          "curtain fades it in",
+                                          KindName(pad), NameOf(kFinalePad)));
     }
-    if (targets == 0 && quintors == 0)
+    if (targets == 0 && finales == 0)
         error(std::nullopt, "the board has no target, so it can never be solved: place one");
     int flickable = 0;
     int blocks = 0;
@@ -225,7 +228,7 @@ std::vector<BoardFault> CheckBoard(const LevelData& board) {
         error(std::nullopt,
               "the board has no block for the player to flick (bots move only after the "
               "player's moves)");
-    if (!makesBlocks && targets > blocks && quintors == 0)
+    if (!makesBlocks && targets > blocks && finales == 0)
         warn(std::nullopt, fmt::format("{} targets but only {} block{}: a target that stays "
                                        "switched on can never be covered",
                                        targets, blocks, blocks == 1 ? "" : "s"));
@@ -288,7 +291,7 @@ std::string SearchVerdict::Text() const {
 }
 
 // Positions are packed one after another: a word with the block count and flags, one with
-// the wires and switches, a word per block and, where a painter can paint, the trails. Two
+// the wires and switches, a word per block and, where a block can leave a trail, the trails. Two
 // positions are the same exactly when SamePosition says so; what SamePosition leaves out
 // (the bots' round, the move count) is kept beside, from where the position was first met.
 struct VerdictSearch::Store {
@@ -413,12 +416,11 @@ VerdictSearch::VerdictSearch(BoardModel model, std::size_t mostPositions)
     s.limit = std::max<std::size_t>(mostPositions, 1);
     s.verdict.limit = s.limit;
     const model::Board& start = s.model.board;
-    bool painter = false;
+    bool trails = false;
     for (int i = 0; i < start.blockCount; ++i)
-        painter =
-            painter || start.blocks[static_cast<std::size_t>(i)].Has(model::BlockState::Painter);
+        trails = trails || start.blocks[static_cast<std::size_t>(i)].Paints();
     const auto squares = static_cast<std::size_t>(s.model.layout.width * s.model.layout.height);
-    s.trailWords = painter ? std::min<std::size_t>((squares + 63) / 64, model::kTrailWords) : 0;
+    s.trailWords = trails ? std::min<std::size_t>((squares + 63) / 64, model::kTrailWords) : 0;
     s.slots.assign(1u << 10, 0u);
     s.Pack(start);
     bool fresh = false;
