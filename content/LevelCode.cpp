@@ -76,15 +76,24 @@ std::uint32_t Crc32(const std::vector<std::uint8_t>& bytes) {
     return ~crc;
 }
 
-// The pad kinds by their number in a code. New kinds go at the end: a number, once given,
-// never changes.
-constexpr std::array<std::string_view, 8> kPadCodeWords = {"target", "stop",   "zapper", "rotate",
-                                                           "switch", "vortex", "cloner", "quintor"};
-
+// A pad kind's number in a code: its gadget table row's (0 for targets).
 std::optional<int> PadCodeNumber(PadKind kind) {
-    for (std::size_t i = 0; i < kPadCodeWords.size(); ++i) {
-        if (PadKindWorded(kPadCodeWords[i]) == kind)
-            return static_cast<int>(i);
+    if (kind == PadKind::Target)
+        return 0;
+    for (const GadgetRow& row : kGadgetTable) {
+        if (row.place == GadgetPlace::Pad && row.pad == kind)
+            return row.code;
+    }
+    return std::nullopt;
+}
+
+// The pad kind of a code's number, or nothing.
+std::optional<PadKind> PadOfCodeNumber(int number) {
+    if (number == 0)
+        return PadKind::Target;
+    for (const GadgetRow& row : kGadgetTable) {
+        if (row.place == GadgetPlace::Pad && row.code == number)
+            return row.pad;
     }
     return std::nullopt;
 }
@@ -95,20 +104,12 @@ constexpr std::array<bool AllowedDirections::*, 8> kAllowBits = {
     &AllowedDirections::left,     &AllowedDirections::upRight, &AllowedDirections::downRight,
     &AllowedDirections::downLeft, &AllowedDirections::upLeft};
 
+// A block's byte: these bits, and those of its marks (each marking value's `codeBit` in
+// the gadget table: 2, 4 and 8 so far).
 enum BlockFlag : std::uint8_t {
     kBot = 1,
-    kPainter = 2,
-    kPositive = 4,
-    kNegative = 8,
     kCounted = 16,
     kOrdered = 32,
-};
-// A block's marks (the model's flags its settings give) and the code's bits for them: the
-// code keeps its own numbers whatever the model's flags become.
-constexpr std::pair<std::uint8_t, std::uint8_t> kMarkBits[] = {
-    {model::BlockState::Painter, kPainter},
-    {model::BlockState::Positive, kPositive},
-    {model::BlockState::Negative, kNegative},
 };
 constexpr std::uint8_t kPadKindMask = 15;
 constexpr std::uint8_t kPadStopping = 16;
@@ -402,9 +403,10 @@ std::string EncodeLevelCode(const LevelData& level) {
         body.Varint(floorOf(block.square));
         const bool bot = block.kind == BlockKind::Bot;
         std::uint8_t flags = bot ? kBot : 0;
-        for (const auto& [mark, bit] : kMarkBits) {
-            if (block.marks & mark)
-                flags |= bit;
+        for (const GadgetRow& row : kGadgetTable) {
+            if (const SettingValue* value =
+                    MarksBlocks(row) ? SettingValueOf(row, block.marks) : nullptr)
+                flags |= value->codeBit;
         }
         if (!bot && block.count > 0)
             flags |= kCounted;
@@ -602,15 +604,23 @@ LevelData DecodeLevelCode(std::string_view text, int schemeCount) {
         block.square = square();
         const int bits = in.Byte();
         const bool botBits = (bits & kBot) != 0;
-        const bool wrongKind =
-            botBits ? (bits & (kPositive | kNegative | kCounted)) != 0 : (bits & kOrdered) != 0;
-        if (bits & ~63 || ((bits & kPositive) && (bits & kNegative)) || wrongKind)
+        bool wrongKind = botBits ? (bits & kCounted) != 0 : (bits & kOrdered) != 0;
+        int known = kBot | kCounted | kOrdered;
+        for (const GadgetRow& row : kGadgetTable) {
+            int values = 0;  // a setting takes one of its values at most
+            for (const SettingValue& value : row.values) {
+                known |= value.codeBit;
+                if (value.codeBit == 0 || (bits & value.codeBit) == 0)
+                    continue;
+                ++values;
+                block.marks = static_cast<std::uint8_t>(block.marks | value.flags);
+                wrongKind = wrongKind || (botBits && !row.onBots);
+            }
+            wrongKind = wrongKind || values > 1;
+        }
+        if (bits & ~known || wrongKind)
             Refuse("the code is damaged: a block's settings make no sense");
         block.kind = bits & kBot ? BlockKind::Bot : BlockKind::Draggable;
-        for (const auto& [mark, bit] : kMarkBits) {
-            if (bits & bit)
-                block.marks = static_cast<std::uint8_t>(block.marks | mark);
-        }
         if (block.kind == BlockKind::Bot) {
             const int way = in.Byte();
             if ((way >> 3) > 16)
@@ -643,10 +653,10 @@ LevelData DecodeLevelCode(std::string_view text, int schemeCount) {
         LevelPadEntry pad;
         pad.square = square();
         const int kind = in.Byte();
-        const std::size_t number = static_cast<std::size_t>(kind & kPadKindMask);
-        if (kind & ~(kPadKindMask | kPadStopping | kPadCurtain) || number >= kPadCodeWords.size())
+        const std::optional<PadKind> padKind = PadOfCodeNumber(kind & kPadKindMask);
+        if (kind & ~(kPadKindMask | kPadStopping | kPadCurtain) || !padKind)
             Refuse("the code is damaged: a pad is of no kind the game knows");
-        pad.kind = *PadKindWorded(kPadCodeWords[number]);
+        pad.kind = *padKind;
         pad.stopping = (kind & kPadStopping) != 0;
         pad.curtain = (kind & kPadCurtain) != 0;
         if ((pad.stopping && !PadTakes(pad.kind, "stopping")) ||

@@ -54,6 +54,7 @@ enum class GadgetPlace : std::uint8_t {
 struct SettingValue {
     std::string_view text;
     std::uint8_t flags = 0;
+    std::uint8_t codeBit = 0;  // the value's bit in a level code's block byte; 0 for none
 };
 
 struct GadgetRow {
@@ -67,6 +68,9 @@ struct GadgetRow {
     std::optional<bool> stopping = std::nullopt;
     model::PadKind pad = model::PadKind::None;  // the model's pad kind; None for blocks
     std::uint8_t blockFlags = 0;  // the model's BlockState flags that mark it; 0 for pads
+    // Pads: the kind's number in a level code (targets have 0). A number, once given, never
+    // changes: codes already shared must read the same.
+    std::uint8_t code = 0;
     // An editor's palette entry: the gadget's name for the player and one sentence of what
     // it does (the achievements' title and about, where they have one).
     std::string_view title;
@@ -98,6 +102,7 @@ inline constexpr GadgetRow kGadgetTable[] = {
      .options = {"rotate", "stopping"},
      .stopping = true,
      .pad = model::PadKind::Rotate,
+     .code = 3,
      .title = "Turning Stop Pad",
      .about = "Stops a block that slides onto it and turns it, arrows and all.",
      .wired = true,
@@ -110,6 +115,7 @@ inline constexpr GadgetRow kGadgetTable[] = {
      .word = "zapper",
      .options = {"curtain"},
      .pad = model::PadKind::Zapper,
+     .code = 2,
      .title = "Zapper",
      .about = "Takes any block that touches it: keep the blocks you need away.",
      .one = "zapper",
@@ -126,6 +132,7 @@ inline constexpr GadgetRow kGadgetTable[] = {
      .place = GadgetPlace::Pad,
      .word = "stop",
      .pad = model::PadKind::Stop,
+     .code = 1,
      .title = "Stop Pad",
      .about = "Stops a block that slides over it, like a wall you can stand on.",
      .one = "stop pad",
@@ -137,6 +144,7 @@ inline constexpr GadgetRow kGadgetTable[] = {
      .options = {"rotate", "stopping"},
      .stopping = false,
      .pad = model::PadKind::Rotate,
+     .code = 3,
      .title = "Turning Pad",
      .about = "Lets a sliding block pass, and turns only a block that stops on it.",
      .wired = true,
@@ -149,6 +157,7 @@ inline constexpr GadgetRow kGadgetTable[] = {
      .word = "vortex",
      .options = {"pair"},
      .pad = model::PadKind::Vortex,
+     .code = 5,
      .title = "Vortex",
      .about = "A block that slides in comes out of its partner, still sliding the same way.",
      .wired = true,
@@ -167,6 +176,7 @@ inline constexpr GadgetRow kGadgetTable[] = {
      .word = "cloner",
      .options = {"pair"},
      .pad = model::PadKind::Cloner,
+     .code = 6,
      .title = "Cloner",
      .about = "Catches a block that slides onto it and makes a copy of it on its partner.",
      .turnsAside = true,
@@ -186,6 +196,7 @@ inline constexpr GadgetRow kGadgetTable[] = {
      .place = GadgetPlace::Pad,
      .word = "switch",
      .pad = model::PadKind::Switch,
+     .code = 4,
      .title = "Switch",
      .about = "A block resting on it powers the pads wired to it.",
      .one = "switch",
@@ -198,7 +209,7 @@ inline constexpr GadgetRow kGadgetTable[] = {
      .title = "Painter",
      .about = "Leaves a trail that covers targets and holds switches down.",
      .addsBlocks = true,
-     .values = {{{"true", model::BlockState::Painter}, {"false", 0}}},
+     .values = {{{"true", model::BlockState::Painter, 2}, {"false", 0}}},
      .onBots = true,
      .carrier = "a painter block"},
     {.gadget = PuzzleGadget::BlockMergeable,
@@ -208,13 +219,14 @@ inline constexpr GadgetRow kGadgetTable[] = {
      .blockFlags = model::BlockState::Positive | model::BlockState::Negative,
      .title = "Mergeable Block",
      .about = "A + block and a - block that meet become one, with both sets of arrows.",
-     .values = {{{"+", model::BlockState::Positive}, {"-", model::BlockState::Negative}}},
+     .values = {{{"+", model::BlockState::Positive, 4}, {"-", model::BlockState::Negative, 8}}},
      .carrier = "a block with a polarity"},
     {.gadget = PuzzleGadget::Quintor,
      .name = "Quintor",
      .place = GadgetPlace::Pad,
      .word = "quintor",
      .pad = model::PadKind::Quintor,
+     .code = 7,
      .title = "Quintor",
      .about = "The final piece: any block that touches it ends the level.",
      .one = "quintor",
@@ -417,6 +429,35 @@ constexpr bool MarksApart() {
     return true;
 }
 static_assert(MarksApart(), "two block settings give the same model flag");
+// Every pad kind has a level code number of its own (0 is the target's); the rows of one
+// kind share it.
+constexpr bool PadCodesApart() {
+    for (const GadgetRow& a : kGadgetTable) {
+        if (a.place != GadgetPlace::Pad)
+            continue;
+        if (a.code == 0)
+            return false;
+        for (const GadgetRow& b : kGadgetTable) {
+            if (b.place == GadgetPlace::Pad && (a.pad == b.pad) != (a.code == b.code))
+                return false;
+        }
+    }
+    return true;
+}
+static_assert(PadCodesApart(), "two pad kinds share a level code number, or one has none");
+// The values of marking settings have level code bits of their own.
+constexpr bool MarkCodeBitsApart() {
+    std::uint8_t seen = 0;
+    for (const GadgetRow& row : kGadgetTable) {
+        for (const SettingValue& value : row.values) {
+            if ((value.flags != 0) != (value.codeBit != 0) || (seen & value.codeBit) != 0)
+                return false;
+            seen = static_cast<std::uint8_t>(seen | value.codeBit);
+        }
+    }
+    return true;
+}
+static_assert(MarkCodeBitsApart(), "a marking value lacks a level code bit, or shares one");
 static_assert(kFinalePad != model::PadKind::None, "the final piece is a pad");
 }  // namespace gadget_table_checks
 
