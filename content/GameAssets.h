@@ -5,6 +5,7 @@
 
 #include "core/InteractionSettings.h"
 #include "core/MoveRecorder.h"
+#include "editor/EditorDesk.h"
 #include "menus/MakerLinks.h"
 #include "theme/ColorSchemeManager.h"
 #include "theme/PatternSchemeManager.h"
@@ -29,6 +30,8 @@ struct GameAssets {
     std::shared_ptr<IReportSender> reportSender;
     // The settings screen's links.
     std::shared_ptr<const MakerLinks> makerLinks;
+    // The level editor's board and its history, kept for the run between scenes.
+    std::shared_ptr<EditorDesk> editorDesk = std::make_shared<EditorDesk>();
 };
 
 // The folder holding levels, schemes and settings: $GLISSADE_CONTENT when set, else the

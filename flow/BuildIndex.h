@@ -13,5 +13,9 @@ inline constexpr int kCreditsBuildIndex = 3;
 inline constexpr int kTestSceneBuildIndex = 4;  // the scene that carries the level testers
 inline constexpr int kResetBuildIndex = 5;
 inline constexpr int kFirstLevelBuildIndex = 6;
+// The level editor and the board it plays in Test stand below zero, apart from the
+// catalogue's numbering.
+inline constexpr int kEditorBuildIndex = -2;
+inline constexpr int kEditorTestBuildIndex = -3;
 
 }  // namespace glissade

@@ -33,6 +33,10 @@ void MainMenu::GoToProgressMenu() {
     Load(kProgressBuildIndex);
 }
 
+void MainMenu::GoToEditor() {
+    Load(kEditorBuildIndex);
+}
+
 void MainMenu::GoToCreditsMenu() {
     Load(kCreditsBuildIndex);
 }

@@ -257,6 +257,19 @@ void BuildHomeScreen(engine::Scene& scene, const GameAssets& assets) {
     auto& progress = AddMenuButton(scene, progressHolder, "Progress Button", "Progress", {0, 0},
                                    kHeaderButtonSize);
 
+    // Create, the level editor: at the top right, beside the game's name; turned, under
+    // Progress and Settings.
+    engine::Entity& createHolder = scene.CreateEntity("Create", &header);
+    auto& createRect = createHolder.AddComponent<engine::RectTransform>();
+    createRect.Place({1, 1}, {1, 1}, {-36, -36}, kHeaderButtonSize);
+    layout.Add(createRect, RectPlacement::At(middle, middle, {0, -390}, kHeaderButtonSize));
+    auto& create =
+        AddMenuButton(scene, createHolder, "Create Button", "Create", {0, 0}, kHeaderButtonSize);
+    create.Click.Subscribe([menu = engine::HandleTo(screen.mainMenu)] {
+        if (MainMenu* live = menu.Get())
+            live->GoToEditor();
+    });
+
     // Continue: the next level to solve, in the highlight, the way on.
     const engine::Vec2 continueSize{560, kContinueHeight};
     engine::Entity& continueHolder = scene.CreateEntity("Continue", &headerBand);

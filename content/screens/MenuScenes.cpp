@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/screens/CreditsScreen.h"
+#include "content/screens/EditorScreen.h"
 #include "content/screens/HomeScreen.h"
 #include "content/screens/ProgressScreen.h"
 #include "content/screens/ResetScreen.h"
@@ -11,12 +12,13 @@
 
 namespace glissade {
 
-const std::array<MenuScene, 5> kMenuScenes = {{
+const std::array<MenuScene, 6> kMenuScenes = {{
     {"home", kHomeBuildIndex, BuildHomeScreen},
     {"settings", kSettingsBuildIndex, BuildSettingsScreen},
     {"progress", kProgressBuildIndex, BuildProgressScreen},
     {"credits", kCreditsBuildIndex, BuildCreditsScreen},
     {"reset", kResetBuildIndex, BuildResetScreen},
+    {"editor", kEditorBuildIndex, BuildEditorScreen},
 }};
 
 std::optional<int> MenuSceneBuildIndex(std::string_view name) {

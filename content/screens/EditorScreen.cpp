@@ -1,0 +1,352 @@
+#include "content/screens/EditorScreen.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "content/EditorBoardView.h"
+#include "content/EditorLevel.h"
+#include "content/LevelSceneBuilder.h"
+#include "content/pictures/GadgetIcons.h"
+#include "content/pictures/PadPictures.h"
+#include "content/templates/MenuScreenTemplate.h"
+#include "content/templates/UiPanel.h"
+#include "editor/LevelEditor.h"
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/GridLayout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIButton.h"
+#include "engine/ui/UIImage.h"
+#include "engine/ui/UIText.h"
+#include "flow/BuildIndex.h"
+#include "flow/SceneManager.h"
+#include "input/CrossPlatformTouch.h"
+#include "menus/TurnedLayout.h"
+#include "progress/GameSession.h"
+#include "theme/FloorAreaCamera.h"
+#include "theme/SchemeInk.h"
+#include "theme/UIColorSetter.h"
+
+namespace glissade {
+
+namespace {
+
+// Canvas units, upright (1080 wide); turned, the side columns are kSideColumn wide.
+constexpr float kToolbarHeight = 126 + 110 + 30;
+constexpr float kLowerHeight = 420;  // the verdict and the settings panel
+constexpr float kPaletteHeight = 420;
+constexpr float kSideColumn = 640;
+constexpr engine::Vec2 kToolCell{170, 128};
+constexpr engine::Vec2 kSettingSize{500, 104};
+
+engine::UIText& AddLine(engine::Scene& scene, engine::Entity& parent, const char* name,
+                        float fontSize, engine::Color colour) {
+    engine::Entity& entity = scene.CreateEntity(name, &parent);
+    entity.AddComponent<engine::RectTransform>();
+    auto& text = entity.AddComponent<engine::UIText>("", fontSize);
+    text.color = colour;
+    text.wrap = true;
+    text.autoSize = true;
+    text.minFontSize = fontSize * 0.6f;
+    text.maxFontSize = fontSize;
+    return text;
+}
+
+// A tool's icon: the gadget's own, or the picture of what the tool draws.
+std::pair<std::string, engine::Color> ToolIcon(const EditorTool& tool, const ColorScheme& scheme) {
+    switch (tool.kind) {
+        case ToolKind::Wall:
+            return {kWallPicture, scheme.wall};
+        case ToolKind::Floor:
+            return {kFloorPicture, engine::Lerp(scheme.floor, scheme.UI, 0.25f)};
+        case ToolKind::Erase:
+            return {"", scheme.UI};
+        case ToolKind::Wire:
+            return {WirePictureName(5), scheme.switchOn};
+        case ToolKind::Block:
+        case ToolKind::Pad:
+            break;
+    }
+    if (tool.gadget)
+        return {GadgetIconName(*tool.gadget), scheme.UI};
+    if (tool.kind == ToolKind::Block)
+        return {"block", scheme.block};
+    return {kTargetPicture, scheme.target};
+}
+
+// What the editor plays in Test: the board as a level, with leaving back to the editor.
+// The run's save game never hears of it; a solve is kept on the desk for Save.
+void RegisterTestLevel(engine::Engine& engine, const GameAssets& assets,
+                       std::shared_ptr<EditorDesk> desk) {
+    auto level = std::make_shared<LevelData>(LevelFromDraft(desk->draft));
+    level->reference.levelSceneBuildIndex = kEditorTestBuildIndex;
+    auto played = std::make_shared<GameAssets>(assets);
+    played->session = nullptr;
+    played->reportSender = nullptr;
+    engine.RegisterScene(
+        kEditorTestBuildIndex, "editor-test",
+        [level = std::shared_ptr<const LevelData>(level), played, desk,
+         draft = desk->draft](engine::Scene& scene) {
+            BuildLevelScene(scene, level, *played);
+            SceneManager* manager = scene.FindObjectOfType<SceneManager>();
+            if (!manager)
+                return;
+            manager->leaveBuildIndex = kEditorBuildIndex;
+            manager->CompletionShown.Subscribe([desk, draft, m = engine::HandleTo(manager)](bool) {
+                desk->solved = draft;
+                if (const SceneManager* live = m.Get())
+                    desk->solvedMoves = live->CompletionMoveCount();
+            });
+        });
+}
+
+}  // namespace
+
+void BuildEditorScreen(engine::Scene& scene, const GameAssets& assets) {
+    engine::Scene::Batch batch(scene);
+    std::shared_ptr<EditorDesk> desk = assets.editorDesk;
+    if (!desk)
+        desk = std::make_shared<EditorDesk>();
+    const auto& schemes = assets.colorSchemeManager->colorSchemes;
+    if (desk->draft.scheme < 0 || desk->draft.scheme >= static_cast<int>(schemes.size()))
+        desk->draft.scheme = 0;
+    const ColorScheme& scheme = schemes.at(static_cast<std::size_t>(desk->draft.scheme));
+
+    MenuScreen screen = AddMenuScreen(scene, assets, "Create");
+    TurnedLayout& layout = *screen.layout;
+    if (engine::Entity* cameraEntity = scene.Find("Main Camera")) {
+        auto* camera = cameraEntity->GetComponent<engine::Camera>();
+        camera->backgroundColor = LevelBackdrop(scheme);
+        camera->orthographicSize = static_cast<float>(EditorDraft::kMaxSide);
+        cameraEntity->AddComponent<FloorAreaCamera>();
+    }
+
+    engine::Entity& input = scene.CreateEntity("Input");
+    auto& touch = input.AddComponent<CrossPlatformTouch>();
+    auto& editor = screen.canvas->AddComponent<LevelEditor>();
+    editor.desk = desk;
+    editor.colorSchemeManager = assets.colorSchemeManager;
+    editor.touch = engine::HandleTo(&touch);
+    std::shared_ptr<GameSession> session = assets.session;
+    editor.unlocked = [session](PuzzleGadget gadget) {
+        // Without a player (a tool's run) every gadget is there.
+        return !session || session->AchievementUnlocked(gadget);
+    };
+    editor.palette = EditorPalette(editor.unlocked);
+
+    engine::Entity& content = *screen.content;
+    const engine::Color ink = scheme.UI;
+    const engine::Color card = engine::Lerp(scheme.floor, engine::Color::White(), 0.6f);
+
+    // Test at the right of the title band, in the highlight: the way on.
+    if (engine::Entity* band = scene.Find("Title Band")) {
+        engine::Entity& holder = scene.CreateEntity("Test", band);
+        holder.AddComponent<engine::RectTransform>().Place({1, 0.5f}, {1, 0.5f}, {-40, 0},
+                                                           {240, kMenuButtonMinHeight});
+        auto& test =
+            AddMenuButton(scene, holder, "Test Button", "Test", {0, 0}, {240, kMenuButtonMinHeight},
+                          scheme.UIHighlight, engine::Color::White());
+        test.Click.Subscribe([e = engine::HandleTo(&editor)] {
+            if (LevelEditor* live = e.Get())
+                live->Test();
+        });
+    }
+
+    // The toolbar: undo, redo, colours and save; under it the board's size.
+    engine::Entity& toolbar = scene.CreateEntity("Toolbar", &content);
+    auto& toolbarRect = toolbar.AddComponent<engine::RectTransform>();
+    toolbarRect.BandAlongTop(kToolbarHeight);
+    layout.Add(toolbarRect, {{0, 1}, {0, 1}, {0, -kToolbarHeight}, {kSideColumn, 0}});
+    auto button = [&](engine::Entity& parent, const char* name, const char* caption,
+                      engine::Vec2 at, engine::Vec2 size, auto action) -> engine::UIButton& {
+        engine::UIButton& made = AddMenuButton(scene, parent, name, caption, at, size);
+        made.Click.Subscribe([e = engine::HandleTo(&editor), action] {
+            if (LevelEditor* live = e.Get())
+                action(*live);
+        });
+        return made;
+    };
+    engine::Entity& topRow = scene.CreateEntity("Top Row", &toolbar);
+    topRow.AddComponent<engine::RectTransform>().BandAlongTop(126, 10);
+    const engine::Vec2 wide{240, 126};
+    editor.undoButton = engine::HandleTo(&button(topRow, "Undo Button", "Undo", {-3 * 130, 0}, wide,
+                                                 [](LevelEditor& e) { e.Undo(); }));
+    editor.redoButton = engine::HandleTo(
+        &button(topRow, "Redo Button", "Redo", {-130, 0}, wide, [](LevelEditor& e) { e.Redo(); }));
+    button(topRow, "Colours Button", "Colours", {130, 0}, wide,
+           [](LevelEditor& e) { e.NextScheme(); });
+    editor.saveButton = engine::HandleTo(&button(topRow, "Save Button", "Save", {3 * 130, 0}, wide,
+                                                 [](LevelEditor& e) { e.Save(); }));
+    engine::Entity& sizeRow = scene.CreateEntity("Size Row", &toolbar);
+    sizeRow.AddComponent<engine::RectTransform>().BandAlongTop(110, 146);
+    const engine::Vec2 small{190, 110};
+    button(sizeRow, "Fewer Columns", "- Column", {-430, 0}, small,
+           [](LevelEditor& e) { e.Resize(-1, 0); });
+    button(sizeRow, "More Columns", "+ Column", {-230, 0}, small,
+           [](LevelEditor& e) { e.Resize(1, 0); });
+    button(sizeRow, "Fewer Rows", "- Row", {230, 0}, small,
+           [](LevelEditor& e) { e.Resize(0, -1); });
+    button(sizeRow, "More Rows", "+ Row", {430, 0}, small, [](LevelEditor& e) { e.Resize(0, 1); });
+    engine::UIText& size = AddLine(scene, sizeRow, "Size", 56, ink);
+    size.bold = true;
+    size.wrap = false;
+    size.GetEntity().GetComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, {0.5f, 0.5f},
+                                                                  {0, 0}, {250, 100});
+    editor.sizeText = engine::HandleTo(&size);
+    // Turned, the two rows are narrower: their buttons close up.
+    layout.afterLayOut =
+        [top = engine::HandleTo(topRow.GetComponent<engine::RectTransform>()),
+         rows = engine::HandleTo(sizeRow.GetComponent<engine::RectTransform>())](bool turned) {
+            const float squeeze = turned ? 0.56f : 1.0f;
+            for (const auto& row : {top, rows}) {
+                engine::RectTransform* rect = row.Get();
+                if (!rect)
+                    continue;
+                rect->scale = {squeeze, squeeze};
+            }
+        };
+
+    // The board's room.
+    engine::Entity& viewport = scene.CreateEntity("Board Viewport", &content);
+    viewport.SetTag(FloorAreaCamera::playViewportTag);
+    auto& viewportRect = viewport.AddComponent<engine::RectTransform>();
+    viewportRect.Stretch(20, kLowerHeight + kPaletteHeight + 10, 20, kToolbarHeight + 10);
+    layout.Add(viewportRect, RectPlacement::Stretched(kSideColumn + 20, 20, kSideColumn + 20, 20));
+
+    // The verdict and the message line, then the panel of the piece selected.
+    engine::Entity& lower = scene.CreateEntity("Lower", &content);
+    auto& lowerRect = lower.AddComponent<engine::RectTransform>();
+    lowerRect.anchorMin = {0, 0};
+    lowerRect.anchorMax = {1, 0};
+    lowerRect.offsetMin = {0, kPaletteHeight};
+    lowerRect.offsetMax = {0, kPaletteHeight + kLowerHeight};
+    layout.Add(lowerRect, {{0, 0}, {0, 1}, {0, 0}, {kSideColumn, -kToolbarHeight}});
+    engine::UIText& verdict = AddLine(scene, lower, "Verdict", 44, ink);
+    verdict.bold = true;
+    verdict.GetEntity().GetComponent<engine::RectTransform>()->Stretch(30, kLowerHeight - 70, 30,
+                                                                       0);
+    editor.verdictText = engine::HandleTo(&verdict);
+    engine::UIText& message = AddLine(scene, lower, "Message", 38, ink);
+    message.GetEntity().GetComponent<engine::RectTransform>()->Stretch(30, kLowerHeight - 130, 30,
+                                                                       70);
+    editor.messageText = engine::HandleTo(&message);
+
+    engine::Entity& panel = scene.CreateEntity("Settings Panel", &lower);
+    panel.AddComponent<engine::RectTransform>().Stretch(20, 10, 20, 140);
+    AddUiPanel(panel, card, 36);
+    engine::UIText& panelTitle = AddLine(scene, panel, "Piece", 40, ink);
+    panelTitle.bold = true;
+    panelTitle.GetEntity().GetComponent<engine::RectTransform>()->Stretch(24, 200, 24, 6);
+    editor.panelTitle = engine::HandleTo(&panelTitle);
+    engine::Entity& lines = scene.CreateEntity("Settings", &panel);
+    lines.AddComponent<engine::RectTransform>().Stretch(10, 6, 10, 70);
+    auto& linesGrid = lines.AddComponent<engine::GridLayout>();
+    linesGrid.cellSize = kSettingSize;
+    linesGrid.spacing = {12, 12};
+    linesGrid.alignment = {0.5f, 1};
+    for (int i = 0; i < LevelEditor::kSettingLines; ++i) {
+        engine::UIButton& line = AddMenuButton(scene, lines, "Setting", "", {0, 0}, kSettingSize);
+        line.Click.Subscribe([e = engine::HandleTo(&editor), i] {
+            if (LevelEditor* live = e.Get())
+                live->StepSetting(i);
+        });
+        editor.settingButtons.push_back(engine::HandleTo(&line));
+        auto* words = line.GetEntity().FindChild("Caption")->GetComponent<engine::UIText>();
+        words->minFontSize = 24;
+        editor.settingTexts.push_back(engine::HandleTo(words));
+    }
+
+    // The palette: a tile for each tool, the one in hand ringed.
+    engine::Entity& palette = scene.CreateEntity("Palette", &content);
+    auto& paletteRect = palette.AddComponent<engine::RectTransform>();
+    paletteRect.anchorMin = {0, 0};
+    paletteRect.anchorMax = {1, 0};
+    paletteRect.offsetMin = {0, 0};
+    paletteRect.offsetMax = {0, kPaletteHeight};
+    layout.Add(paletteRect, {{1, 0}, {1, 1}, {-kSideColumn, 0}, {0, 0}});
+    auto& grid = palette.AddComponent<engine::GridLayout>();
+    grid.cellSize = kToolCell;
+    grid.spacing = {6, 6};
+    grid.alignment = {0.5f, 0.5f};
+    for (std::size_t i = 0; i < editor.palette.size(); ++i) {
+        const EditorTool& tool = editor.palette[i];
+        engine::Entity& tile = scene.CreateEntity("Tool " + tool.caption, &palette);
+        tile.AddComponent<engine::RectTransform>().Place({0, 1}, {0, 1}, {0, 0}, kToolCell);
+        engine::Entity& ring = scene.CreateEntity("In Hand", &tile);
+        ring.AddComponent<engine::RectTransform>().Stretch(-5, -5, -5, -5);
+        AddUiPanel(ring, scheme.UIHighlight, 26).raycastTarget = false;
+        editor.toolMarks.push_back(engine::HandleTo(ring.GetComponent<engine::UIImage>()));
+        engine::Entity& face = scene.CreateEntity("Face", &tile);
+        face.AddComponent<engine::RectTransform>().Stretch();
+        AddUiPanel(face, card, 22);
+        auto& pick = face.AddComponent<engine::UIButton>();
+        pick.Click.Subscribe([e = engine::HandleTo(&editor), i] {
+            if (LevelEditor* live = e.Get())
+                live->SelectTool(static_cast<int>(i));
+        });
+        const auto [picture, colour] = ToolIcon(tool, scheme);
+        if (!picture.empty()) {
+            engine::Entity& icon = scene.CreateEntity("Icon", &face);
+            icon.AddComponent<engine::RectTransform>().Place({0.5f, 1}, {0.5f, 1}, {0, -8},
+                                                             {64, 64});
+            auto& image = icon.AddComponent<engine::UIImage>(picture, colour);
+            image.preserveAspect = true;
+            image.raycastTarget = false;
+        }
+        engine::UIText& caption = AddLine(scene, face, "Caption", 30, ink);
+        caption.text = tool.caption;
+        caption.bold = true;
+        caption.minFontSize = 20;
+        caption.GetEntity().GetComponent<engine::RectTransform>()->Stretch(
+            6, 4, 6, picture.empty() ? 4 : 74);
+    }
+
+    // The board itself, drawn anew after each edit.
+    auto shown = std::make_shared<engine::Handle<engine::Entity>>();
+    auto viewAssets = std::make_shared<GameAssets>(assets);
+    editor.showBoard = [&scene, shown, viewAssets](const EditorDraft& draft, int selected) {
+        if (engine::Entity* old = shown->Get()) {
+            old->SetActive(false);
+            scene.Destroy(*old);
+        }
+        const LevelData level = LevelFromDraft(draft);
+        const auto& all = viewAssets->colorSchemeManager->colorSchemes;
+        const ColorScheme& colours = all.at(static_cast<std::size_t>(draft.scheme));
+        std::optional<Square> mark;
+        if (selected >= 0)
+            mark = Square{draft.ColumnOf(selected), draft.RowOf(selected)};
+        engine::Entity& board = BuildEditorBoard(scene, level, colours, *viewAssets, mark, {});
+        *shown = engine::HandleTo(&board);
+        if (engine::Entity* camera = scene.Find("Main Camera")) {
+            if (auto* fit = camera->GetComponent<FloorAreaCamera>())
+                fit->runOnce = false;
+        }
+    };
+    editor.verdictLine = [desk] {
+        if (auto why = WhyNotPlayable(desk->draft))
+            return *why;
+        if (desk->Solved())
+            return "Solved in " + std::to_string(desk->solvedMoves) + " moves: ready to save";
+        return std::string("Ready to test: solve it in Test to save it");
+    };
+    editor.test = [desk, e = engine::HandleTo(&editor), testAssets = viewAssets]() -> std::string {
+        if (auto why = WhyNotPlayable(desk->draft))
+            return *why;
+        LevelEditor* live = e.Get();
+        if (!live)
+            return "";
+        RegisterTestLevel(live->GetEngine(), *testAssets, desk);
+        live->GetEngine().LoadScene(kEditorTestBuildIndex);
+        return "";
+    };
+    editor.save = [desk]() -> std::string {
+        if (!desk->Solved())
+            return "Solve it in Test first: only a board that has been solved can be saved";
+        return "Saved";
+    };
+}
+
+}  // namespace glissade
