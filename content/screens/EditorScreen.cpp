@@ -34,13 +34,23 @@ namespace glissade {
 
 namespace {
 
-// Canvas units, upright (1080 wide); turned, the side columns are kSideColumn wide.
-constexpr float kToolbarHeight = 126 + 110 + 30;
-constexpr float kLowerHeight = 420;  // the verdict and the settings panel
-constexpr float kPaletteHeight = 420;
+// Canvas units, upright (1080 x 1920 and more); turned (1920 x 1080), the toolbar and the
+// panel stand in a column at the left and the palette in one at the right, kSideColumn
+// wide each, with the board between them.
+constexpr engine::Vec2 kBarCell{200, kMenuButtonMinHeight};
+constexpr engine::Vec2 kBarCellTurned{196, kMenuButtonMinHeight};
+constexpr float kBarSpacing = 6;
+constexpr float kToolbarHeight = 2 * (kMenuButtonMinHeight + 2 * kBarSpacing);
+constexpr float kToolbarHeightTurned = 2 * kToolbarHeight;
+constexpr float kVerdictHeight = 130;
+constexpr float kPanelHeight = 380;
+constexpr float kPanelHeightTurned = 356;
+constexpr float kLowerHeight = kVerdictHeight + kPanelHeight;
+constexpr float kPaletteHeight = 3 * 134 + 16;
 constexpr float kSideColumn = 640;
 constexpr engine::Vec2 kToolCell{170, 128};
-constexpr engine::Vec2 kSettingSize{500, 104};
+constexpr engine::Vec2 kSettingSize{500, kMenuButtonMinHeight};
+constexpr engine::Vec2 kSettingSizeTurned{290, kMenuButtonMinHeight};
 
 engine::UIText& AddLine(engine::Scene& scene, engine::Entity& parent, const char* name,
                         float fontSize, engine::Color colour) {
@@ -155,94 +165,97 @@ void BuildEditorScreen(engine::Scene& scene, const GameAssets& assets) {
         });
     }
 
-    // The toolbar: undo, redo, colours and save; under it the board's size.
+    // The toolbar: undo, redo, colours and save; under it the board's size. Upright each
+    // group is a row across the screen; turned, they wrap in the left column.
     engine::Entity& toolbar = scene.CreateEntity("Toolbar", &content);
     auto& toolbarRect = toolbar.AddComponent<engine::RectTransform>();
     toolbarRect.BandAlongTop(kToolbarHeight);
-    layout.Add(toolbarRect, {{0, 1}, {0, 1}, {0, -kToolbarHeight}, {kSideColumn, 0}});
+    layout.Add(toolbarRect, {{0, 1}, {0, 1}, {0, -kToolbarHeightTurned}, {kSideColumn, 0}});
     auto button = [&](engine::Entity& parent, const char* name, const char* caption,
-                      engine::Vec2 at, engine::Vec2 size, auto action) -> engine::UIButton& {
-        engine::UIButton& made = AddMenuButton(scene, parent, name, caption, at, size);
+                      auto action) -> engine::UIButton& {
+        engine::UIButton& made = AddMenuButton(scene, parent, name, caption, {0, 0}, kBarCell);
         made.Click.Subscribe([e = engine::HandleTo(&editor), action] {
             if (LevelEditor* live = e.Get())
                 action(*live);
         });
         return made;
     };
-    engine::Entity& topRow = scene.CreateEntity("Top Row", &toolbar);
-    topRow.AddComponent<engine::RectTransform>().BandAlongTop(126, 10);
-    const engine::Vec2 wide{240, 126};
-    editor.undoButton = engine::HandleTo(&button(topRow, "Undo Button", "Undo", {-3 * 130, 0}, wide,
-                                                 [](LevelEditor& e) { e.Undo(); }));
+    auto row = [&](const char* name) -> engine::GridLayout& {
+        engine::Entity& entity = scene.CreateEntity(name, &toolbar);
+        entity.AddComponent<engine::RectTransform>();
+        auto& grid = entity.AddComponent<engine::GridLayout>();
+        grid.cellSize = kBarCell;
+        grid.spacing = {kBarSpacing, kBarSpacing};
+        grid.alignment = {0.5f, 0.5f};
+        return grid;
+    };
+    engine::GridLayout& topRow = row("Top Row");
+    editor.undoButton = engine::HandleTo(
+        &button(topRow.GetEntity(), "Undo Button", "Undo", [](LevelEditor& e) { e.Undo(); }));
     editor.redoButton = engine::HandleTo(
-        &button(topRow, "Redo Button", "Redo", {-130, 0}, wide, [](LevelEditor& e) { e.Redo(); }));
-    button(topRow, "Colours Button", "Colours", {130, 0}, wide,
-           [](LevelEditor& e) { e.NextScheme(); });
-    editor.saveButton = engine::HandleTo(&button(topRow, "Save Button", "Save", {3 * 130, 0}, wide,
-                                                 [](LevelEditor& e) { e.Save(); }));
-    engine::Entity& sizeRow = scene.CreateEntity("Size Row", &toolbar);
-    sizeRow.AddComponent<engine::RectTransform>().BandAlongTop(110, 146);
-    const engine::Vec2 small{190, 110};
-    button(sizeRow, "Fewer Columns", "- Column", {-430, 0}, small,
+        &button(topRow.GetEntity(), "Redo Button", "Redo", [](LevelEditor& e) { e.Redo(); }));
+    button(topRow.GetEntity(), "Colours Button", "Colours", [](LevelEditor& e) { e.NextScheme(); });
+    editor.saveButton = engine::HandleTo(
+        &button(topRow.GetEntity(), "Save Button", "Save", [](LevelEditor& e) { e.Save(); }));
+    engine::GridLayout& sizeRow = row("Size Row");
+    button(sizeRow.GetEntity(), "Fewer Columns", "- Column",
            [](LevelEditor& e) { e.Resize(-1, 0); });
-    button(sizeRow, "More Columns", "+ Column", {-230, 0}, small,
-           [](LevelEditor& e) { e.Resize(1, 0); });
-    button(sizeRow, "Fewer Rows", "- Row", {230, 0}, small,
-           [](LevelEditor& e) { e.Resize(0, -1); });
-    button(sizeRow, "More Rows", "+ Row", {430, 0}, small, [](LevelEditor& e) { e.Resize(0, 1); });
-    engine::UIText& size = AddLine(scene, sizeRow, "Size", 56, ink);
+    button(sizeRow.GetEntity(), "More Columns", "+ Column", [](LevelEditor& e) { e.Resize(1, 0); });
+    engine::UIText& size = AddLine(scene, sizeRow.GetEntity(), "Size", 56, ink);
     size.bold = true;
     size.wrap = false;
-    size.GetEntity().GetComponent<engine::RectTransform>()->Place({0.5f, 0.5f}, {0.5f, 0.5f},
-                                                                  {0, 0}, {250, 100});
     editor.sizeText = engine::HandleTo(&size);
-    // Turned, the two rows are narrower: their buttons close up.
-    layout.afterLayOut =
-        [top = engine::HandleTo(topRow.GetComponent<engine::RectTransform>()),
-         rows = engine::HandleTo(sizeRow.GetComponent<engine::RectTransform>())](bool turned) {
-            const float squeeze = turned ? 0.56f : 1.0f;
-            for (const auto& row : {top, rows}) {
-                engine::RectTransform* rect = row.Get();
-                if (!rect)
-                    continue;
-                rect->scale = {squeeze, squeeze};
-            }
-        };
+    button(sizeRow.GetEntity(), "Fewer Rows", "- Row", [](LevelEditor& e) { e.Resize(0, -1); });
+    button(sizeRow.GetEntity(), "More Rows", "+ Row", [](LevelEditor& e) { e.Resize(0, 1); });
+    const float rowHeight = kBarCell.y + 2 * kBarSpacing;
+    auto& topRect = *topRow.GetEntity().GetComponent<engine::RectTransform>();
+    topRect.BandAlongTop(rowHeight);
+    layout.Add(topRect, {{0, 1}, {1, 1}, {0, -2 * rowHeight}, {0, 0}});
+    auto& sizeRect = *sizeRow.GetEntity().GetComponent<engine::RectTransform>();
+    sizeRect.BandAlongTop(rowHeight, rowHeight);
+    layout.Add(sizeRect, {{0, 1}, {1, 1}, {0, -4 * rowHeight}, {0, -2 * rowHeight}});
 
-    // The board's room.
+    // The board's room; turned, between the columns, over the verdict.
     engine::Entity& viewport = scene.CreateEntity("Board Viewport", &content);
     viewport.SetTag(FloorAreaCamera::playViewportTag);
     auto& viewportRect = viewport.AddComponent<engine::RectTransform>();
     viewportRect.Stretch(20, kLowerHeight + kPaletteHeight + 10, 20, kToolbarHeight + 10);
-    layout.Add(viewportRect, RectPlacement::Stretched(kSideColumn + 20, 20, kSideColumn + 20, 20));
+    layout.Add(viewportRect, RectPlacement::Stretched(kSideColumn + 20, kVerdictHeight + 10,
+                                                      kSideColumn + 20, 20));
 
-    // The verdict and the message line, then the panel of the piece selected.
-    engine::Entity& lower = scene.CreateEntity("Lower", &content);
-    auto& lowerRect = lower.AddComponent<engine::RectTransform>();
-    lowerRect.anchorMin = {0, 0};
-    lowerRect.anchorMax = {1, 0};
-    lowerRect.offsetMin = {0, kPaletteHeight};
-    lowerRect.offsetMax = {0, kPaletteHeight + kLowerHeight};
-    layout.Add(lowerRect, {{0, 0}, {0, 1}, {0, 0}, {kSideColumn, -kToolbarHeight}});
-    engine::UIText& verdict = AddLine(scene, lower, "Verdict", 44, ink);
+    // The verdict and the message line under the board.
+    engine::Entity& verdictBand = scene.CreateEntity("Verdict Band", &content);
+    auto& verdictRect = verdictBand.AddComponent<engine::RectTransform>();
+    verdictRect.anchorMin = {0, 0};
+    verdictRect.anchorMax = {1, 0};
+    verdictRect.offsetMin = {0, kPaletteHeight + kPanelHeight};
+    verdictRect.offsetMax = {0, kPaletteHeight + kPanelHeight + kVerdictHeight};
+    layout.Add(verdictRect, {{0, 0}, {1, 0}, {kSideColumn, 0}, {-kSideColumn, kVerdictHeight}});
+    engine::UIText& verdict = AddLine(scene, verdictBand, "Verdict", 44, ink);
     verdict.bold = true;
-    verdict.GetEntity().GetComponent<engine::RectTransform>()->Stretch(30, kLowerHeight - 70, 30,
+    verdict.GetEntity().GetComponent<engine::RectTransform>()->Stretch(30, kVerdictHeight / 2, 30,
                                                                        0);
     editor.verdictText = engine::HandleTo(&verdict);
-    engine::UIText& message = AddLine(scene, lower, "Message", 38, ink);
-    message.GetEntity().GetComponent<engine::RectTransform>()->Stretch(30, kLowerHeight - 130, 30,
-                                                                       70);
+    engine::UIText& message = AddLine(scene, verdictBand, "Message", 38, ink);
+    message.GetEntity().GetComponent<engine::RectTransform>()->Stretch(30, 0, 30,
+                                                                       kVerdictHeight / 2);
     editor.messageText = engine::HandleTo(&message);
 
-    engine::Entity& panel = scene.CreateEntity("Settings Panel", &lower);
-    panel.AddComponent<engine::RectTransform>().Stretch(20, 10, 20, 140);
+    // The panel of the piece selected; turned, under the toolbar.
+    engine::Entity& panel = scene.CreateEntity("Settings Panel", &content);
+    auto& panelRect = panel.AddComponent<engine::RectTransform>();
+    panelRect.anchorMin = {0, 0};
+    panelRect.anchorMax = {1, 0};
+    panelRect.offsetMin = {20, kPaletteHeight + 6};
+    panelRect.offsetMax = {-20, kPaletteHeight + kPanelHeight - 6};
+    layout.Add(panelRect, {{0, 0}, {0, 0}, {20, 2}, {kSideColumn - 20, kPanelHeightTurned}});
     AddUiPanel(panel, card, 36);
     engine::UIText& panelTitle = AddLine(scene, panel, "Piece", 40, ink);
     panelTitle.bold = true;
-    panelTitle.GetEntity().GetComponent<engine::RectTransform>()->Stretch(24, 200, 24, 6);
+    panelTitle.GetEntity().GetComponent<engine::RectTransform>()->BandAlongTop(70, 6);
     editor.panelTitle = engine::HandleTo(&panelTitle);
     engine::Entity& lines = scene.CreateEntity("Settings", &panel);
-    lines.AddComponent<engine::RectTransform>().Stretch(10, 6, 10, 70);
+    lines.AddComponent<engine::RectTransform>().Stretch(10, 6, 10, 74);
     auto& linesGrid = lines.AddComponent<engine::GridLayout>();
     linesGrid.cellSize = kSettingSize;
     linesGrid.spacing = {12, 12};
@@ -255,9 +268,18 @@ void BuildEditorScreen(engine::Scene& scene, const GameAssets& assets) {
         });
         editor.settingButtons.push_back(engine::HandleTo(&line));
         auto* words = line.GetEntity().FindChild("Caption")->GetComponent<engine::UIText>();
-        words->minFontSize = 24;
         editor.settingTexts.push_back(engine::HandleTo(words));
     }
+    // Turned, the columns are narrower: the bars wrap and the settings stand closer.
+    layout.afterLayOut = [top = engine::HandleTo(&topRow), sizes = engine::HandleTo(&sizeRow),
+                          settings = engine::HandleTo(&linesGrid)](bool turned) {
+        for (const auto& grid : {top, sizes}) {
+            if (engine::GridLayout* live = grid.Get())
+                live->cellSize = turned ? kBarCellTurned : kBarCell;
+        }
+        if (engine::GridLayout* live = settings.Get())
+            live->cellSize = turned ? kSettingSizeTurned : kSettingSize;
+    };
 
     // The palette: a tile for each tool, the one in hand ringed.
     engine::Entity& palette = scene.CreateEntity("Palette", &content);
@@ -296,10 +318,11 @@ void BuildEditorScreen(engine::Scene& scene, const GameAssets& assets) {
             image.preserveAspect = true;
             image.raycastTarget = false;
         }
-        engine::UIText& caption = AddLine(scene, face, "Caption", 30, ink);
+        // Named apart from a menu button's caption: the tile is told by its icon first.
+        engine::UIText& caption = AddLine(scene, face, "Name", 32, ink);
         caption.text = tool.caption;
         caption.bold = true;
-        caption.minFontSize = 20;
+        caption.minFontSize = 22;
         caption.GetEntity().GetComponent<engine::RectTransform>()->Stretch(
             6, 4, 6, picture.empty() ? 4 : 74);
     }

@@ -240,8 +240,8 @@ TEST_P(HomeGridTurns, TheHomeGridFollowsEveryTurnAndResize) {
     for (const Screen& screen : kTurns) {
         game.SetScreen(screen);
         game.ExpectTilesReachable(screen.name);
-        // The header's buttons, and Continue under them.
-        EXPECT_EQ(game.ExpectButtonsReachable(screen.name), 4) << screen.name;
+        // The header's buttons (Progress, Settings, Create), and Continue under them.
+        EXPECT_EQ(game.ExpectButtonsReachable(screen.name), 5) << screen.name;
     }
 }
 
@@ -251,8 +251,8 @@ INSTANTIATE_TEST_SUITE_P(ScreenChange, HomeGridTurns,
 
 TEST(ScreenChange, EveryMenuScreenFollowsEveryTurnAndResize) {
     Game game;
-    for (const int screenIndex :
-         {kSettingsBuildIndex, kProgressBuildIndex, kCreditsBuildIndex, kResetBuildIndex}) {
+    for (const int screenIndex : {kSettingsBuildIndex, kProgressBuildIndex, kCreditsBuildIndex,
+                                  kResetBuildIndex, kEditorBuildIndex}) {
         game.SetScreen(kPhonePortrait);
         game.Open(screenIndex);
         ASSERT_EQ(game.engine.CurrentScene().BuildIndex(), screenIndex);
@@ -362,8 +362,9 @@ TEST(ScreenChange, EveryMenuButtonIsFingerSizedWithItsCaptionWholeAndLegibleEith
     ASSERT_TRUE(fonts.measure);
 
     Game game;
-    for (const int screenIndex : {game.scenes->startBuildIndex, kSettingsBuildIndex,
-                                  kProgressBuildIndex, kCreditsBuildIndex, kResetBuildIndex}) {
+    for (const int screenIndex :
+         {game.scenes->startBuildIndex, kSettingsBuildIndex, kProgressBuildIndex,
+          kCreditsBuildIndex, kResetBuildIndex, kEditorBuildIndex}) {
         game.SetScreen(kPhonePortrait);
         game.Open(screenIndex);
         ASSERT_EQ(game.engine.CurrentScene().BuildIndex(), screenIndex);
