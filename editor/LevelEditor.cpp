@@ -54,8 +54,13 @@ void LevelEditor::NextScheme() {
 }
 
 void LevelEditor::StepSetting(int line) {
-    if (!desk || desk->selected < 0)
+    if (!desk)
         return;
+    if (desk->selected < 0) {
+        if (line == 0)
+            NextScheme();
+        return;
+    }
     const EditorDraft before = desk->draft;
     if (glissade::StepSetting(desk->draft, desk->selected, line, unlocked)) {
         desk->history.Record(before);
@@ -255,9 +260,10 @@ void LevelEditor::Refresh() {
         desk->selected = -1;
     if (showBoard)
         showBoard(desk->draft, desk->selected);
-    if (engine::UIText* text = sizeText.Get())
-        text->text =
-            std::to_string(desk->draft.Width()) + " x " + std::to_string(desk->draft.Height());
+    if (engine::UIText* text = columnsText.Get())
+        text->text = std::to_string(desk->draft.Width()) + " wide";
+    if (engine::UIText* text = rowsText.Get())
+        text->text = std::to_string(desk->draft.Height()) + " high";
     if (engine::UIButton* button = undoButton.Get())
         button->SetInteractable(desk->history.CanUndo());
     if (engine::UIButton* button = redoButton.Get())
@@ -272,12 +278,15 @@ void LevelEditor::RefreshPanel() {
     }
     const int selected = desk->selected;
     std::vector<DraftSetting> settings;
-    if (selected >= 0)
+    if (selected >= 0) {
         settings = SettingsAt(desk->draft, selected, unlocked);
+    } else if (const glissade::ColorScheme* scheme = FindColorScheme()) {
+        settings.push_back({"Colours", scheme->Name});
+    }
     if (engine::UIText* title = panelTitle.Get()) {
         if (selected < 0) {
             title->text = palette.at(static_cast<std::size_t>(desk->tool)).caption +
-                          ": tap or drag on the board; hold a piece for its settings";
+                          ": tap or drag; hold a piece to set it";
         } else {
             title->text = PieceName(desk->draft, selected) +
                           (settings.empty() ? std::string(": nothing to set") : std::string());
@@ -292,9 +301,13 @@ void LevelEditor::RefreshPanel() {
         if (!shown)
             continue;
         button->SetInteractable(settings[i].steps);
+        if (i < settingLabels.size()) {
+            if (engine::UIText* text = settingLabels[i].Get())
+                text->text = settings[i].label;
+        }
         if (i < settingTexts.size()) {
             if (engine::UIText* text = settingTexts[i].Get())
-                text->text = settings[i].label + ": " + settings[i].value;
+                text->text = settings[i].value;
         }
     }
 }

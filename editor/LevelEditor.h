@@ -55,8 +55,11 @@ class LevelEditor : public engine::ComponentBase<LevelEditor>, public IColorSche
     engine::Handle<engine::UIText> verdictText;
     engine::Handle<engine::UIText> messageText;
     engine::Handle<engine::UIText> panelTitle;
-    engine::Handle<engine::UIText> sizeText;
+    engine::Handle<engine::UIText> columnsText;
+    engine::Handle<engine::UIText> rowsText;
+    // The panel's lines: each a button with what it sets and how it stands.
     std::vector<engine::Handle<engine::UIButton>> settingButtons;
+    std::vector<engine::Handle<engine::UIText>> settingLabels;
     std::vector<engine::Handle<engine::UIText>> settingTexts;
     std::vector<engine::Handle<engine::UIImage>> toolMarks;  // one a tool, shown on the one in hand
     engine::Handle<engine::UIButton> undoButton;
@@ -71,6 +74,8 @@ class LevelEditor : public engine::ComponentBase<LevelEditor>, public IColorSche
     void Resize(int columns, int rows);
     // The next colour scheme of the list for the board.
     void NextScheme();
+    // Steps the panel's line on: a setting of the piece selected, or with none selected
+    // the board's own (its colours).
     void StepSetting(int line);
     void Test();
     void Save();

@@ -38,10 +38,13 @@ namespace {
 // panel stand in a column at the left and the palette in one at the right, kSideColumn
 // wide each, with the board between them.
 constexpr engine::Vec2 kBarCell{200, kMenuButtonMinHeight};
-constexpr engine::Vec2 kBarCellTurned{196, kMenuButtonMinHeight};
+constexpr engine::Vec2 kWideCell{300, kMenuButtonMinHeight};
+constexpr engine::Vec2 kWideCellTurned{206, kMenuButtonMinHeight};
+constexpr engine::Vec2 kSizeCell{160, kMenuButtonMinHeight};
+constexpr engine::Vec2 kSizeCellTurned{206, kMenuButtonMinHeight};
 constexpr float kBarSpacing = 6;
 constexpr float kToolbarHeight = 2 * (kMenuButtonMinHeight + 2 * kBarSpacing);
-constexpr float kToolbarHeightTurned = 2 * kToolbarHeight;
+constexpr float kToolbarHeightTurned = 3 * (kMenuButtonMinHeight + 2 * kBarSpacing);
 constexpr float kVerdictHeight = 130;
 constexpr float kPanelHeight = 380;
 constexpr float kPanelHeightTurned = 356;
@@ -190,30 +193,34 @@ void BuildEditorScreen(engine::Scene& scene, const GameAssets& assets) {
         return grid;
     };
     engine::GridLayout& topRow = row("Top Row");
+    topRow.cellSize = kWideCell;
     editor.undoButton = engine::HandleTo(
         &button(topRow.GetEntity(), "Undo Button", "Undo", [](LevelEditor& e) { e.Undo(); }));
     editor.redoButton = engine::HandleTo(
         &button(topRow.GetEntity(), "Redo Button", "Redo", [](LevelEditor& e) { e.Redo(); }));
-    button(topRow.GetEntity(), "Colours Button", "Colours", [](LevelEditor& e) { e.NextScheme(); });
     editor.saveButton = engine::HandleTo(
         &button(topRow.GetEntity(), "Save Button", "Save", [](LevelEditor& e) { e.Save(); }));
+    // The size: a minus and a plus each side of the columns and of the rows.
     engine::GridLayout& sizeRow = row("Size Row");
-    button(sizeRow.GetEntity(), "Fewer Columns", "- Column",
-           [](LevelEditor& e) { e.Resize(-1, 0); });
-    button(sizeRow.GetEntity(), "More Columns", "+ Column", [](LevelEditor& e) { e.Resize(1, 0); });
-    engine::UIText& size = AddLine(scene, sizeRow.GetEntity(), "Size", 56, ink);
-    size.bold = true;
-    size.wrap = false;
-    editor.sizeText = engine::HandleTo(&size);
-    button(sizeRow.GetEntity(), "Fewer Rows", "- Row", [](LevelEditor& e) { e.Resize(0, -1); });
-    button(sizeRow.GetEntity(), "More Rows", "+ Row", [](LevelEditor& e) { e.Resize(0, 1); });
+    sizeRow.cellSize = kSizeCell;
+    auto count = [&](const char* name) -> engine::UIText& {
+        engine::UIText& text = AddLine(scene, sizeRow.GetEntity(), name, 44, ink);
+        text.bold = true;
+        return text;
+    };
+    button(sizeRow.GetEntity(), "Fewer Columns", "-", [](LevelEditor& e) { e.Resize(-1, 0); });
+    editor.columnsText = engine::HandleTo(&count("Columns"));
+    button(sizeRow.GetEntity(), "More Columns", "+", [](LevelEditor& e) { e.Resize(1, 0); });
+    button(sizeRow.GetEntity(), "Fewer Rows", "-", [](LevelEditor& e) { e.Resize(0, -1); });
+    editor.rowsText = engine::HandleTo(&count("Rows"));
+    button(sizeRow.GetEntity(), "More Rows", "+", [](LevelEditor& e) { e.Resize(0, 1); });
     const float rowHeight = kBarCell.y + 2 * kBarSpacing;
     auto& topRect = *topRow.GetEntity().GetComponent<engine::RectTransform>();
     topRect.BandAlongTop(rowHeight);
-    layout.Add(topRect, {{0, 1}, {1, 1}, {0, -2 * rowHeight}, {0, 0}});
+    layout.Add(topRect, {{0, 1}, {1, 1}, {0, -rowHeight}, {0, 0}});
     auto& sizeRect = *sizeRow.GetEntity().GetComponent<engine::RectTransform>();
     sizeRect.BandAlongTop(rowHeight, rowHeight);
-    layout.Add(sizeRect, {{0, 1}, {1, 1}, {0, -4 * rowHeight}, {0, -2 * rowHeight}});
+    layout.Add(sizeRect, {{0, 1}, {1, 1}, {0, -3 * rowHeight}, {0, -rowHeight}});
 
     // The board's room; turned, between the columns, over the verdict.
     engine::Entity& viewport = scene.CreateEntity("Board Viewport", &content);
@@ -260,23 +267,34 @@ void BuildEditorScreen(engine::Scene& scene, const GameAssets& assets) {
     linesGrid.cellSize = kSettingSize;
     linesGrid.spacing = {12, 12};
     linesGrid.alignment = {0.5f, 1};
+    // Each line a tile: what it sets, small, over how it stands; a tap steps it on.
     for (int i = 0; i < LevelEditor::kSettingLines; ++i) {
-        engine::UIButton& line = AddMenuButton(scene, lines, "Setting", "", {0, 0}, kSettingSize);
-        line.Click.Subscribe([e = engine::HandleTo(&editor), i] {
+        engine::Entity& line = scene.CreateEntity("Setting", &lines);
+        line.AddComponent<engine::RectTransform>().Place({0, 1}, {0, 1}, {0, 0}, kSettingSize);
+        AddUiPanel(line, engine::Color::White(), kSettingSize.y / 2);
+        line.AddComponent<UIColorSetter>();
+        auto& step = line.AddComponent<engine::UIButton>();
+        step.Click.Subscribe([e = engine::HandleTo(&editor), i] {
             if (LevelEditor* live = e.Get())
                 live->StepSetting(i);
         });
-        editor.settingButtons.push_back(engine::HandleTo(&line));
-        auto* words = line.GetEntity().FindChild("Caption")->GetComponent<engine::UIText>();
-        editor.settingTexts.push_back(engine::HandleTo(words));
+        editor.settingButtons.push_back(engine::HandleTo(&step));
+        engine::UIText& label = AddLine(scene, line, "Label", 30, card);
+        label.GetEntity().GetComponent<engine::RectTransform>()->Stretch(40, 72, 40, 8);
+        engine::UIText& value = AddLine(scene, line, "Value", 48, card);
+        value.bold = true;
+        value.minFontSize = 34;
+        value.GetEntity().GetComponent<engine::RectTransform>()->Stretch(40, 6, 40, 50);
+        editor.settingLabels.push_back(engine::HandleTo(&label));
+        editor.settingTexts.push_back(engine::HandleTo(&value));
     }
     // Turned, the columns are narrower: the bars wrap and the settings stand closer.
     layout.afterLayOut = [top = engine::HandleTo(&topRow), sizes = engine::HandleTo(&sizeRow),
                           settings = engine::HandleTo(&linesGrid)](bool turned) {
-        for (const auto& grid : {top, sizes}) {
-            if (engine::GridLayout* live = grid.Get())
-                live->cellSize = turned ? kBarCellTurned : kBarCell;
-        }
+        if (engine::GridLayout* live = top.Get())
+            live->cellSize = turned ? kWideCellTurned : kWideCell;
+        if (engine::GridLayout* live = sizes.Get())
+            live->cellSize = turned ? kSizeCellTurned : kSizeCell;
         if (engine::GridLayout* live = settings.Get())
             live->cellSize = turned ? kSettingSizeTurned : kSettingSize;
     };

@@ -97,9 +97,11 @@ struct EditorGame {
     }
     std::vector<std::string> Settings() {
         std::vector<std::string> shown;
-        for (const auto& text : Editor().settingTexts) {
-            if (text.Get() && text.Get()->GetEntity().ActiveInHierarchy())
-                shown.push_back(text.Get()->text);
+        LevelEditor& editor = Editor();
+        for (std::size_t i = 0; i < editor.settingTexts.size(); ++i) {
+            const engine::UIText* value = editor.settingTexts[i].Get();
+            if (value && value->GetEntity().ActiveInHierarchy())
+                shown.push_back(editor.settingLabels[i].Get()->text + ": " + value->text);
         }
         return shown;
     }
