@@ -26,6 +26,12 @@ PlayerBests& GameSession::Bests() {
     return *bests_;
 }
 
+MyLevelResults& GameSession::MyResults() {
+    if (!myResults_)
+        myResults_.emplace(MyLevelResults::Load(dataFolder_ / MyLevelResults::kFileName));
+    return *myResults_;
+}
+
 UserSettings& GameSession::Settings() {
     if (!settings_)
         settings_ = SavedSettings::Load(dataFolder_ / SavedSettings::kFileName);

@@ -10,6 +10,7 @@
 #include "progress/AchievementManager.h"
 #include "progress/LevelManager.h"
 #include "progress/LevelState.h"
+#include "progress/MyLevelResults.h"
 #include "progress/PlayerBests.h"
 #include "progress/PlayerPreferences.h"
 #include "progress/PuzzleGadget.h"
@@ -43,6 +44,8 @@ class GameSession {
     // The player's best results, read from the data folder on first use and kept for the
     // session (none when the file is missing or damaged).
     PlayerBests& Bests();
+    // The results on the player's own levels, read on first use likewise.
+    MyLevelResults& MyResults();
     // The settings, read on first use; the defaults when missing or damaged.
     UserSettings& Settings();
     // Writes the settings and makes them the session's. Throws when writing fails; the
@@ -109,6 +112,7 @@ class GameSession {
     std::optional<UserSettings> settings_;
     std::optional<TeachingMarks> teaching_;
     std::optional<PlayerBests> bests_;
+    std::optional<MyLevelResults> myResults_;
     std::optional<std::string> lastPlayed_;
     std::optional<PlayerPreferences> preferences_;
     std::shared_ptr<const LevelManager> catalogue_;
