@@ -112,34 +112,64 @@ LevelData LevelFromDraft(const EditorDraft& draft) {
     return level;
 }
 
-std::optional<std::string> WhyNotPlayable(const EditorDraft& draft) {
-    bool target = false;
-    bool block = false;
-    for (int index = 0; index < draft.SquareCount(); ++index) {
-        const DraftSquare& at = draft.At(index);
-        if (at.ground != Ground::Floor)
-            continue;
-        target |= at.pad && at.pad->kind == model::PadKind::Target;
-        block |= at.block && !at.block->bot;
-        if (at.pad && IsPaired(at.pad->kind) && at.pad->partner < 0)
-            return "A " +
-                   std::string(at.pad->kind == model::PadKind::Vortex ? "vortex" : "cloner") +
-                   " has no partner yet: place a second one";
-        // A block must never slide off the board: floor stands inside walls.
-        const int column = draft.ColumnOf(index);
-        const int row = draft.RowOf(index);
-        for (auto [dc, dr] :
-             {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}}) {
-            const bool inside = draft.Contains(column + dc, row + dr);
-            if (!inside || draft.At(draft.IndexOf(column + dc, row + dr)).ground == Ground::Outside)
-                return "The floor must be walled in: a block could slide off the board";
-        }
+EditorDraft DraftFromLevel(const LevelData& level) {
+    EditorDraft draft = EditorDraft::Room(level.width, level.height);
+    for (int index = 0; index < draft.SquareCount(); ++index)
+        draft.SetGround(index, Ground::Outside);
+    auto indexOf = [&](Square s) {
+        return draft.Contains(s.column, s.row) ? draft.IndexOf(s.column, s.row) : -1;
+    };
+    for (const Square& s : level.walls) {
+        if (const int at = indexOf(s); at >= 0)
+            draft.SetGround(at, Ground::Wall);
     }
-    if (!target)
-        return std::string("No target yet: place one");
-    if (!block)
-        return std::string("No block to flick yet: place one");
-    return std::nullopt;
+    for (const Square& s : level.floor) {
+        if (const int at = indexOf(s); at >= 0)
+            draft.SetGround(at, Ground::Floor);
+    }
+    for (const Square& s : level.circuit) {
+        if (const int at = indexOf(s); at >= 0)
+            draft.SetWire(at, true);
+    }
+    for (const LevelBlockEntry& entry : level.blocks) {
+        const int at = indexOf(entry.square);
+        if (at < 0)
+            continue;
+        DraftBlock block;
+        block.bot = entry.kind == BlockKind::Bot;
+        const AllowedDirections& a = entry.allow;
+        block.directions = static_cast<std::uint8_t>(
+            (a.up ? ways::kUp : 0) | (a.right ? ways::kRight : 0) | (a.down ? ways::kDown : 0) |
+            (a.left ? ways::kLeft : 0) | (a.upRight ? ways::kUpRight : 0) |
+            (a.downRight ? ways::kDownRight : 0) | (a.downLeft ? ways::kDownLeft : 0) |
+            (a.upLeft ? ways::kUpLeft : 0));
+        block.count = entry.count;
+        block.heading = entry.heading;
+        block.turn = entry.turn;
+        block.painter = entry.painter;
+        block.polarity = entry.polarity;
+        draft.PlaceBlock(at, block);
+    }
+    // Pads in map order; each pair's second finds its first by its square.
+    for (const LevelPadEntry& entry : level.pads) {
+        const int at = indexOf(entry.square);
+        if (at < 0 || entry.kind == PadKind::Quintor)
+            continue;
+        DraftPad pad;
+        pad.kind = entry.kind;
+        pad.rotateAmount = entry.rotateAmount;
+        pad.stopping = entry.stopping;
+        draft.PlacePad(at, pad);
+    }
+    for (const LevelPadEntry& entry : level.pads) {
+        const int at = indexOf(entry.square);
+        const int partner = indexOf(entry.pair);
+        if (at >= 0 && partner >= 0 && IsPaired(entry.kind))
+            draft.Pair(at, partner);
+    }
+    draft.scheme = level.reference.colorSchemeIndex;
+    draft.title = level.reference.levelTitle;
+    return draft;
 }
 
 }  // namespace glissade

@@ -12,8 +12,8 @@ namespace glissade {
 // its file: its squares, pieces in map order, circuit and the gadgets it uses.
 LevelData LevelFromDraft(const EditorDraft& draft);
 
-// The first thing that keeps a board from being played, said for the player ("No target
-// yet: place one"); nothing for a board that can be.
-std::optional<std::string> WhyNotPlayable(const EditorDraft& draft);
+// A level as a board of the editor: one of the player's own, opened to be changed. What the
+// editor cannot draw (a board larger than it takes, the finale's pieces) is left out.
+EditorDraft DraftFromLevel(const LevelData& level);
 
 }  // namespace glissade

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "editor/EditHistory.h"
 #include "editor/EditorDraft.h"
@@ -20,9 +21,18 @@ struct EditorDesk {
     // may be saved only while it is that one (undoing back to it counts).
     std::optional<EditorDraft> solved;
     int solvedMoves = 0;
-    // The saved level being edited (its file name in the player's levels), empty for a
-    // new one.
-    std::string levelFile;
+    // The guid of the player's level being edited, once saved; empty for a new one.
+    std::string levelGuid;
+
+    // A fresh board, or one of the player's levels opened to be changed (`guid`).
+    void Open(EditorDraft board, std::string guid) {
+        draft = std::move(board);
+        history.Clear();
+        selected = -1;
+        solved.reset();
+        solvedMoves = 0;
+        levelGuid = std::move(guid);
+    }
 
     bool Solved() const { return solved && *solved == draft; }
 };

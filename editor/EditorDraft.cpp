@@ -51,8 +51,36 @@ bool EditorDraft::SetGround(int index, Ground ground) {
     return true;
 }
 
-bool EditorDraft::PlaceBlock(int index, const DraftBlock& block) {
+namespace {
+
+// What a piece's kind leaves unused stays at its default, so that two pieces alike compare
+// alike however they were made.
+DraftBlock Plain(DraftBlock block) {
+    const DraftBlock defaults;
+    if (!block.bot) {
+        block.heading = defaults.heading;
+        block.turn = defaults.turn;
+    } else {
+        block.directions = defaults.directions;
+        block.polarity = defaults.polarity;
+    }
+    return block;
+}
+
+DraftPad Plain(DraftPad pad) {
+    const DraftPad defaults;
+    if (pad.kind != model::PadKind::Rotate) {
+        pad.rotateAmount = defaults.rotateAmount;
+        pad.stopping = defaults.stopping;
+    }
+    return pad;
+}
+
+}  // namespace
+
+bool EditorDraft::PlaceBlock(int index, const DraftBlock& placed) {
     DraftSquare& square = Mutable(index);
+    const DraftBlock block = Plain(placed);
     if (square.ground == Ground::Floor && square.block == block)
         return false;
     square.ground = Ground::Floor;
@@ -60,15 +88,16 @@ bool EditorDraft::PlaceBlock(int index, const DraftBlock& block) {
     return true;
 }
 
-bool EditorDraft::PlacePad(int index, const DraftPad& pad) {
+bool EditorDraft::PlacePad(int index, const DraftPad& placed) {
+    const DraftPad pad = Plain(placed);
     DraftSquare& square = Mutable(index);
     if (square.ground == Ground::Floor && square.pad && square.pad->kind == pad.kind &&
         square.pad->rotateAmount == pad.rotateAmount && square.pad->stopping == pad.stopping)
         return false;
     Unpair(index);
     square.ground = Ground::Floor;
-    DraftPad placed = pad;
-    placed.partner = -1;
+    DraftPad made = pad;
+    made.partner = -1;
     if (IsPaired(pad.kind)) {
         // The second of a pair finds the first: the one of its kind still alone, first in
         // map order.
@@ -77,12 +106,12 @@ bool EditorDraft::PlacePad(int index, const DraftPad& pad) {
             if (other != index && candidate.pad && candidate.pad->kind == pad.kind &&
                 candidate.pad->partner < 0) {
                 candidate.pad->partner = index;
-                placed.partner = other;
+                made.partner = other;
                 break;
             }
         }
     }
-    Mutable(index).pad = placed;
+    Mutable(index).pad = made;
     return true;
 }
 
@@ -112,7 +141,8 @@ bool EditorDraft::EraseTop(int index) {
     return SetGround(index, Ground::Outside);
 }
 
-bool EditorDraft::SetBlock(int index, const DraftBlock& block) {
+bool EditorDraft::SetBlock(int index, const DraftBlock& set) {
+    const DraftBlock block = Plain(set);
     DraftSquare& square = Mutable(index);
     if (!square.block || *square.block == block)
         return false;
@@ -124,11 +154,28 @@ bool EditorDraft::SetPad(int index, const DraftPad& pad) {
     DraftSquare& square = Mutable(index);
     if (!square.pad)
         return false;
-    DraftPad changed = pad;
+    DraftPad changed = Plain(pad);
     changed.partner = square.pad->partner;
     if (*square.pad == changed)
         return false;
     square.pad = changed;
+    return true;
+}
+
+bool EditorDraft::Pair(int first, int second) {
+    if (first == second || first < 0 || second < 0 || first >= SquareCount() ||
+        second >= SquareCount())
+        return false;
+    const auto& a = At(first).pad;
+    const auto& b = At(second).pad;
+    if (!a || !b || a->kind != b->kind || !IsPaired(a->kind))
+        return false;
+    if (a->partner == second && b->partner == first)
+        return false;
+    Unpair(first);
+    Unpair(second);
+    Mutable(first).pad->partner = second;
+    Mutable(second).pad->partner = first;
     return true;
 }
 

@@ -84,6 +84,9 @@ class EditorDraft {
     // Replaces what stands on the square, as a settings panel does; a pad's partner is kept.
     bool SetBlock(int index, const DraftBlock& block);
     bool SetPad(int index, const DraftPad& pad);
+    // Makes the two pads of a kind that come in pairs each other's partners, leaving the
+    // partners they had alone.
+    bool Pair(int first, int second);
     // The frame stays the frame: rows and columns come and go before the last ones, and
     // what stood on squares that go goes with them.
     bool Resize(int width, int height);

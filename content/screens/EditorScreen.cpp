@@ -1,5 +1,7 @@
 #include "content/screens/EditorScreen.h"
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,13 +10,18 @@
 
 #include "content/EditorBoardView.h"
 #include "content/EditorLevel.h"
+#include "content/LevelCode.h"
 #include "content/LevelSceneBuilder.h"
+#include "content/LevelVerdict.h"
+#include "content/LiveVerdict.h"
+#include "content/MyLevels.h"
 #include "content/pictures/GadgetIcons.h"
 #include "content/pictures/PadPictures.h"
 #include "content/templates/MenuScreenTemplate.h"
 #include "content/templates/UiPanel.h"
 #include "editor/LevelEditor.h"
 #include "engine/core/Engine.h"
+#include "engine/io/Device.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/GridLayout.h"
 #include "engine/ui/RectTransform.h"
@@ -88,6 +95,44 @@ std::pair<std::string, engine::Color> ToolIcon(const EditorTool& tool, const Col
     if (tool.kind == ToolKind::Block)
         return {"block", scheme.block};
     return {kTargetPicture, scheme.target};
+}
+
+// The first fault that keeps the board from being played, for the message line; empty when
+// there is none.
+std::string FirstError(const BoardVerdict& verdict) {
+    for (const BoardFault& fault : verdict.faults) {
+        if (!fault.IsError())
+            continue;
+        std::string text = fault.text;
+        if (!text.empty())
+            text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+        return "Not yet: " + text;
+    }
+    return "";
+}
+
+// Saves the board among the player's levels, once it has been solved; gives what happened.
+std::string SaveBoard(EditorDesk& desk, const BoardVerdict& verdict, GameSession* session,
+                      int schemeCount) {
+    if (!session)
+        return "Nowhere to save: this run has no player";
+    if (!desk.Solved())
+        return "Solve it in Test first: a level is saved once it has been solved";
+    LevelData level = LevelFromDraft(desk.draft);
+    level.reference.guid = desk.levelGuid.empty() ? engine::NewGuid() : desk.levelGuid;
+    level.reference.levelName = LevelNameFromTitle(level.reference.levelTitle);
+    level.reference.puzzleGadgets = GadgetsUsed(level);
+    // The par is the shortest solution: the search's where it found one, else the solve's.
+    const bool searched = verdict.search && verdict.search->state == SearchVerdict::State::Solved;
+    level.par = searched ? std::min(verdict.search->par, desk.solvedMoves) : desk.solvedMoves;
+    try {
+        const LevelData saved = MyLevels(session->DataFolder(), schemeCount).Save(level);
+        desk.levelGuid = saved.reference.guid;
+        return "Saved in My levels as " + saved.reference.levelTitle + ", par " +
+               std::to_string(saved.par);
+    } catch (const std::exception& e) {
+        return std::string("Not saved: ") + e.what();
+    }
 }
 
 // What the editor plays in Test: the board as a level, with leaving back to the editor.
@@ -238,11 +283,11 @@ void BuildEditorScreen(engine::Scene& scene, const GameAssets& assets) {
     verdictRect.offsetMin = {0, kPaletteHeight + kPanelHeight};
     verdictRect.offsetMax = {0, kPaletteHeight + kPanelHeight + kVerdictHeight};
     layout.Add(verdictRect, {{0, 0}, {1, 0}, {kSideColumn, 0}, {-kSideColumn, kVerdictHeight}});
-    engine::UIText& verdict = AddLine(scene, verdictBand, "Verdict", 44, ink);
-    verdict.bold = true;
-    verdict.GetEntity().GetComponent<engine::RectTransform>()->Stretch(30, kVerdictHeight / 2, 30,
-                                                                       0);
-    editor.verdictText = engine::HandleTo(&verdict);
+    engine::UIText& verdictWords = AddLine(scene, verdictBand, "Verdict", 44, ink);
+    verdictWords.bold = true;
+    verdictWords.GetEntity().GetComponent<engine::RectTransform>()->Stretch(30, kVerdictHeight / 2,
+                                                                            30, 0);
+    editor.verdictText = engine::HandleTo(&verdictWords);
     engine::UIText& message = AddLine(scene, verdictBand, "Message", 38, ink);
     message.GetEntity().GetComponent<engine::RectTransform>()->Stretch(30, 0, 30,
                                                                        kVerdictHeight / 2);
@@ -345,37 +390,48 @@ void BuildEditorScreen(engine::Scene& scene, const GameAssets& assets) {
             6, 4, 6, picture.empty() ? 4 : 74);
     }
 
-    // The board itself, drawn anew after each edit.
+    // The board itself, drawn anew after each edit, with the faults the verdict finds on
+    // its squares; the search behind the verdict runs on as the frames go.
     auto shown = std::make_shared<engine::Handle<engine::Entity>>();
     auto viewAssets = std::make_shared<GameAssets>(assets);
-    editor.showBoard = [&scene, shown, viewAssets](const EditorDraft& draft, int selected) {
+    auto verdict = std::make_shared<LiveVerdict>();
+    auto judged = std::make_shared<std::optional<EditorDraft>>();
+    editor.showBoard = [&scene, shown, viewAssets, verdict, judged](const EditorDraft& draft,
+                                                                    int selected) {
         if (engine::Entity* old = shown->Get()) {
             old->SetActive(false);
             scene.Destroy(*old);
         }
         const LevelData level = LevelFromDraft(draft);
+        if (*judged != draft) {
+            verdict->Submit(level);
+            *judged = draft;
+        }
+        std::vector<Square> faults;
+        for (const BoardFault& fault : verdict->Current().faults) {
+            if (fault.square)
+                faults.push_back(*fault.square);
+        }
         const auto& all = viewAssets->colorSchemeManager->colorSchemes;
         const ColorScheme& colours = all.at(static_cast<std::size_t>(draft.scheme));
         std::optional<Square> mark;
         if (selected >= 0)
             mark = Square{draft.ColumnOf(selected), draft.RowOf(selected)};
-        engine::Entity& board = BuildEditorBoard(scene, level, colours, *viewAssets, mark, {});
+        engine::Entity& board = BuildEditorBoard(scene, level, colours, *viewAssets, mark, faults);
         *shown = engine::HandleTo(&board);
         if (engine::Entity* camera = scene.Find("Main Camera")) {
             if (auto* fit = camera->GetComponent<FloorAreaCamera>())
                 fit->runOnce = false;
         }
     };
-    editor.verdictLine = [desk] {
-        if (auto why = WhyNotPlayable(desk->draft))
-            return *why;
-        if (desk->Solved())
-            return "Solved in " + std::to_string(desk->solvedMoves) + " moves: ready to save";
-        return std::string("Ready to test: solve it in Test to save it");
+    editor.verdictLine = [verdict] {
+        verdict->Update();
+        return verdict->Current().Line();
     };
-    editor.test = [desk, e = engine::HandleTo(&editor), testAssets = viewAssets]() -> std::string {
-        if (auto why = WhyNotPlayable(desk->draft))
-            return *why;
+    editor.test = [verdict, e = engine::HandleTo(&editor), testAssets = viewAssets,
+                   desk]() -> std::string {
+        if (std::string refusal = FirstError(verdict->Current()); !refusal.empty())
+            return refusal;
         LevelEditor* live = e.Get();
         if (!live)
             return "";
@@ -383,10 +439,8 @@ void BuildEditorScreen(engine::Scene& scene, const GameAssets& assets) {
         live->GetEngine().LoadScene(kEditorTestBuildIndex);
         return "";
     };
-    editor.save = [desk]() -> std::string {
-        if (!desk->Solved())
-            return "Solve it in Test first: only a board that has been solved can be saved";
-        return "Saved";
+    editor.save = [desk, verdict, session, schemeCount = static_cast<int>(schemes.size())]() {
+        return SaveBoard(*desk, verdict->Current(), session.get(), schemeCount);
     };
 }
 

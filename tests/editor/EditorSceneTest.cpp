@@ -9,6 +9,7 @@
 
 #include "content/EditorLevel.h"
 #include "content/GameAssets.h"
+#include "content/MyLevels.h"
 #include "content/screens/EditorScreen.h"
 #include "editor/LevelEditor.h"
 #include "engine/core/Engine.h"
@@ -26,8 +27,7 @@ namespace glissade::testing {
 namespace {
 
 // The game's scenes in a session of its own on a phone, opened on the editor. With
-// `everyGadget`, the editor is the one a run without a player has: every gadget on the
-// palette.
+// `everyGadget`, every level is solved and every gadget is on the palette.
 struct EditorGame {
     explicit EditorGame(bool everyGadget = true, bool touch = true)
         : session(std::make_shared<GameSession>(folder.Path(), 1)), pointer(engine, touch) {
@@ -38,10 +38,9 @@ struct EditorGame {
         scenes = RegisterGameScenes(engine, *assets, session, nullptr);
         EXPECT_TRUE(scenes);
         if (everyGadget) {
-            auto open = std::make_shared<GameAssets>(*scenes->assets);
-            open->session = nullptr;
-            engine.RegisterScene(kEditorBuildIndex, "editor",
-                                 [open](engine::Scene& scene) { BuildEditorScreen(scene, *open); });
+            // A player who has solved every level, the finale too.
+            for (const SceneReference& level : scenes->catalogue->levels)
+                session->SaveGame().LevelCompleted(level, 10, 60);
         }
         engine.Input().screenWidth = 1080;
         engine.Input().screenHeight = 1920;
@@ -278,7 +277,8 @@ TEST(EditorScene, TestPlaysTheBoardAndBackReturnsToItSolved) {
     game.Tap(5, 3);
     const EditorDraft drawn = game.Draft();
     game.TapButton("Save Button");
-    EXPECT_NE(game.Editor().messageText.Get()->text.find("Solve it"), std::string::npos);
+    EXPECT_NE(game.Editor().messageText.Get()->text.find("Solve it"), std::string::npos)
+        << game.Editor().messageText.Get()->text;
 
     game.TapButton("Test Button");
     game.engine.RunFrames(2);
@@ -297,11 +297,35 @@ TEST(EditorScene, TestPlaysTheBoardAndBackReturnsToItSolved) {
     game.TapButton("Menu Button");
     ASSERT_TRUE(game.engine.RunUntil(
         [&] { return game.engine.CurrentScene().BuildIndex() == kEditorBuildIndex; }, 600));
-    game.engine.RunFrames(2);
+    game.engine.RunFrames(60);  // the way in fades out
     EXPECT_EQ(game.Draft(), drawn);
     EXPECT_TRUE(game.Desk().Solved());
     EXPECT_EQ(game.Desk().solvedMoves, 1);
     // The catalogue's save game never heard of the board.
+
+    // Saved once solved, in the player's levels with its par; and read back into the
+    // editor, it is the board as drawn.
+    game.TapButton("Save Button");
+    EXPECT_NE(game.Editor().messageText.Get()->text.find("Saved"), std::string::npos)
+        << game.Editor().messageText.Get()->text;
+    const MyLevels mine(game.folder.Path(), 4);
+    MyLevels::Listing listing = mine.List();
+    ASSERT_EQ(listing.levels.size(), 1u);
+    EXPECT_TRUE(listing.refused.empty());
+    const LevelData& kept = listing.levels.front();
+    EXPECT_EQ(kept.par, 1);
+    EXPECT_EQ(kept.reference.guid, game.Desk().levelGuid);
+    EXPECT_EQ(DraftFromLevel(kept), drawn);
+    // Saving again keeps the one file; a change unsolves the board.
+    game.TapButton("Save Button");
+    EXPECT_EQ(mine.List().levels.size(), 1u);
+    game.PickTool("Wall");
+    game.Tap(3, 1);
+    EXPECT_FALSE(game.Desk().Solved());
+    game.TapButton("Save Button");
+    EXPECT_NE(game.Editor().messageText.Get()->text.find("Solve it"), std::string::npos);
+    EXPECT_EQ(DraftFromLevel(*mine.Find(kept.reference.guid)), drawn);
+
     const std::string saved = game.session->SaveGame().CSV();
     EXPECT_EQ(saved.find("my-level"), std::string::npos) << saved;
     EXPECT_EQ(saved.find(LevelFromDraft(drawn).reference.guid), std::string::npos) << saved;
