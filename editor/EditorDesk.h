@@ -23,6 +23,10 @@ struct EditorDesk {
     int solvedMoves = 0;
     // The guid of the player's level being edited, once saved; empty for a new one.
     std::string levelGuid;
+    // The code of a level opened from a code (pasted in, or a link), offered to be kept
+    // when its play is left; and the line My levels shows next, of what was done last.
+    std::string offeredCode;
+    std::string notice;
 
     // A fresh board, or one of the player's levels opened to be changed (`guid`).
     void Open(EditorDraft board, std::string guid) {

@@ -37,6 +37,10 @@ void MainMenu::GoToEditor() {
     Load(kEditorBuildIndex);
 }
 
+void MainMenu::GoToMyLevels() {
+    Load(kMyLevelsBuildIndex);
+}
+
 void MainMenu::GoToCreditsMenu() {
     Load(kCreditsBuildIndex);
 }

@@ -15,6 +15,7 @@
 #include "content/LevelVerdict.h"
 #include "content/LiveVerdict.h"
 #include "content/MyLevels.h"
+#include "content/OwnLevelScene.h"
 #include "content/pictures/GadgetIcons.h"
 #include "content/pictures/PadPictures.h"
 #include "content/templates/MenuScreenTemplate.h"
@@ -135,30 +136,16 @@ std::string SaveBoard(EditorDesk& desk, const BoardVerdict& verdict, GameSession
     }
 }
 
-// What the editor plays in Test: the board as a level, with leaving back to the editor.
-// The run's save game never hears of it; a solve is kept on the desk for Save.
+// What the editor plays in Test: the board as a level, with leaving back to the editor. A
+// solve is kept on the desk for Save.
 void RegisterTestLevel(engine::Engine& engine, const GameAssets& assets,
                        std::shared_ptr<EditorDesk> desk) {
-    auto level = std::make_shared<LevelData>(LevelFromDraft(desk->draft));
-    level->reference.levelSceneBuildIndex = kEditorTestBuildIndex;
-    auto played = std::make_shared<GameAssets>(assets);
-    played->session = nullptr;
-    played->reportSender = nullptr;
-    engine.RegisterScene(
-        kEditorTestBuildIndex, "editor-test",
-        [level = std::shared_ptr<const LevelData>(level), played, desk,
-         draft = desk->draft](engine::Scene& scene) {
-            BuildLevelScene(scene, level, *played);
-            SceneManager* manager = scene.FindObjectOfType<SceneManager>();
-            if (!manager)
-                return;
-            manager->leaveBuildIndex = kEditorBuildIndex;
-            manager->CompletionShown.Subscribe([desk, draft, m = engine::HandleTo(manager)](bool) {
-                desk->solved = draft;
-                if (const SceneManager* live = m.Get())
-                    desk->solvedMoves = live->CompletionMoveCount();
-            });
-        });
+    RegisterOwnLevel(engine, assets, std::make_shared<LevelData>(LevelFromDraft(desk->draft)),
+                     kEditorTestBuildIndex, kEditorBuildIndex,
+                     [desk, draft = desk->draft](int moves) {
+                         desk->solved = draft;
+                         desk->solvedMoves = moves;
+                     });
 }
 
 }  // namespace

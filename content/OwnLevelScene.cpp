@@ -1,0 +1,54 @@
+#include "content/OwnLevelScene.h"
+
+#include <string>
+#include <utility>
+
+#include "content/LevelSceneBuilder.h"
+#include "engine/core/Log.h"
+#include "flow/BuildIndex.h"
+#include "flow/SceneManager.h"
+#include "progress/GameSession.h"
+#include "progress/MyLevelResults.h"
+
+namespace glissade {
+
+void RegisterOwnLevel(engine::Engine& engine, const GameAssets& assets,
+                      std::shared_ptr<LevelData> level, int buildIndex, int leaveTo,
+                      std::function<void(int moves)> solved) {
+    level->reference.levelSceneBuildIndex = buildIndex;
+    auto played = std::make_shared<GameAssets>(assets);
+    played->session = nullptr;
+    played->reportSender = nullptr;
+    engine.RegisterScene(
+        buildIndex, level->reference.levelName,
+        [level = std::shared_ptr<const LevelData>(std::move(level)), played, leaveTo,
+         solved = std::move(solved)](engine::Scene& scene) {
+            BuildLevelScene(scene, level, *played);
+            SceneManager* manager = scene.FindObjectOfType<SceneManager>();
+            if (!manager)
+                return;
+            manager->leaveBuildIndex = leaveTo;
+            manager->CompletionShown.Subscribe([solved, m = engine::HandleTo(manager)](bool) {
+                if (const SceneManager* live = m.Get(); live && solved)
+                    solved(live->CompletionMoveCount());
+            });
+        });
+}
+
+void PlayOwnLevel(engine::Engine& engine, const GameAssets& assets, LevelData level, int leaveTo) {
+    std::shared_ptr<GameSession> session = assets.session;
+    const std::string guid = level.reference.guid;
+    RegisterOwnLevel(engine, assets, std::make_shared<LevelData>(std::move(level)),
+                     kOwnLevelBuildIndex, leaveTo, [session, guid](int moves) {
+                         if (!session)
+                             return;
+                         try {
+                             session->MyResults().RecordCompletion(guid, moves);
+                         } catch (const std::exception& e) {
+                             engine::log::Error("the result could not be saved: {}", e.what());
+                         }
+                     });
+    engine.LoadScene(kOwnLevelBuildIndex);
+}
+
+}  // namespace glissade
