@@ -19,8 +19,9 @@ void RegisterOwnLevel(engine::Engine& engine, const GameAssets& assets,
     auto played = std::make_shared<GameAssets>(assets);
     played->session = nullptr;
     played->reportSender = nullptr;
+    std::string name = level->reference.levelName;
     engine.RegisterScene(
-        buildIndex, level->reference.levelName,
+        buildIndex, std::move(name),
         [level = std::shared_ptr<const LevelData>(std::move(level)), played, leaveTo,
          solved = std::move(solved)](engine::Scene& scene) {
             BuildLevelScene(scene, level, *played);
