@@ -23,6 +23,7 @@
 #include "flow/LevelCompletionDialog.h"
 #include "menus/MainMenu.h"
 #include "menus/ProgressSummary.h"
+#include "menus/SceneMenuFull.h"
 #include "menus/SceneMenuIcon.h"
 #include "platform/sdl/SdlHandles.h"
 #include "platform/sdl/SdlLibraries.h"
@@ -167,6 +168,21 @@ struct Game {
             else
                 view->ScrollToBottom();
             engine.RunFrames(2);
+            // Under the last stage, the player's own levels: at the bottom, in view and
+            // reachable; the last tile stands just above it.
+            const engine::Entity* section = engine.CurrentScene().Find("End Section");
+            if (!top && section) {
+                const auto sectionRect = section->GetComponent<engine::RectTransform>();
+                ASSERT_TRUE(sectionRect->ScreenRect());
+                EXPECT_TRUE(Inside(*sectionRect->ScreenRect(), *viewport))
+                    << where << ": the section under the grid at "
+                    << Describe(*sectionRect->ScreenRect());
+                for (const engine::UIButton* button :
+                     section->GetComponentsInChildren<engine::UIButton>())
+                    ExpectReachable(*button, where, false);
+                view->SetScrollOffset(view->MaxScrollOffset() - SceneMenuFull::endSectionHeight);
+                engine.RunFrames(2);
+            }
             const SceneMenuIcon* tile = top ? tiles.front() : tiles.back();
             const auto rect = tile->ParentRectTransform.Get()->ScreenRect();
             ASSERT_TRUE(rect);
