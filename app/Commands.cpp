@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "app/CodeCommand.h"
 #include "app/CommandValidators.h"
 #include "app/CrosscheckCommand.h"
 #include "app/FuzzCommand.h"
@@ -26,6 +27,7 @@ constexpr std::array kCommands{
     &AddPlayCommand,     &AddLevelsCommand,  &AddSimulateCommand,   &AddScreenshotCommand,
     &AddReplayCommand,   &AddFuzzCommand,    &AddCrosscheckCommand, &AddSolveCommand,
     &AddGenerateCommand, &AddHarnessCommand, &AddProgressCommand,   &AddSettingsCommand,
+    &AddCodeCommand,
 };
 
 }  // namespace

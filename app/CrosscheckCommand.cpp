@@ -6,7 +6,6 @@
 #include <random>
 
 #include "app/CommandValidators.h"
-#include "app/Flicks.h"
 #include "content/BoardModelBuilder.h"
 #include "content/Catalogue.h"
 #include "content/ContentError.h"
@@ -16,6 +15,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "play/Flicks.h"
 #include "play/LevelLoading.h"
 #include "progress/GameSession.h"
 

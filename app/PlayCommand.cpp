@@ -5,6 +5,7 @@
 #include "app/CommandValidators.h"
 #include "app/Reports.h"
 #include "play/GamePlay.h"
+#include "play/LevelLoading.h"
 #include "progress/GameSession.h"
 
 namespace glissade {
@@ -14,7 +15,8 @@ int RunPlay(const CommonOptions& common, const PlayOptions& options) {
     if (!ParseSizeOption(options.size, setup.window.width, setup.window.height))
         return 2;
     setup.common = common;
-    setup.level = options.level;
+    setup.level =
+        options.code ? std::optional(std::string(kCodePrefix) + *options.code) : options.level;
     setup.window.fullscreen = options.fullscreen;
     setup.window.title = "Glissade";
     setup.record = options.record;
@@ -37,8 +39,12 @@ Command AddPlayCommand(const CommandLine& line) {
     auto options = std::make_shared<PlayOptions>();
     CLI::App* command =
         line.app.add_subcommand("play", "Play the game in a window (the default command)");
-    command->add_option("--level", options->level, "Open this level (a name or a level file)")
-        ->type_name("LEVEL");
+    CLI::Option* level =
+        command->add_option("--level", options->level, "Open this level (a name or a level file)")
+            ->type_name("LEVEL");
+    command->add_option("--code", options->code, "Open the level of this level code")
+        ->type_name("CODE")
+        ->excludes(level);
     command->add_option("--size", options->size, "Window size; sides 16 to 8192 (default 1280x720)")
         ->type_name("WIDTHxHEIGHT")
         ->check(Size());

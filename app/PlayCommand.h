@@ -10,6 +10,7 @@ namespace glissade {
 
 struct PlayOptions {
     std::optional<std::string> level;
+    std::optional<std::string> code;  // a level code to play instead
     std::string size = "1280x720";
     bool fullscreen = false;
     // Quit after this many frames, for measuring the frame time of a real window.

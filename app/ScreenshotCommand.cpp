@@ -11,7 +11,6 @@
 #include <memory>
 
 #include "app/CommandValidators.h"
-#include "app/Flicks.h"
 #include "content/LevelSceneBuilder.h"
 #include "content/pictures/PictureFactory.h"
 #include "content/screens/MenuScenes.h"
@@ -22,6 +21,7 @@
 #include "flow/LevelHints.h"
 #include "flow/SceneManager.h"
 #include "platform/sdl/SdlFrontEnd.h"
+#include "play/Flicks.h"
 #include "play/GameScenes.h"
 #include "play/LevelLoading.h"
 #include "play/LevelPreviews.h"
@@ -200,7 +200,10 @@ Command AddScreenshotCommand(const CommandLine& line) {
     auto options = std::make_shared<ScreenshotOptions>();
     CLI::App* command =
         line.app.add_subcommand("screenshot", "Render a level into a PNG file, with no display");
-    command->add_option("LEVEL", options->scene, "A level's name or file, alone or as level:NAME")
+    command
+        ->add_option(
+            "LEVEL", options->scene,
+            "A level's name or file, alone or as level:NAME,\nor a level code as code:CODE")
         ->type_name("")
         ->required();
     command->add_option("--out", options->out, "The PNG file to write")

@@ -1,7 +1,7 @@
 #include "app/SimulateCommand.h"
 
-#include "app/Flicks.h"
 #include "engine/io/Files.h"
+#include "play/Flicks.h"
 #include "play/LevelLoading.h"
 #include "play/Recording.h"
 #include "progress/GameSession.h"

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "app/CommandValidators.h"
-#include "app/SolutionPlayback.h"
 #include "content/BoardModelBuilder.h"
 #include "content/Catalogue.h"
 #include "content/ContentError.h"
@@ -18,6 +17,7 @@
 #include "play/LevelLoading.h"
 #include "play/Options.h"
 #include "play/Recording.h"
+#include "play/SolutionPlayback.h"
 #include "progress/GameSession.h"
 
 namespace glissade {

@@ -3,7 +3,6 @@
 #include <random>
 #include <vector>
 
-#include "app/Flicks.h"
 #include "content/BoardModelBuilder.h"
 #include "content/GameAssets.h"
 #include "content/LevelFile.h"
@@ -12,6 +11,7 @@
 #include "core/model/BoardRules.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "play/Flicks.h"
 
 namespace {
 

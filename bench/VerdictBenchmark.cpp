@@ -20,7 +20,7 @@ void Verdict(benchmark::State& state, const LevelData& board) {
         const std::vector<BoardFault> faults = CheckBoard(board);
         benchmark::DoNotOptimize(faults.data());
         VerdictSearch search(BuildBoardModel(board), VerdictSearch::kMostPositions);
-        while (!search.Step(LiveVerdict::kSlicePositions)) {
+        while (!search.Step(4096)) {
         }
         verdict = search.Verdict();
     }

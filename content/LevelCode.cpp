@@ -493,11 +493,14 @@ LevelData DecodeLevelCode(std::string_view text, int schemeCount) {
             break;
     }
     const std::size_t whole = at + static_cast<std::size_t>(length) + 4;
-    if (length > bytes.size() || bytes.size() < whole)
+    const std::size_t wholeChars = 1 + (whole * 8 + 5) / 6;
+    if (wholeChars > kMaxLevelCodeChars)
+        Refuse("the code is damaged: it claims a length no level's code has");
+    if (bytes.size() < whole)
         Refuse(
             fmt::format("the code is cut short ({} of its {} characters): copy the whole code "
                         "again",
-                        1 + code.size(), 1 + Base64(std::vector<std::uint8_t>(whole)).size()));
+                        1 + code.size(), wholeChars));
     if (bytes.size() > whole || Base64(bytes).size() < code.size())
         Refuse("the code is damaged: it runs on past its end");
     if (Base64(bytes) != code)

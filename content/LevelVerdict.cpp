@@ -41,7 +41,8 @@ std::optional<BoardFault> LoaderFault(const LevelData& board) {
     std::string text;
     try {
         text = WriteLevelText(named);
-        ParseLevel(text, "draft", 1, LevelUse::Play);
+        // Checked as a level to play, but quietly: its warnings are told here, not logged.
+        ParseLevel(text, "draft", 1, LevelUse::Generated);
         return std::nullopt;
     } catch (const ContentError& e) {
         // "draft:LINE:COLUMN: what": the map's rows start on the line after `map = """`.

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "content/ContentError.h"
 #include "core/model/WorkCrew.h"
@@ -132,7 +133,11 @@ void LiveVerdict::Update() {
         return;
     if (mode_ == Mode::Slices) {
         if (sliced_) {
-            sliced_->Step(kSlicePositions);
+            const auto start = std::chrono::steady_clock::now();
+            const auto budget = std::chrono::duration<double, std::milli>(kSliceMilliseconds);
+            while (!sliced_->Step(kSlicePositions) &&
+                   std::chrono::steady_clock::now() - start < budget) {
+            }
             current_.search = sliced_->Verdict();
             if (sliced_->Done())
                 sliced_.reset();

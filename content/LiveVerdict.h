@@ -35,8 +35,10 @@ class LiveVerdict {
         Thread,  // a worker thread searches (where the build can start threads)
         Slices,  // Update searches a slice each call
     };
-    // Positions a slice expands: a few milliseconds' work in a browser.
-    static constexpr std::size_t kSlicePositions = 1500;
+    // Slices: the search goes on, a few hundred positions at a time, until this much of the
+    // frame is spent: a page at 60 frames a second keeps most of its frame for drawing.
+    static constexpr double kSliceMilliseconds = 6.0;
+    static constexpr std::size_t kSlicePositions = 250;
 
     explicit LiveVerdict(std::size_t mostPositions = VerdictSearch::kMostPositions);
     LiveVerdict(Mode mode, std::size_t mostPositions);

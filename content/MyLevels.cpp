@@ -93,6 +93,23 @@ std::optional<LevelData> MyLevels::Find(const std::string& guid) const {
     return Holding(guid);
 }
 
+std::optional<LevelData> MyLevels::FindSame(const LevelData& level) const {
+    std::string code;
+    try {
+        code = EncodeLevelCode(level);
+    } catch (const ContentError&) {
+        return std::nullopt;  // no code: no level of the folder has the same
+    }
+    for (LevelData& kept : List().levels) {
+        try {
+            if (EncodeLevelCode(kept) == code)
+                return std::move(kept);
+        } catch (const ContentError&) {
+        }
+    }
+    return std::nullopt;
+}
+
 std::filesystem::path MyLevels::FreeFileFor(const std::string& name) const {
     for (int n = 1;; ++n) {
         const std::filesystem::path file =

@@ -37,6 +37,10 @@ class MyLevels {
     // The level of that guid, if a file of the folder holds it.
     std::optional<LevelData> Find(const std::string& guid) const;
 
+    // A kept level that is the same level as `level` (the same code), whatever its guid: a
+    // code opened again, or the player's own level come back from a friend.
+    std::optional<LevelData> FindSame(const LevelData& level) const;
+
     // Saves the level: over its own file when the folder holds one of its guid, else in a new
     // file named after the level (`name.toml`, `name-2.toml`, ... where that is taken).
     // The level must read back as a level to play. Gives the level as saved. Throws

@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "content/ContentError.h"
+#include "content/LevelCode.h"
 #include "content/LevelSceneBuilder.h"
 
 namespace glissade {
@@ -156,6 +157,13 @@ std::optional<CommandLevel> LoadLevelForCommand(const std::string& levelOrFile) 
     try {
         CommandLevel loaded;
         loaded.assets = LoadGameAssets(DefaultContentFolder());
+        if (levelOrFile.starts_with(kCodePrefix) &&
+            !std::filesystem::is_regular_file(levelOrFile)) {
+            loaded.level = DecodeLevelCode(
+                std::string_view(levelOrFile).substr(kCodePrefix.size()),
+                static_cast<int>(loaded.assets.colorSchemeManager->colorSchemes.size()));
+            return loaded;
+        }
         if (!FindLevelFile(loaded.assets, levelOrFile)) {
             fmt::print(stderr, "glissade: {}\n", UnknownLevelMessage(loaded.assets, levelOrFile));
             return std::nullopt;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/GameAssets.h"
@@ -29,6 +30,9 @@ struct CommandLevel {
     GameAssets assets;
     LevelData level;
 };
+// A level given as "code:CODE" is the level of a level code.
+inline constexpr std::string_view kCodePrefix = "code:";
+
 // The game's content alone; on a fault prints it and gives nothing.
 std::optional<GameAssets> LoadAssetsForCommand();
 std::optional<CommandLevel> LoadLevelForCommand(const std::string& levelOrFile);

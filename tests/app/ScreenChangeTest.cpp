@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "app/Flicks.h"
 #include "core/ItemMoveManager.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
@@ -28,6 +27,7 @@
 #include "platform/sdl/SdlHandles.h"
 #include "platform/sdl/SdlLibraries.h"
 #include "platform/sdl/TextTextures.h"
+#include "play/Flicks.h"
 #include "play/GameScenes.h"
 #include "play/LevelLoading.h"
 #include "progress/GameSession.h"

@@ -18,7 +18,6 @@
 #include <sstream>
 #include <string>
 
-#include "app/SolutionPlayback.h"
 #include "app/SolveCommand.h"
 #include "content/BoardModelBuilder.h"
 #include "content/Catalogue.h"
@@ -27,6 +26,7 @@
 #include "engine/io/Files.h"
 #include "play/LevelLoading.h"
 #include "play/Options.h"
+#include "play/SolutionPlayback.h"
 #include "progress/GameSession.h"
 #include "tests/gadgets/GadgetTestSupport.h"
 #include "tests/support/LevelHarness.h"

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "app/Flicks.h"
 #include "content/templates/TeachingTemplates.h"
 #include "core/Block.h"
 #include "core/ItemMoveManager.h"
@@ -15,6 +14,7 @@
 #include "engine/io/Files.h"
 #include "flow/FirstFlickHand.h"
 #include "flow/TeachingCard.h"
+#include "play/Flicks.h"
 #include "play/GameScenes.h"
 #include "play/LevelLoading.h"
 #include "progress/GameSession.h"

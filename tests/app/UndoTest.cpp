@@ -3,7 +3,6 @@
 
 #include <cmath>
 
-#include "app/Flicks.h"
 #include "core/Block.h"
 #include "core/BlockNudge.h"
 #include "core/GameSounds.h"
@@ -13,6 +12,7 @@
 #include "gadgets/Bot.h"
 #include "gadgets/FloorTarget.h"
 #include "input/DraggableBlockLimitedCount.h"
+#include "play/Flicks.h"
 #include "play/GameScenes.h"
 #include "play/LevelLoading.h"
 #include "play/Recording.h"

@@ -113,6 +113,7 @@ TEST(LevelCode, BadCodesAreRefusedWithOneClearMessage) {
         {"7" + good.substr(1), "this level code is of version 7, from a newer Glissade"},
         {good.substr(0, good.size() - 6), "the code is cut short"},
         {good.substr(0, 3), "the code is cut short"},
+        {"1__9_", "the code is damaged: it claims a length no level's code has"},
         {good + "AAAA", "the code is damaged: it runs on past its end"},
         {good + "A", "the code is damaged: it runs on past its end"},
         {changed, "the code is damaged: its checksum does not match"},

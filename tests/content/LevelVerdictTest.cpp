@@ -238,11 +238,11 @@ TEST(LevelVerdict, ANewerBoardDropsTheSearchOfAnOlderOne) {
     }
 }
 
-// Without threads, each frame's Update searches one slice, and the verdict arrives some
-// frames later.
+// Without threads, each frame's Update searches a slice of a few milliseconds, and the
+// verdict arrives some frames later.
 TEST(LevelVerdict, APageWithoutThreadsSearchesASliceAFrame) {
     LiveVerdict live(LiveVerdict::Mode::Slices, VerdictSearch::kMostPositions);
-    live.Submit(TwelveSquareBoard());
+    live.Submit(OpenTwelveSquareBoard());
     int frames = 0;
     std::size_t before = 0;
     while (live.Searching()) {
@@ -253,11 +253,19 @@ TEST(LevelVerdict, APageWithoutThreadsSearchesASliceAFrame) {
     }
     EXPECT_GT(frames, 2);
     const SearchVerdict& verdict = *live.Current().search;
+    EXPECT_EQ(verdict.state, SearchVerdict::State::Solved);
+    EXPECT_FALSE(verdict.complete);
+    EXPECT_EQ(verdict.positions, VerdictSearch::kMostPositions);
+    EXPECT_EQ(verdict.par, 4);
+    EXPECT_EQ(verdict.Text(), "Par 4 - over 300,000 positions");
+    std::cout << "open 12 x 12 board: " << verdict.Text() << " in " << frames << " frames\n";
+
+    live.Submit(TwelveSquareBoard());
+    live.Finish();
     const BoardModel model = BuildBoardModel(TwelveSquareBoard());
     const model::LevelStats stats = model::Analyse(model.layout, model.board);
-    EXPECT_EQ(verdict.positions, stats.reachableStates);
-    EXPECT_EQ(verdict.par, stats.par);
-    std::cout << "12 x 12 board: " << verdict.Text() << " in " << frames << " slices\n";
+    EXPECT_EQ(live.Current().search->positions, stats.reachableStates);
+    EXPECT_EQ(live.Current().search->deadEnds, stats.deadEndStates);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "content/ContentError.h"
 #include "content/GameAssets.h"
+#include "content/LevelCode.h"
 #include "content/LevelFile.h"
 #include "content/MyLevels.h"
 #include "engine/io/Files.h"
@@ -128,6 +129,20 @@ TEST(MyLevels, HostileFilesAreToldAndLeftAlone) {
     EXPECT_TRUE(std::filesystem::is_symlink(folder / "link.toml"));
     EXPECT_FALSE(std::filesystem::exists(data.Path() / "elsewhere.txt"));
     EXPECT_EQ(Read(folder / "broken.toml"), "guid = \"x\"\nname = [\n");
+}
+
+// A code opened again is known as a level already kept, though its guid is the code's own.
+TEST(MyLevels, ALevelFromACodeIsKnownAgain) {
+    TempFolder data;
+    MyLevels mine(data.Path(), 6);
+    const LevelData saved = mine.Save(TwelveSquareBoard());
+    const LevelData fromCode = DecodeLevelCode(EncodeLevelCode(saved), 6);
+    EXPECT_NE(fromCode.reference.guid, saved.reference.guid);
+    ASSERT_TRUE(mine.FindSame(fromCode));
+    EXPECT_EQ(mine.FindSame(fromCode)->reference.guid, saved.reference.guid);
+    LevelData other = fromCode;
+    other.par = 9;
+    EXPECT_FALSE(mine.FindSame(other)) << "another par is another level";
 }
 
 TEST(MyLevels, ALevelThatDoesNotReadBackIsNotSaved) {

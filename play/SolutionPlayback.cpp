@@ -1,13 +1,13 @@
-#include "app/SolutionPlayback.h"
+#include "play/SolutionPlayback.h"
 
 #include <fmt/format.h>
 
-#include "app/Flicks.h"
 #include "content/SceneBoardSnapshot.h"
 #include "core/ItemMoveManager.h"
 #include "core/model/BoardSnapshot.h"
 #include "engine/core/Engine.h"
 #include "platform/headless/HeadlessRunner.h"
+#include "play/Flicks.h"
 #include "play/LevelLoading.h"
 #include "progress/GameSession.h"
 

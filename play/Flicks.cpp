@@ -1,4 +1,4 @@
-#include "app/Flicks.h"
+#include "play/Flicks.h"
 
 #include <fmt/format.h>
 
