@@ -112,20 +112,35 @@ std::string FirstError(const BoardVerdict& verdict) {
     return "";
 }
 
-// Saves the board among the player's levels, once it has been solved; gives what happened.
-std::string SaveBoard(EditorDesk& desk, const BoardVerdict& verdict, GameSession* session,
+// Saves the board among the player's levels, once it has been solved: by the player in
+// Test, or by the solver's solution played through the physics. Gives what happened.
+std::string SaveBoard(EditorDesk& desk, const BoardVerdict& verdict, const GameAssets& assets,
                       int schemeCount) {
+    GameSession* session = assets.session.get();
     if (!session)
         return "Nowhere to save: this run has no player";
-    if (!desk.Solved())
-        return "Solve it in Test first: a level is saved once it has been solved";
     LevelData level = LevelFromDraft(desk.draft);
+    if (std::string refusal = FirstError(verdict); !refusal.empty())
+        return refusal;
+    const bool searched = verdict.search && verdict.search->state == SearchVerdict::State::Solved;
+    if (!desk.Solved()) {
+        if (!searched || !assets.checkSolution) {
+            if (verdict.search && verdict.search->state == SearchVerdict::State::Searching)
+                return "The solver is still at it: wait for its verdict, or solve it in Test";
+            return "Solve it in Test first: a level is saved once it has been solved";
+        }
+        // The solver's solution, played through the game's own physics.
+        if (std::string parting = assets.checkSolution(assets, level, verdict.search->solution);
+            !parting.empty())
+            return "Not saved: " + parting;
+    }
     level.reference.guid = desk.levelGuid.empty() ? engine::NewGuid() : desk.levelGuid;
     level.reference.levelName = LevelNameFromTitle(level.reference.levelTitle);
     level.reference.puzzleGadgets = GadgetsUsed(level);
     // The par is the shortest solution: the search's where it found one, else the solve's.
-    const bool searched = verdict.search && verdict.search->state == SearchVerdict::State::Solved;
-    level.par = searched ? std::min(verdict.search->par, desk.solvedMoves) : desk.solvedMoves;
+    level.par = searched ? verdict.search->par : desk.solvedMoves;
+    if (searched && desk.Solved())
+        level.par = std::min(level.par, desk.solvedMoves);
     try {
         const LevelData saved = MyLevels(session->DataFolder(), schemeCount).Save(level);
         desk.levelGuid = saved.reference.guid;
@@ -426,8 +441,8 @@ void BuildEditorScreen(engine::Scene& scene, const GameAssets& assets) {
         live->GetEngine().LoadScene(kEditorTestBuildIndex);
         return "";
     };
-    editor.save = [desk, verdict, session, schemeCount = static_cast<int>(schemes.size())]() {
-        return SaveBoard(*desk, verdict->Current(), session.get(), schemeCount);
+    editor.save = [desk, verdict, viewAssets, schemeCount = static_cast<int>(schemes.size())]() {
+        return SaveBoard(*desk, verdict->Current(), *viewAssets, schemeCount);
     };
 }
 

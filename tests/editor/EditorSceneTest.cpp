@@ -276,9 +276,6 @@ TEST(EditorScene, TestPlaysTheBoardAndBackReturnsToItSolved) {
     game.PickTool("Target");
     game.Tap(5, 3);
     const EditorDraft drawn = game.Draft();
-    game.TapButton("Save Button");
-    EXPECT_NE(game.Editor().messageText.Get()->text.find("Solve it"), std::string::npos)
-        << game.Editor().messageText.Get()->text;
 
     game.TapButton("Test Button");
     game.engine.RunFrames(2);
@@ -319,16 +316,48 @@ TEST(EditorScene, TestPlaysTheBoardAndBackReturnsToItSolved) {
     // Saving again keeps the one file; a change unsolves the board.
     game.TapButton("Save Button");
     EXPECT_EQ(mine.List().levels.size(), 1u);
-    game.PickTool("Wall");
-    game.Tap(3, 1);
+    game.PickTool("Erase");
+    game.Tap(5, 3);  // the target
     EXPECT_FALSE(game.Desk().Solved());
     game.TapButton("Save Button");
-    EXPECT_NE(game.Editor().messageText.Get()->text.find("Solve it"), std::string::npos);
+    EXPECT_NE(game.Editor().messageText.Get()->text.find("Not yet"), std::string::npos)
+        << game.Editor().messageText.Get()->text;
     EXPECT_EQ(DraftFromLevel(*mine.Find(kept.reference.guid)), drawn);
 
     const std::string saved = game.session->SaveGame().CSV();
     EXPECT_EQ(saved.find("my-level"), std::string::npos) << saved;
     EXPECT_EQ(saved.find(LevelFromDraft(drawn).reference.guid), std::string::npos) << saved;
+}
+
+TEST(EditorScene, ABoardTheSolverSolvesIsSavedOnceThePhysicsPlaysItsSolution) {
+    EditorGame game;
+    game.PickTool("Block");
+    game.Tap(1, 1);
+    game.PickTool("Target");
+    game.Tap(5, 5);
+    game.TapButton("Save Button");  // at once: the search may not be done
+    ASSERT_TRUE(game.engine.RunUntil(
+        [&] { return game.Editor().verdictText.Get()->text.starts_with("Par 2"); }, 600))
+        << game.Editor().verdictText.Get()->text;
+    EXPECT_NE(game.Editor().verdictText.Get()->text.find("positions"), std::string::npos);
+    game.TapButton("Save Button");
+    EXPECT_NE(game.Editor().messageText.Get()->text.find("Saved"), std::string::npos)
+        << game.Editor().messageText.Get()->text;
+    const MyLevels::Listing listing = MyLevels(game.folder.Path(), 4).List();
+    ASSERT_EQ(listing.levels.size(), 1u);
+    EXPECT_EQ(listing.levels.front().par, 2);
+
+    // A board without a solution is not saved.
+    game.PickTool("Wall");
+    game.Tap(5, 4);
+    game.Tap(4, 5);
+    ASSERT_TRUE(game.engine.RunUntil(
+        [&] { return game.Editor().verdictText.Get()->text == "No solution"; }, 600))
+        << game.Editor().verdictText.Get()->text;
+    game.TapButton("Save Button");
+    EXPECT_NE(game.Editor().messageText.Get()->text.find("Solve it"), std::string::npos)
+        << game.Editor().messageText.Get()->text;
+    EXPECT_EQ(MyLevels(game.folder.Path(), 4).List().levels.front().par, 2);
 }
 
 }  // namespace
