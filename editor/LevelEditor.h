@@ -46,6 +46,8 @@ class LevelEditor : public engine::ComponentBase<LevelEditor>, public IColorSche
     // The verdict line as it stands now: asked every frame, so that a search in the
     // background can tell its answer when it has one.
     std::function<std::string()> verdictLine;
+    // Waits for the verdict's search to end (tests and tools; never the game's frames).
+    std::function<void()> finishVerdict;
     // Plays the board in the level scene; gives a reason when it cannot yet.
     std::function<std::string()> test;
     // Saves the board among the player's levels; gives what happened, for the message line.

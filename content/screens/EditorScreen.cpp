@@ -426,6 +426,7 @@ void BuildEditorScreen(engine::Scene& scene, const GameAssets& assets) {
                 fit->runOnce = false;
         }
     };
+    editor.finishVerdict = [verdict] { verdict->Finish(); };
     editor.verdictLine = [verdict] {
         verdict->Update();
         return verdict->Current().Line();

@@ -103,6 +103,19 @@ Dialog AddDialog(engine::Scene& scene, engine::Entity& parent, const char* name,
     return dialog;
 }
 
+// A code is one long word: shown in lines of a few dozen characters, so that it stays
+// large enough to read (and to copy by hand) whatever its length.
+std::string CodeInLines(const std::string& code) {
+    constexpr std::size_t kLine = 36;
+    std::string lines;
+    for (std::size_t at = 0; at < code.size(); at += kLine) {
+        if (at > 0)
+            lines += '\n';
+        lines += code.substr(at, kLine);
+    }
+    return lines;
+}
+
 // Reads the level of a code; the fault as a line for the player.
 std::optional<LevelData> ReadCode(const std::string& code, int schemes, std::string& fault) {
     try {
@@ -264,7 +277,7 @@ copy.Click.Subscribe([shareText, chosen, &engine, t = engine::HandleTo(share.tex
                     : "Copy the code above by hand";
     }
     if (engine::UIText* live = t.Get())
-        live->text = *shareText + "\n\n" + said;
+        live->text = CodeInLines(*shareText) + "\n\n" + said;
 });
 
 for (std::size_t i = 0; i < levels.size(); ++i) {
@@ -331,7 +344,8 @@ for (std::size_t i = 0; i < levels.size(); ++i) {
                }
                *shareText = code;
                if (engine::UIText* live = t.Get())
-                   live->text = "The code of " + data->reference.levelTitle + ":\n" + code;
+                   live->text =
+                       "The code of " + data->reference.levelTitle + ":\n" + CodeInLines(code);
                if (engine::Entity* live = r.Get())
                    live->SetActive(true);
            });

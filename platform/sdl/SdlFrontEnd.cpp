@@ -382,6 +382,22 @@ bool SdlFrontEnd::RunFrame() {
     return impl_->RunFrame();
 }
 
+void SdlFrontEnd::PressMouse(int x, int y, bool down) {
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = x;
+    motion.motion.y = y;
+    SDL_PushEvent(&motion);
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    event.button.x = x;
+    event.button.y = y;
+    SDL_PushEvent(&event);
+}
+
 void SdlFrontEnd::Run(const std::function<void()>& afterFrame) {
     while (impl_->RunFrame()) {
         if (afterFrame)

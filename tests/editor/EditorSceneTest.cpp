@@ -336,8 +336,9 @@ TEST(EditorScene, ABoardTheSolverSolvesIsSavedOnceThePhysicsPlaysItsSolution) {
     game.PickTool("Target");
     game.Tap(5, 5);
     game.TapButton("Save Button");  // at once: the search may not be done
-    ASSERT_TRUE(game.engine.RunUntil(
-        [&] { return game.Editor().verdictText.Get()->text.starts_with("Par 2"); }, 600))
+    game.Editor().finishVerdict();
+    game.engine.RunFrames(1);
+    ASSERT_TRUE(game.Editor().verdictText.Get()->text.starts_with("Par 2"))
         << game.Editor().verdictText.Get()->text;
     EXPECT_NE(game.Editor().verdictText.Get()->text.find("positions"), std::string::npos);
     game.TapButton("Save Button");
@@ -351,9 +352,9 @@ TEST(EditorScene, ABoardTheSolverSolvesIsSavedOnceThePhysicsPlaysItsSolution) {
     game.PickTool("Wall");
     game.Tap(5, 4);
     game.Tap(4, 5);
-    ASSERT_TRUE(game.engine.RunUntil(
-        [&] { return game.Editor().verdictText.Get()->text == "No solution"; }, 600))
-        << game.Editor().verdictText.Get()->text;
+    game.Editor().finishVerdict();
+    game.engine.RunFrames(1);
+    ASSERT_EQ(game.Editor().verdictText.Get()->text, "No solution");
     game.TapButton("Save Button");
     EXPECT_NE(game.Editor().messageText.Get()->text.find("Solve it"), std::string::npos)
         << game.Editor().messageText.Get()->text;

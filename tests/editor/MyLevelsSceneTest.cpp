@@ -129,13 +129,15 @@ TEST(MyLevelsScene, ShareShowsTheCodeAndPutsItOnTheClipboard) {
     ASSERT_TRUE(game.Shown("Share Dialog"));
     const std::string code =
         EncodeLevelCode(*game.Mine().Find("5d1c7a8e-3b0f-4c2e-9a6d-1f2e3d4c5b6a"));
-    EXPECT_NE(game.engine.CurrentScene()
-                  .Find("Share Dialog")
-                  ->FindChild("Panel")
-                  ->FindChild("Text")
-                  ->GetComponent<engine::UIText>()
-                  ->text.find(code),
-              std::string::npos);
+    std::string shown = game.engine.CurrentScene()
+                            .Find("Share Dialog")
+                            ->FindChild("Panel")
+                            ->FindChild("Text")
+                            ->GetComponent<engine::UIText>()
+                            ->text;
+    // In lines, so that it stays large enough to read.
+    std::erase(shown, '\n');
+    EXPECT_NE(shown.find(code), std::string::npos) << shown;
     game.TapButton("Copy Button");
     EXPECT_EQ(game.clipboard, code);
     game.TapButton("Done Button");
