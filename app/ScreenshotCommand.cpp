@@ -257,9 +257,9 @@ Command AddScreenshotCommand(const CommandLine& line) {
                      "A move to play first, as in simulate (repeatable)")
         ->type_name("X,Y,DX,DY");
     command
-        ->add_option("--tap", options->taps,
-                     "A tap of the mouse at a pixel, X,Y from the top left, after the flicks "
-                     "(repeatable)")
+        ->add_option(
+            "--tap", options->taps,
+            "A tap of the mouse at a pixel, X,Y from the top\nleft, after the flicks (repeatable)")
         ->type_name("X,Y");
     command
         ->add_option("--frames", options->frames,

@@ -36,7 +36,8 @@ void RegisterOwnLevel(engine::Engine& engine, const GameAssets& assets,
         });
 }
 
-void PlayOwnLevel(engine::Engine& engine, const GameAssets& assets, LevelData level, int leaveTo) {
+void RegisterMyLevel(engine::Engine& engine, const GameAssets& assets, LevelData level,
+                     int leaveTo) {
     std::shared_ptr<GameSession> session = assets.session;
     const std::string guid = level.reference.guid;
     RegisterOwnLevel(engine, assets, std::make_shared<LevelData>(std::move(level)),
@@ -49,6 +50,10 @@ void PlayOwnLevel(engine::Engine& engine, const GameAssets& assets, LevelData le
                              engine::log::Error("the result could not be saved: {}", e.what());
                          }
                      });
+}
+
+void PlayOwnLevel(engine::Engine& engine, const GameAssets& assets, LevelData level, int leaveTo) {
+    RegisterMyLevel(engine, assets, std::move(level), leaveTo);
     engine.LoadScene(kOwnLevelBuildIndex);
 }
 

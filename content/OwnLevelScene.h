@@ -18,7 +18,10 @@ void RegisterOwnLevel(engine::Engine& engine, const GameAssets& assets,
                       std::function<void(int moves)> solved);
 
 // The same for one of the player's own levels at kOwnLevelBuildIndex: its solves go into
-// the player's results of their own levels. Loads it at the end of the frame.
+// the player's results of their own levels.
+void RegisterMyLevel(engine::Engine& engine, const GameAssets& assets, LevelData level,
+                     int leaveTo);
+// Registers it and loads it at the end of the frame.
 void PlayOwnLevel(engine::Engine& engine, const GameAssets& assets, LevelData level, int leaveTo);
 
 }  // namespace glissade

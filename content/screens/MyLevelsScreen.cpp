@@ -128,8 +128,8 @@ std::optional<LevelData> ReadCode(const std::string& code, int schemes, std::str
 
 }  // namespace
 
-std::string OpenLevelCode(engine::Engine& engine, const GameAssets& assets,
-                          const std::string& code) {
+std::string RegisterLevelCode(engine::Engine& engine, const GameAssets& assets,
+                              const std::string& code) {
     std::string fault;
     std::optional<LevelData> level = ReadCode(code, SchemeCount(assets), fault);
     if (!level)
@@ -138,8 +138,16 @@ std::string OpenLevelCode(engine::Engine& engine, const GameAssets& assets,
         assets.editorDesk->offeredCode = code;
         assets.editorDesk->notice.clear();
     }
-    PlayOwnLevel(engine, assets, std::move(*level), kMyLevelsBuildIndex);
+    RegisterMyLevel(engine, assets, std::move(*level), kMyLevelsBuildIndex);
     return "";
+}
+
+std::string OpenLevelCode(engine::Engine& engine, const GameAssets& assets,
+                          const std::string& code) {
+    std::string fault = RegisterLevelCode(engine, assets, code);
+    if (fault.empty())
+        engine.LoadScene(kOwnLevelBuildIndex);
+    return fault;
 }
 
 void BuildMyLevelsScreen(engine::Scene& scene, const GameAssets& assets) {

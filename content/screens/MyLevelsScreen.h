@@ -10,9 +10,12 @@ namespace glissade {
 // played and offered to be kept.
 void BuildMyLevelsScreen(engine::Scene& scene, const GameAssets& assets);
 
-// Opens a level from a code (or a link with `#level=CODE`) to play, leaving for My levels,
-// where it is offered to be kept. Gives the fault when the code is no level; nothing happens
-// then.
+// Makes the level of a code (or of a link with `#level=CODE`) the scene at
+// kOwnLevelBuildIndex, to play, leaving for My levels, where it is offered to be kept. Gives
+// the fault when the code is no level; nothing happens then.
+std::string RegisterLevelCode(engine::Engine& engine, const GameAssets& assets,
+                              const std::string& code);
+// The same, and the level loads at the end of the frame.
 std::string OpenLevelCode(engine::Engine& engine, const GameAssets& assets,
                           const std::string& code);
 
