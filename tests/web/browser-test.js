@@ -566,7 +566,10 @@ function homeProblems(s, where) {
   const reachable = tiles.filter((t) => t.reachable);
   check(reachable.length >= 3, `${where}: a row of tiles takes taps (${reachable.length})`);
   check(tiles.slice(0, 3).every((t) => t.reachable), `${where}: the first tiles take taps`);
-  const others = s.buttons.filter((b) => !names.has(b.name));
+  // The grid scrolls: its tiles, and the section of the player's own levels under the last
+  // stage, take taps once scrolled to.
+  const inGrid = new Set([...names, "My Levels Button", "Make Level Button"]);
+  const others = s.buttons.filter((b) => !inGrid.has(b.name));
   const lost = others.filter((b) => !b.reachable).map((b) => b.name);
   check(others.length > 0 && lost.length === 0, `${where}: every other button takes taps (not: ${lost})`);
   return problems;
@@ -702,7 +705,7 @@ function buttonWith(s, name, text) {
   return s.buttons.find((b) => b.name === name && b.text === text && b.reachable);
 }
 
-async function tapButton(page, name, text) {
+async function tapNamed(page, name, text) {
   const s = await waitForState(page, (t) => !t.covered && (text ? buttonWith(t, name, text) : buttonNamed(t, name)),
     `the button ${name}${text ? ` (${text})` : ""}`);
   await tapCanvas(page, s, centre(text ? buttonWith(s, name, text) : buttonNamed(s, name)));
@@ -714,7 +717,7 @@ async function solveAndLeave(page) {
   await waitForState(page, (t) => t.complete, "the level to be complete");
   await waitForState(page, (t) => t.dialog && buttonNamed(t, "Menu Button"), "the completion dialog", 15000);
   await page.waitForTimeout(600);  // its entrance
-  await tapButton(page, "Menu Button");
+  await tapNamed(page, "Menu Button");
 }
 
 async function caseLevelLink(browser) {
@@ -728,7 +731,7 @@ async function caseLevelLink(browser) {
   let s = await waitForState(page, (t) => t.scene === "my-levels" && buttonNamed(t, "Keep Button"),
     "My levels offering to keep the level");
   check(s.stars === 0, "the catalogue's save game never heard of the level");
-  await tapButton(page, "Keep Button");
+  await tapNamed(page, "Keep Button");
   s = await waitForState(page, (t) => t.scene === "my-levels" && (t.notice || "").includes("is kept") &&
     buttonNamed(t, "Play Button"), "the level kept among My levels");
   await waitForSaved(page);
@@ -737,7 +740,7 @@ async function caseLevelLink(browser) {
   await page.reload();
   await waitForGame(page);
   await waitForState(page, (t) => t.level === LINK_LEVEL && !t.covered, "the level of the link again");
-  await tapButton(page, "Back Button");
+  await tapNamed(page, "Back Button");
   s = await waitForState(page, (t) => t.scene === "my-levels" && !t.covered, "My levels after the level");
   const rows = s.buttons.filter((b) => b.name === "Play Button");
   check(rows.length === 1, `My levels lists the kept level once (${rows.length} rows)`);
@@ -747,7 +750,7 @@ async function caseLevelLink(browser) {
 async function caseEditor(browser) {
   const { context, page } = await openGame(browser, PHONE);
   await page.waitForTimeout(300);
-  await tapButton(page, "Create Button");
+  await tapNamed(page, "Create Button");
   let s = await waitForState(page, (t) => t.editor && t.board && !t.covered, "the editor");
   check(s.editor.columns === 7 && s.editor.rows === 7, `a 7 x 7 board to start (${s.editor.columns} x ${s.editor.rows})`);
   // The centre of a square of the board, from its column and row (top left 0, 0).
@@ -755,23 +758,23 @@ async function caseEditor(browser) {
     x: t.board.x + (column + 0.5) * t.board.width / t.editor.columns,
     y: t.board.y + (row + 0.5) * t.board.height / t.editor.rows,
   });
-  await tapButton(page, "Face", "Block");
+  await tapNamed(page, "Face", "Block");
   s = await state(page);
   await tapCanvas(page, s, square(s, 1, 1));
-  await tapButton(page, "Face", "Target");
+  await tapNamed(page, "Face", "Target");
   s = await state(page);
   const drawn = Date.now();
   await tapCanvas(page, s, square(s, 5, 5));
   s = await waitForState(page, (t) => t.editor.verdict.startsWith("Par 2"), "the verdict of the board");
   measure(`the editor's verdict on the phone: "${s.editor.verdict}" within ${Date.now() - drawn} ms of the last tap`);
 
-  await tapButton(page, "Test Button");
+  await tapNamed(page, "Test Button");
   await waitForState(page, (t) => t.level !== "" && t.blocks.length === 1 && !t.busy && !t.covered,
     "the board played in Test");
   await solveAndLeave(page);
   s = await waitForState(page, (t) => t.editor && !t.covered, "the editor again after Test");
   check(s.editor.columns === 7 && s.editor.solved, `the board as it was, solved: ${JSON.stringify(s.editor)}`);
-  await tapButton(page, "Save Button");
+  await tapNamed(page, "Save Button");
   s = await waitForState(page, (t) => t.editor.message.startsWith("Saved"), "the board saved");
   check(s.editor.message.includes("par 2"), `saved with its par: ${s.editor.message}`);
   await waitForSaved(page);
