@@ -34,9 +34,11 @@
 #include "input/CrossPlatformTouch.h"
 #include "menus/TurnedLayout.h"
 #include "progress/GameSession.h"
+#include "theme/ColorContrast.h"
 #include "theme/FloorAreaCamera.h"
 #include "theme/SchemeInk.h"
 #include "theme/UIColorSetter.h"
+#include "theme/UIHighlightColorSetter.h"
 
 namespace glissade {
 
@@ -62,6 +64,9 @@ constexpr float kSideColumn = 640;
 constexpr engine::Vec2 kToolCell{170, 128};
 constexpr engine::Vec2 kSettingSize{500, kMenuButtonMinHeight};
 constexpr engine::Vec2 kSettingSizeTurned{290, kMenuButtonMinHeight};
+// What an icon needs against its card: more than the bar of 3, so that it holds for
+// every kind of colour vision too.
+constexpr float kIconContrast = 4.5f;
 
 engine::UIText& AddLine(engine::Scene& scene, engine::Entity& parent, const char* name,
                         float fontSize, engine::Color colour) {
@@ -199,16 +204,21 @@ void BuildEditorScreen(engine::Scene& scene, const GameAssets& assets) {
 
     engine::Entity& content = *screen.content;
     const engine::Color ink = scheme.UI;
-    const engine::Color card = engine::Lerp(scheme.floor, engine::Color::White(), 0.6f);
+    // The panel's and the palette's cards: the floor's colour, a shade towards the words on
+    // them, so that the words read in a light scheme and in a dark one alike.
+    const engine::Color card = engine::Lerp(scheme.floor, ink, 0.06f);
 
     // Test at the right of the title band, in the highlight: the way on.
     if (engine::Entity* band = scene.Find("Title Band")) {
         engine::Entity& holder = scene.CreateEntity("Test", band);
         holder.AddComponent<engine::RectTransform>().Place({1, 0.5f}, {1, 0.5f}, {-40, 0},
                                                            {240, kMenuButtonMinHeight});
+        // In the highlight, as the home screen's Continue: the way on.
         auto& test =
             AddMenuButton(scene, holder, "Test Button", "Test", {0, 0}, {240, kMenuButtonMinHeight},
-                          scheme.UIHighlight, engine::Color::White());
+                          engine::Color::White(), engine::Color::White());
+        test.GetEntity().AddComponent<UIHighlightColorSetter>();
+        test.GetEntity().FindChild("Caption")->AddComponent<UIColorSetter>();
         test.Click.Subscribe([e = engine::HandleTo(&editor)] {
             if (LevelEditor* live = e.Get())
                 live->Test();
@@ -374,7 +384,10 @@ void BuildEditorScreen(engine::Scene& scene, const GameAssets& assets) {
             if (LevelEditor* live = e.Get())
                 live->SelectTool(static_cast<int>(i));
         });
-        const auto [picture, colour] = ToolIcon(tool, scheme);
+        const auto [picture, wanted] = ToolIcon(tool, scheme);
+        // Its own colour where that reads on the card, else as far towards the words as it
+        // takes.
+        const engine::Color colour = contrast::Legible(wanted, card, ink, kIconContrast);
         if (!picture.empty()) {
             engine::Entity& icon = scene.CreateEntity("Icon", &face);
             icon.AddComponent<engine::RectTransform>().Place({0.5f, 1}, {0.5f, 1}, {0, -8},
