@@ -21,7 +21,9 @@
 //                  reload too (IndexedDB)
 //   editor         Create on the home screen; a two-move board drawn by touch (a block and a
 //                  target), its verdict timed, Test plays it and is solved by touch, Back
-//                  returns to the board as it was, and Save keeps it among My levels
+//                  returns to the board as it was, and Save keeps it among My levels; then a
+//                  12 x 12 board with four blocks and six gadgets, kept from its link and
+//                  opened in the editor, its verdict timed
 //
 // Measurements (page load to first frame, frame work during a slide, sizes) are printed
 // and written to --out/measurements.txt.
@@ -696,6 +698,9 @@ async function caseScreenshots(browser) {
 // is pinned: the code's format is the same in every build.
 const LINK_CODE = "1IwYFAQIAEFJvdW5kIFRoZSBDb3JuZXIAAIDneQABAAAPAQsAuuYjnA";
 const LINK_LEVEL = "round-the-corner";
+// The largest board the editor makes, 12 x 12 with its frame, four blocks and six gadgets
+// (tests/support/TwelveSquareBoard.h): par 4, 24,676 positions.
+const TWELVE_CODE = "1TwwMAgQ6DlR3ZWx2ZSBTcXVhcmVzBnR3ZWx2ZQAA4H1-p3v-5n7y519u53--BwAEAAAGGAAFNAAKTQALCAgACwEcBQUpAwoxAToFAkcCTwBPhmld";
 
 function buttonNamed(s, name) {
   return s.buttons.find((b) => b.name === name && b.reachable);
@@ -779,6 +784,27 @@ async function caseEditor(browser) {
   check(s.editor.message.includes("par 2"), `saved with its par: ${s.editor.message}`);
   await waitForSaved(page);
   check(s.stars === 0, "the catalogue's save game never heard of the board");
+
+  // The largest board: from its link, kept, and opened in the editor from My levels. (A
+  // change of the fragment alone would not load the page again.)
+  await page.goto("about:blank");
+  await page.goto(`${server.url}#level=${TWELVE_CODE}`);
+  await waitForGame(page);
+  await waitForState(page, (t) => t.level === "twelve" && !t.covered, "the 12 x 12 board from its link");
+  await tapNamed(page, "Back Button");
+  await tapNamed(page, "Keep Button");
+  s = await waitForState(page, (t) => (t.notice || "").includes("is kept") && !t.covered,
+    "the 12 x 12 board kept");
+  const edit = s.buttons.filter((b) => b.name === "Edit Button" && b.reachable);
+  check(edit.length === 2, `two levels of the player's own, each to edit (${edit.length})`);
+  const rows = s.buttons.filter((b) => b.name === "Edit Button" && b.reachable);
+  // The rows go by title: "My Level", then "Twelve Squares".
+  const opened = Date.now();
+  await tapCanvas(page, s, centre(rows[1]));
+  s = await waitForState(page, (t) => t.editor && t.editor.columns === 12 && /^Par 4 /.test(t.editor.verdict),
+    "the verdict of the 12 x 12 board");
+  measure(`the editor's verdict of a 12 x 12 board with four blocks and six gadgets: ` +
+    `"${s.editor.verdict}" within ${Date.now() - opened} ms of the tap on Edit (phone)`);
   await closePage(context, page);
 }
 
