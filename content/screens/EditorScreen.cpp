@@ -191,7 +191,8 @@ void BuildEditorScreen(engine::Scene& scene, const GameAssets& assets) {
 
     engine::Entity& input = scene.CreateEntity("Input");
     auto& touch = input.AddComponent<CrossPlatformTouch>();
-    auto& editor = screen.canvas->AddComponent<LevelEditor>();
+    // After the pointer, so that each frame it reads the pointer as that frame has it.
+    auto& editor = scene.CreateEntity("Level Editor").AddComponent<LevelEditor>();
     editor.desk = desk;
     editor.colorSchemeManager = assets.colorSchemeManager;
     editor.touch = engine::HandleTo(&touch);

@@ -2,6 +2,7 @@
 // scene's board and buttons, headless, and Test in the real level scene with its physics.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -219,6 +220,60 @@ TEST(EditorScene, WiresAreDrawnSquareBySquareAndTakenUpTheSameWay) {
     EXPECT_FALSE(game.At(3, 2).wire);
     EXPECT_FALSE(game.At(3, 1).wire);
     EXPECT_TRUE(game.At(2, 1).wire);
+}
+
+TEST(EditorScene, FaultsAreMarkedOnTheirSquaresAndTheVerdictSaysSo) {
+    EditorGame game;
+    game.PickTool("Block");
+    game.Tap(1, 1);
+    game.PickTool("Vortex");
+    game.Tap(3, 3);  // a vortex without its partner
+    game.engine.RunFrames(2);
+    auto faultSquares = [&] {
+        std::vector<int> squares;
+        const engine::Entity* board = game.engine.CurrentScene().Find("Board");
+        for (const auto& entity : board ? board->Children() : decltype(board->Children()){}) {
+            if (entity->Name() == "Fault")
+                squares.push_back(game.Editor().SquareAt(entity->Position()));
+        }
+        return squares;
+    };
+    const std::vector<int> marked = faultSquares();
+    EXPECT_NE(std::find(marked.begin(), marked.end(), game.Draft().IndexOf(3, 3)), marked.end())
+        << "the lone vortex's square is marked";
+    EXPECT_NE(game.Editor().verdictText.Get()->text, "");
+    EXPECT_FALSE(game.Editor().verdictText.Get()->text.starts_with("Par"));
+    game.TapButton("Test Button");
+    EXPECT_EQ(game.engine.CurrentScene().BuildIndex(), kEditorBuildIndex);
+    EXPECT_NE(game.Editor().messageText.Get()->text.find("Not yet"), std::string::npos);
+    // Its partner mends it, target and all.
+    game.Tap(5, 5);
+    game.PickTool("Target");
+    game.Tap(5, 1);
+    game.engine.RunFrames(2);
+    game.Editor().finishVerdict();
+    game.engine.RunFrames(1);
+    EXPECT_TRUE(game.Editor().verdictText.Get()->text.starts_with("Par"))
+        << game.Editor().verdictText.Get()->text;
+    // Only a warning may stay marked (two vortices can send a block round for ever).
+    for (const int square : faultSquares())
+        EXPECT_TRUE(game.At(game.Draft().ColumnOf(square), game.Draft().RowOf(square)).pad)
+            << square;
+}
+
+TEST(EditorScene, TheMouseDrawsAsAFingerDoes) {
+    EditorGame game(true, false);
+    game.PickTool("Wall");
+    game.Drag({{2, 2}, {2, 3}, {2, 4}});
+    for (int row = 2; row <= 4; ++row)
+        EXPECT_EQ(game.At(2, row).ground, Ground::Wall) << row;
+    game.PickTool("Block");
+    game.Tap(4, 4);
+    ASSERT_TRUE(game.At(4, 4).block);
+    game.PickTool("Wall");
+    game.LongPress(4, 4);
+    EXPECT_EQ(game.Desk().selected, game.Draft().IndexOf(4, 4));
+    EXPECT_TRUE(game.At(4, 4).block);
 }
 
 TEST(EditorScene, ResizingKeepsTheFrameAndWhatStandsInside) {
