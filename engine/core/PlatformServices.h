@@ -26,6 +26,10 @@ struct PlatformServices {
     // Hands a link to the device's share sheet, where it has one (a phone's browser); false
     // where there is none, and the caller copies it instead.
     std::function<bool(const std::string& title, const std::string& url)> shareLink;
+    // Asks the player for a line of text in the device's own way (the browser's prompt, with
+    // its on-screen keyboard), `current` to start from; empty when cancelled. None where the
+    // game's own text field serves (a window with a keyboard).
+    std::function<std::string(const std::string& question, const std::string& current)> askText;
     // The address of the page the game runs in, without its fragment; empty outside a page.
     std::function<std::string()> pageAddress;
 

@@ -174,6 +174,9 @@ class SdlFrontEnd::Impl {
         engine_.Platform().shareLink = [](const std::string& title, const std::string& url) {
             return web::ShareLink(title, url);
         };
+        engine_.Platform().askText = [](const std::string& question, const std::string& current) {
+            return web::AskText(question, current);
+        };
         engine_.Platform().pageAddress = [] { return web::PageAddress(); };
 #endif
     }

@@ -94,11 +94,12 @@ EM_JS(int, glissade_copy_text, (const char* text), {
 
 // A page cannot read the clipboard at once (the browser asks first, and answers later):
 // the player pastes the text into the browser's own prompt instead.
-EM_JS(char*, glissade_ask_text, (const char* question), {
+EM_JS(char*, glissade_ask_text, (const char* question, const char* current), {
     var page = Module.glissadePage || {};
-    var answer = page.nextPaste !== undefined ? page.nextPaste
-                                              : window.prompt(UTF8ToString(question), "");
-    page.nextPaste = undefined;
+    var answer = page.nextAnswer !== undefined
+                     ? page.nextAnswer
+                     : window.prompt(UTF8ToString(question), UTF8ToString(current));
+    page.nextAnswer = undefined;
     return stringToNewUTF8(answer || "");
 });
 
@@ -127,8 +128,8 @@ bool CopyText(const std::string& text) {
     return glissade_copy_text(text.c_str()) != 0;
 }
 
-std::string AskText(const std::string& question) {
-    return Taken(glissade_ask_text(question.c_str()));
+std::string AskText(const std::string& question, const std::string& current) {
+    return Taken(glissade_ask_text(question.c_str(), current.c_str()));
 }
 
 std::string PageAddress() {

@@ -35,9 +35,10 @@ void RecordFrame(double workMs);
 bool ShareLink(const std::string& title, const std::string& url);
 // Puts text on the clipboard; false when the browser has no clipboard for the page.
 bool CopyText(const std::string& text);
-// A line the player pastes or types into the browser's prompt (empty when cancelled): a
-// page cannot read the clipboard there and then.
-std::string AskText(const std::string& question);
+// A line the player pastes or types into the browser's prompt, starting from `current`
+// (empty when cancelled): a page cannot read the clipboard there and then, and a phone shows
+// its keyboard for the prompt.
+std::string AskText(const std::string& question, const std::string& current = "");
 // The page's address without its fragment, and the fragment without its '#'.
 std::string PageAddress();
 std::string PageFragment();

@@ -122,8 +122,8 @@ struct MyLevelsGame {
 
 TEST(MyLevelsScene, ShareShowsTheCodeAndPutsItOnTheClipboard) {
     MyLevelsGame game;
-    EXPECT_NE(game.Text("Title").find("One Flick"), std::string::npos);
-    EXPECT_NE(game.Text("Title").find("Par 1"), std::string::npos);
+    EXPECT_NE(game.Text("Rename Button").find("One Flick"), std::string::npos);
+    EXPECT_NE(game.Text("Rename Button").find("Par 1"), std::string::npos);
     EXPECT_FALSE(game.Shown("Share Dialog"));
     game.TapButton("Share Button");
     ASSERT_TRUE(game.Shown("Share Dialog"));
@@ -173,7 +173,7 @@ TEST(MyLevelsScene, PlayingOnesOwnLevelCountsInItsResultsAndNotInTheSaveGame) {
     ASSERT_TRUE(result);
     EXPECT_EQ(result->completions, 1);
     EXPECT_EQ(result->best, 1);
-    EXPECT_NE(game.Text("Title").find("best 1"), std::string::npos);
+    EXPECT_NE(game.Text("Rename Button").find("best 1"), std::string::npos);
     EXPECT_EQ(game.session->SaveGame().CSV().find("5d1c7a8e"), std::string::npos);
 }
 
@@ -201,6 +201,37 @@ TEST(MyLevelsScene, APastedCodeIsPlayedThenOfferedToBeKept) {
     EXPECT_FALSE(game.Shown("Keep Dialog"));
     EXPECT_EQ(game.Mine().List().levels.size(), 2u);
     EXPECT_NE(game.Text("Notice").find("From A Friend is kept"), std::string::npos);
+}
+
+TEST(MyLevelsScene, ATapOnTheTitleRenamesTheLevelFromTheKeyboard) {
+    MyLevelsGame game;
+    game.TapButton("Rename Button");
+    ASSERT_TRUE(game.Shown("Rename Dialog"));
+    EXPECT_EQ(game.Text("Field"), "One Flick|");
+    // Backspace five times, then a new word, as the keyboard gives them.
+    for (int i = 0; i < 5; ++i)
+        game.pointer.Key(engine::Key::EraseBack);
+    game.engine.Input().typed = "Step \x01" "Ahead";  // a control character is left out
+    game.engine.RunFrames(1);
+    game.engine.Input().BeginFrame();  // as the platform starts the next frame
+    EXPECT_EQ(game.Text("Field"), "One Step Ahead|");
+    game.TapButton("Confirm Rename Button");
+    game.WaitFor(kMyLevelsBuildIndex);
+    const auto renamed = game.Mine().Find("5d1c7a8e-3b0f-4c2e-9a6d-1f2e3d4c5b6a");
+    ASSERT_TRUE(renamed);
+    EXPECT_EQ(renamed->reference.levelTitle, "One Step Ahead");
+    EXPECT_NE(game.Text("Rename Button").find("One Step Ahead"), std::string::npos);
+
+    // A title of nothing is refused, and the level keeps its own.
+    game.TapButton("Rename Button");
+    for (int i = 0; i < 20; ++i)
+        game.pointer.Key(engine::Key::EraseBack);
+    game.TapButton("Confirm Rename Button");
+    EXPECT_TRUE(game.Shown("Rename Dialog"));
+    game.TapButton("Cancel Rename Button");
+    EXPECT_FALSE(game.Shown("Rename Dialog"));
+    EXPECT_EQ(game.Mine().Find("5d1c7a8e-3b0f-4c2e-9a6d-1f2e3d4c5b6a")->reference.levelTitle,
+              "One Step Ahead");
 }
 
 TEST(MyLevelsScene, ABrokenCodeIsToldAndChangesNothing) {
