@@ -268,7 +268,7 @@ INSTANTIATE_TEST_SUITE_P(ScreenChange, HomeGridTurns,
 TEST(ScreenChange, EveryMenuScreenFollowsEveryTurnAndResize) {
     Game game;
     for (const int screenIndex : {kSettingsBuildIndex, kProgressBuildIndex, kCreditsBuildIndex,
-                                  kResetBuildIndex, kEditorBuildIndex}) {
+                                  kResetBuildIndex, kEditorBuildIndex, kMyLevelsBuildIndex}) {
         game.SetScreen(kPhonePortrait);
         game.Open(screenIndex);
         ASSERT_EQ(game.engine.CurrentScene().BuildIndex(), screenIndex);
@@ -380,7 +380,7 @@ TEST(ScreenChange, EveryMenuButtonIsFingerSizedWithItsCaptionWholeAndLegibleEith
     Game game;
     for (const int screenIndex :
          {game.scenes->startBuildIndex, kSettingsBuildIndex, kProgressBuildIndex,
-          kCreditsBuildIndex, kResetBuildIndex, kEditorBuildIndex}) {
+          kCreditsBuildIndex, kResetBuildIndex, kEditorBuildIndex, kMyLevelsBuildIndex}) {
         game.SetScreen(kPhonePortrait);
         game.Open(screenIndex);
         ASSERT_EQ(game.engine.CurrentScene().BuildIndex(), screenIndex);
