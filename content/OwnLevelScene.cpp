@@ -5,7 +5,9 @@
 
 #include "content/LevelSceneBuilder.h"
 #include "engine/core/Log.h"
+#include "engine/ui/UIText.h"
 #include "flow/BuildIndex.h"
+#include "flow/LevelCompletionDialog.h"
 #include "flow/SceneManager.h"
 #include "progress/GameSession.h"
 #include "progress/MyLevelResults.h"
@@ -14,7 +16,7 @@ namespace glissade {
 
 void RegisterOwnLevel(engine::Engine& engine, const GameAssets& assets,
                       std::shared_ptr<LevelData> level, int buildIndex, int leaveTo,
-                      std::function<void(int moves)> solved) {
+                      std::string leaveCaption, std::function<void(int moves)> solved) {
     level->reference.levelSceneBuildIndex = buildIndex;
     auto played = std::make_shared<GameAssets>(assets);
     played->session = nullptr;
@@ -23,8 +25,14 @@ void RegisterOwnLevel(engine::Engine& engine, const GameAssets& assets,
     engine.RegisterScene(
         buildIndex, std::move(name),
         [level = std::shared_ptr<const LevelData>(std::move(level)), played, leaveTo,
-         solved = std::move(solved)](engine::Scene& scene) {
+         leaveCaption = std::move(leaveCaption), solved = std::move(solved)](engine::Scene& scene) {
             BuildLevelScene(scene, level, *played);
+            // The completion dialog's way out (hidden until the level is solved).
+            if (auto* dialog = scene.FindObjectOfType<LevelCompletionDialog>(true))
+                if (engine::Entity* way = dialog->GetEntity().FindChild("Menu Button"))
+                    if (engine::Entity* caption = way->FindChild("Caption"))
+                        if (auto* words = caption->GetComponent<engine::UIText>())
+                            words->text = leaveCaption;
             SceneManager* manager = scene.FindObjectOfType<SceneManager>();
             if (!manager)
                 return;
@@ -41,7 +49,7 @@ void RegisterMyLevel(engine::Engine& engine, const GameAssets& assets, LevelData
     std::shared_ptr<GameSession> session = assets.session;
     const std::string guid = level.reference.guid;
     RegisterOwnLevel(engine, assets, std::make_shared<LevelData>(std::move(level)),
-                     kOwnLevelBuildIndex, leaveTo, [session, guid](int moves) {
+                     kOwnLevelBuildIndex, leaveTo, "My levels", [session, guid](int moves) {
                          if (!session)
                              return;
                          try {

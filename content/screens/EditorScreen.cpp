@@ -161,7 +161,7 @@ std::string SaveBoard(EditorDesk& desk, const BoardVerdict& verdict, const GameA
 void RegisterTestLevel(engine::Engine& engine, const GameAssets& assets,
                        std::shared_ptr<EditorDesk> desk) {
     RegisterOwnLevel(engine, assets, std::make_shared<LevelData>(LevelFromDraft(desk->draft)),
-                     kEditorTestBuildIndex, kEditorBuildIndex,
+                     kEditorTestBuildIndex, kEditorBuildIndex, "Edit",
                      [desk, draft = desk->draft](int moves) {
                          desk->solved = draft;
                          desk->solvedMoves = moves;

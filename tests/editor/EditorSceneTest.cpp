@@ -16,6 +16,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIButton.h"
+#include "engine/ui/UIText.h"
 #include "flow/BuildIndex.h"
 #include "flow/SceneManager.h"
 #include "play/GameScenes.h"
@@ -346,6 +347,13 @@ TEST(EditorScene, TestPlaysTheBoardAndBackReturnsToItSolved) {
     ASSERT_TRUE(game.engine.RunUntil(
         [&] { return game.engine.CurrentScene().Find("Menu Button") != nullptr; }, 600));
     game.engine.RunFrames(90);  // the dialog's entrance
+    // Its way out says where it goes.
+    EXPECT_EQ(game.engine.CurrentScene()
+                  .Find("Menu Button")
+                  ->FindChild("Caption")
+                  ->GetComponent<engine::UIText>()
+                  ->text,
+              "Edit");
     game.TapButton("Menu Button");
     ASSERT_TRUE(game.engine.RunUntil(
         [&] { return game.engine.CurrentScene().BuildIndex() == kEditorBuildIndex; }, 600));
