@@ -9,8 +9,10 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <sstream>
 
 #include "app/CommandValidators.h"
+#include "content/EditorLevel.h"
 #include "content/LevelSceneBuilder.h"
 #include "content/pictures/PictureFactory.h"
 #include "content/screens/MenuScenes.h"
@@ -18,6 +20,7 @@
 #include "core/ItemMoveManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Printable.h"
+#include "flow/BuildIndex.h"
 #include "flow/LevelHints.h"
 #include "flow/SceneManager.h"
 #include "platform/sdl/SdlFrontEnd.h"
@@ -87,9 +90,15 @@ int RunScreenshot(const CommonOptions& common, const ScreenshotOptions& options)
     engine::Engine engine;
     engine.SetDataFolder(session->DataFolder());
     session->Attach(engine);
-    // A menu screen by its name, or a level.
-    const std::optional<int> menu = MenuSceneBuildIndex(options.scene);
-    if (menu && (!flicks.empty() || options.leave || options.hint || options.scheme)) {
+    // A menu screen by its name, a level, or a level opened in the editor.
+    constexpr std::string_view kEditorPrefix = "editor:";
+    std::optional<std::string> edited;
+    if (options.scene.starts_with(kEditorPrefix) &&
+        !std::filesystem::is_regular_file(options.scene))
+        edited = options.scene.substr(kEditorPrefix.size());
+    const std::optional<int> menu =
+        edited ? std::optional(kEditorBuildIndex) : MenuSceneBuildIndex(options.scene);
+    if (menu && (!flicks.empty() || options.leave || options.hint || (options.scheme && !edited))) {
         fmt::print(stderr,
                    "glissade: --flick, --leave, --hint and --scheme are for a level, not the {} "
                    "screen\n",
@@ -105,6 +114,15 @@ int RunScreenshot(const CommonOptions& common, const ScreenshotOptions& options)
     }
     if (!loaded)
         return 1;
+    if (edited) {
+        std::optional<CommandLevel> board = LoadLevelForCommand(*edited);
+        if (!board)
+            return 1;
+        EditorDraft draft = DraftFromLevel(board->level);
+        if (options.scheme)
+            draft.scheme = *options.scheme;
+        loaded->assets.editorDesk->Open(std::move(draft), "");
+    }
     if (options.scheme) {
         const int count = static_cast<int>(loaded->assets.colorSchemeManager->colorSchemes.size());
         if (*options.scheme < 0 || *options.scheme >= count) {
@@ -122,7 +140,7 @@ int RunScreenshot(const CommonOptions& common, const ScreenshotOptions& options)
         RegisterGameScenes(engine, loaded->assets, session, menu ? nullptr : &level);
     if (!scenes)
         return 1;
-    if (options.scheme) {
+    if (options.scheme && !edited) {
         // Asked for on the command line, the scheme wins over one the player chose in
         // Settings for every level (for this run only: the file stays as it is).
         PlayerPreferences preferences = session->Preferences();
@@ -179,6 +197,23 @@ int RunScreenshot(const CommonOptions& common, const ScreenshotOptions& options)
         if (auto* controller = engine.CurrentScene().FindObjectOfType<SceneManager>())
             controller->LevelCompleted(false);
     }
+    for (const std::string& tap : options.taps) {
+        int x = 0;
+        int y = 0;
+        char comma = 0;
+        std::istringstream read(tap);
+        if (!(read >> x >> comma >> y) || comma != ',' || !read.eof() || x < 0 || y < 0 ||
+            x >= width || y >= height) {
+            fmt::print(stderr, "glissade: --tap {}: give X,Y, a pixel of the picture\n",
+                       engine::Printable(tap));
+            return 2;
+        }
+        frontEnd.PressMouse(x, y, true);
+        frontEnd.RunFrame();
+        frontEnd.PressMouse(x, y, false);
+        for (int frame = 0; frame < 20; ++frame)
+            frontEnd.RunFrame();
+    }
     for (int i = 0; i < options.frames; ++i)
         frontEnd.RunFrame();
     platform::SdlFrontEnd::SavePng(frontEnd.Capture(), options.out);
@@ -201,9 +236,9 @@ Command AddScreenshotCommand(const CommandLine& line) {
     CLI::App* command =
         line.app.add_subcommand("screenshot", "Render a level into a PNG file, with no display");
     command
-        ->add_option(
-            "LEVEL", options->scene,
-            "A level's name or file, alone or as level:NAME,\nor a level code as code:CODE")
+        ->add_option("LEVEL", options->scene,
+                     "A level's name or file, alone or as level:NAME,\nor a level code as "
+                     "code:CODE; a screen's name;\nor editor:LEVEL for a level in the editor")
         ->type_name("")
         ->required();
     command->add_option("--out", options->out, "The PNG file to write")
@@ -221,6 +256,11 @@ Command AddScreenshotCommand(const CommandLine& line) {
         ->add_option("--flick", options->flicks,
                      "A move to play first, as in simulate (repeatable)")
         ->type_name("X,Y,DX,DY");
+    command
+        ->add_option(
+            "--tap", options->taps,
+            "A tap of the mouse at a pixel, X,Y from the top\nleft, after the flicks (repeatable)")
+        ->type_name("X,Y");
     command
         ->add_option("--frames", options->frames,
                      "Frames to run after the last flick starts,\n1 to 100000 (default 30)")

@@ -26,6 +26,9 @@ struct ScreenshotOptions {
     std::optional<float> dpi;
     // Draw the level in this colour scheme (a position in the scheme list) instead of its own.
     std::optional<int> scheme;
+    // Taps with the mouse at window pixels "X,Y" from the top left, each a few frames
+    // apart, after the flicks: a screen's buttons pressed, its panels opened.
+    std::vector<std::string> taps;
 };
 
 inline constexpr const char* kOnlyPng = "screenshots are written as PNG only: give a .png file";

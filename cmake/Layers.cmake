@@ -6,6 +6,7 @@
 #   play (the game app/ and app/web share)   content and what it sees, but never testing
 #   testing                                  core gadgets input flow progress recording theme
 #   recording                                core gadgets input progress theme
+#   editor (the board a player draws)        core input theme
 #   reports                                  progress
 #   menus                                    core flow progress theme
 #   flow                                     core gadgets progress theme

@@ -1,10 +1,15 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/InteractionSettings.h"
 #include "core/MoveRecorder.h"
+#include "core/model/BoardRules.h"
+#include "editor/EditorDesk.h"
 #include "menus/MakerLinks.h"
 #include "theme/ColorSchemeManager.h"
 #include "theme/PatternSchemeManager.h"
@@ -13,6 +18,7 @@ namespace glissade {
 
 class GameSession;
 class IReportSender;
+struct LevelData;
 
 // The data assets that live for the whole run, read from the content folder.
 struct GameAssets {
@@ -29,6 +35,14 @@ struct GameAssets {
     std::shared_ptr<IReportSender> reportSender;
     // The settings screen's links.
     std::shared_ptr<const MakerLinks> makerLinks;
+    // Plays the solver's solution of a board through the physics, as the editor asks before
+    // it saves a board the player has not solved by hand: empty when the game and the solver
+    // agree, else where they part, in a plain sentence. The game (play/) gives it; without
+    // it, a board is saved once solved by hand only.
+    std::function<std::string(const GameAssets&, const LevelData&, const std::vector<model::Move>&)>
+        checkSolution;
+    // The level editor's board and its history, kept for the run between scenes.
+    std::shared_ptr<EditorDesk> editorDesk = std::make_shared<EditorDesk>();
 };
 
 // The folder holding levels, schemes and settings: $GLISSADE_CONTENT when set, else the

@@ -13,5 +13,12 @@ inline constexpr int kCreditsBuildIndex = 3;
 inline constexpr int kTestSceneBuildIndex = 4;  // the scene that carries the level testers
 inline constexpr int kResetBuildIndex = 5;
 inline constexpr int kFirstLevelBuildIndex = 6;
+// The level editor and the scenes of the player's own levels stand below zero, apart from
+// the catalogue's numbering.
+inline constexpr int kEditorBuildIndex = -2;
+inline constexpr int kEditorTestBuildIndex = -3;
+// The player's own levels (made in the editor or kept from a code), and the one played.
+inline constexpr int kMyLevelsBuildIndex = -4;
+inline constexpr int kOwnLevelBuildIndex = -5;
 
 }  // namespace glissade

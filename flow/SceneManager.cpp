@@ -98,7 +98,7 @@ void SceneManager::LevelCompleted(bool success) {
         // during the final level's cut scene): the completion has recorded this visit.
         if (!visitRecorded_)
             RecordVisit();
-        StartSequence(LeaveCoroutine(kHomeBuildIndex));
+        StartSequence(LeaveCoroutine(leaveBuildIndex));
         return;
     }
     RecordVisit();

@@ -10,6 +10,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/Scene.h"
 #include "engine/sequence/Sequence.h"
+#include "flow/BuildIndex.h"
 #include "progress/SceneReference.h"
 #include "theme/ColorScheme.h"
 #include "theme/ColorSchemeManager.h"
@@ -46,6 +47,8 @@ class SceneManager : public engine::ComponentBase<SceneManager>,
     std::shared_ptr<IReportSender> reportSender;
     // Spawned on every target when the level is solved.
     engine::Template endOfLevelParticleSystem;
+    // Where leaving the level goes: the home screen, or the editor for the board it plays.
+    int leaveBuildIndex = kHomeBuildIndex;
     // Shown when the level is solved; a scene without one only announces it.
     engine::Handle<LevelCompletionDialog> levelCompletionDialog;
     // Told of every successful completion.

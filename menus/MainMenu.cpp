@@ -33,6 +33,14 @@ void MainMenu::GoToProgressMenu() {
     Load(kProgressBuildIndex);
 }
 
+void MainMenu::GoToEditor() {
+    Load(kEditorBuildIndex);
+}
+
+void MainMenu::GoToMyLevels() {
+    Load(kMyLevelsBuildIndex);
+}
+
 void MainMenu::GoToCreditsMenu() {
     Load(kCreditsBuildIndex);
 }

@@ -28,6 +28,10 @@ class MainMenu : public engine::ComponentBase<MainMenu>, public ICreditsMenu {
     engine::Sequence StartGameCoroutine();
     void GoToConfigurationMenu();
     void GoToProgressMenu();
+    // The level editor, with the board the player was drawing.
+    void GoToEditor();
+    // The player's own levels.
+    void GoToMyLevels();
     void GoToCreditsMenu() override;
     void GoToResetMenu();
     // Clears every completion and statistic (the settings stay), then goes home.

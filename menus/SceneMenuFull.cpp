@@ -35,6 +35,7 @@ void SceneMenuFull::RemapReferences(engine::ReferenceRemap& remap) {
         remap(icon);
     for (auto& tile : tiles_)
         remap(tile);
+    remap(endSection_);
     for (auto& stage : stages_) {
         remap(stage.title);
         remap(stage.progress);
@@ -131,6 +132,10 @@ void SceneMenuFull::CreateGrid() {
             icons.push_back(engine::HandleTo(icon));
         }
     }
+    if (EndSectionPrefab) {
+        engine::Entity& section = GetScene().Instantiate(EndSectionPrefab, "End Section", content);
+        endSection_ = engine::HandleTo(section.GetComponent<engine::RectTransform>());
+    }
     LayOutGrid();
 }
 
@@ -218,6 +223,11 @@ void SceneMenuFull::LayOutGrid() {
         }
         if (column == layout.columns - 1 || i + 1 == tiles_.size())
             y -= 2 * m + layout.cellHeight;
+    }
+    if (engine::RectTransform* rect = endSection_.Get()) {
+        rect->SetSizeDelta({width - 2 * m, endSectionHeight});
+        rect->SetAnchoredPosition({left + width * 0.5f, y});
+        y -= endSectionHeight + m;
     }
     SetScrollViewportSize(verticalUIPadding - y);
 }

@@ -40,6 +40,10 @@ class SceneMenuFull : public engine::ComponentBase<SceneMenuFull> {
     engine::Template SceneMenuIconPrefab;       // carries a SceneMenuIcon
     engine::Template StageTitleLabelPrefab;     // a UIText
     engine::Template StageProgressLabelPrefab;  // a UIText, and a UIImage in it or below
+    // A section of its own under the last stage (the player's own levels), as wide as the
+    // grid and endSectionHeight high; none without.
+    engine::Template EndSectionPrefab;
+    static constexpr float endSectionHeight = 300;
     engine::Handle<engine::ScrollRect> ScrollRect;
     engine::Handle<glissade::MainMenu> MainMenu;
     // The catalogue and the player's progress.
@@ -96,6 +100,7 @@ class SceneMenuFull : public engine::ComponentBase<SceneMenuFull> {
     std::vector<StageHeading> stages_;
     // Every level's tile rectangle, in level order.
     std::vector<engine::Handle<engine::RectTransform>> tiles_;
+    engine::Handle<engine::RectTransform> endSection_;
 
     // Makes the headings and tiles, then lays them out.
     void CreateGrid();

@@ -3,8 +3,10 @@
 #include <chrono>
 
 #include "content/pictures/PictureFactory.h"
+#include "content/screens/MyLevelsScreen.h"
 #include "content/sounds/SoundFactory.h"
 #include "engine/core/Log.h"
+#include "flow/BuildIndex.h"
 #include "flow/SceneManager.h"
 #include "play/GameScenes.h"
 #include "play/LevelLoading.h"
@@ -52,7 +54,15 @@ std::unique_ptr<GamePlay> GamePlay::Open(const Setup& setup) {
     play->previews_ =
         std::make_unique<LevelPreviewDrawer>(engine.Pictures(), scenes->assets, scenes->levels);
     play->previewsStart_ = std::chrono::steady_clock::now();
-    engine.LoadSceneNow(scenes->startBuildIndex);
+    int start = scenes->startBuildIndex;
+    if (setup.sharedCode) {
+        if (const std::string fault = RegisterLevelCode(engine, *scenes->assets, *setup.sharedCode);
+            fault.empty())
+            start = kOwnLevelBuildIndex;
+        else
+            engine::log::Warning("the level of the link cannot be opened: {}", fault);
+    }
+    engine.LoadSceneNow(start);
     return play;
 }
 

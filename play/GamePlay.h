@@ -29,6 +29,10 @@ class GamePlay {
         CommonOptions common;
         // A level to open instead of the home screen (a name or a level file).
         std::optional<std::string> level;
+        // A level shared as a link (the page's `#level=CODE`): played first, and offered to
+        // be kept among the player's levels when it is left. A code that is no level is
+        // logged, and the game opens as it would without.
+        std::optional<std::string> sharedCode;
         platform::WindowOptions window;
         // Write each finished attempt to the data folder as a recording.
         bool record = false;

@@ -11,6 +11,7 @@
 #include "content/screens/MenuScenes.h"
 #include "menus/MainMenu.h"
 #include "play/LevelLoading.h"
+#include "play/ModelAgreement.h"
 #include "progress/GameSession.h"
 
 namespace glissade {
@@ -19,6 +20,11 @@ std::optional<GameScenes> RegisterGameScenes(engine::Engine& engine, GameAssets 
                                              std::shared_ptr<GameSession> session,
                                              const LevelData* level) {
     GameScenes scenes;
+    assets.checkSolution = [](const GameAssets& with, const LevelData& board,
+                              const std::vector<model::Move>& solution) {
+        const ModelAgreement agreement = CheckModelAgreement(with, board, solution);
+        return agreement.agreed ? std::string() : agreement.sentence;
+    };
     try {
         const int schemes = static_cast<int>(assets.colorSchemeManager->colorSchemes.size());
         scenes.catalogue =

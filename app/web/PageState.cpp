@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/ItemMoveManager.h"
+#include "editor/LevelEditor.h"
 #include "engine/core/Entity.h"
 #include "engine/render/Camera.h"
 #include "engine/tilemap/Tilemap.h"
@@ -136,6 +137,21 @@ std::string PageState(engine::Engine& engine, GameSession& session) {
         buttons.push_back(std::move(entry));
     }
     state["buttons"] = std::move(buttons);
+    // The level editor: its board's size (its squares share "board" evenly), the verdict
+    // and the message lines, and whether the board has been solved.
+    if (const auto* editor = scene.FindObjectOfType<LevelEditor>(); editor && editor->desk) {
+        const EditorDraft& draft = editor->desk->draft;
+        const engine::UIText* verdict = editor->verdictText.Get();
+        const engine::UIText* message = editor->messageText.Get();
+        state["editor"] = {{"columns", draft.Width()},
+                           {"rows", draft.Height()},
+                           {"verdict", verdict ? verdict->text : std::string()},
+                           {"message", message ? message->text : std::string()},
+                           {"solved", editor->desk->Solved()}};
+    }
+    if (const engine::Entity* notice = scene.Find("Notice"))
+        if (const auto* text = notice->GetComponent<engine::UIText>())
+            state["notice"] = text->text;
     return state.dump();
 }
 

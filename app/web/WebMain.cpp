@@ -6,6 +6,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/web/BrowserReports.h"
 #include "app/web/PageState.h"
@@ -57,6 +58,10 @@ class WebGame {
         setup.makeReports = [](const GameSession&) {
             return MakeBrowserReports(GLISSADE_WEB_LOG_SERVER);
         };
+        // A link to a level: the page's address with "#level=CODE".
+        const std::string fragment = platform::web::PageFragment();
+        if (fragment.starts_with("level="))
+            setup.sharedCode = fragment.substr(6);
         play_ = GamePlay::Open(setup);
         if (!play_) {
             platform::web::ShowFailure(

@@ -160,6 +160,33 @@ engine::Template TileTemplate(const ColorScheme& menu, std::shared_ptr<GameSessi
     };
 }
 
+// Under the last stage: the player's own levels, and the editor to make more.
+engine::Template MyLevelsSectionTemplate(engine::Handle<MainMenu> menu) {
+    return [menu](engine::Entity& root) {
+        engine::Scene& scene = root.GetScene();
+        auto& rect = root.AddComponent<engine::RectTransform>();
+        rect.Place({0, 1}, {0.5f, 1}, {0, 0}, {900, SceneMenuFull::endSectionHeight});
+        engine::Entity& title = scene.CreateEntity("Section Title", &root);
+        title.AddComponent<engine::RectTransform>().BandAlongTop(110);
+        auto& text = title.AddComponent<engine::UIText>("My Levels", 76);
+        text.bold = true;
+        title.AddComponent<UIColorSetter>();
+        const engine::Vec2 size{400, kMenuButtonMinHeight};
+        engine::Entity& buttons = scene.CreateEntity("Buttons", &root);
+        buttons.AddComponent<engine::RectTransform>().BandAlongTop(160, 130);
+        AddMenuButton(scene, buttons, "My Levels Button", "My levels", {-220, 0}, size)
+            .Click.Subscribe([menu] {
+                if (MainMenu* live = menu.Get())
+                    live->GoToMyLevels();
+            });
+        AddMenuButton(scene, buttons, "Make Level Button", "Make one", {220, 0}, size)
+            .Click.Subscribe([menu] {
+                if (MainMenu* live = menu.Get())
+                    live->GoToEditor();
+            });
+    };
+}
+
 engine::Template StageTitleTemplate() {
     return [](engine::Entity& root) {
         root.AddComponent<engine::RectTransform>().Place({0, 1}, {0.5f, 1}, {0, 0}, {900, 110});
@@ -257,6 +284,19 @@ void BuildHomeScreen(engine::Scene& scene, const GameAssets& assets) {
     auto& progress = AddMenuButton(scene, progressHolder, "Progress Button", "Progress", {0, 0},
                                    kHeaderButtonSize);
 
+    // Create, the level editor: at the top right, beside the game's name; turned, under
+    // Progress and Settings.
+    engine::Entity& createHolder = scene.CreateEntity("Create", &header);
+    auto& createRect = createHolder.AddComponent<engine::RectTransform>();
+    createRect.Place({1, 1}, {1, 1}, {-36, -36}, kHeaderButtonSize);
+    layout.Add(createRect, RectPlacement::At(middle, middle, {0, -390}, kHeaderButtonSize));
+    auto& create =
+        AddMenuButton(scene, createHolder, "Create Button", "Create", {0, 0}, kHeaderButtonSize);
+    create.Click.Subscribe([menu = engine::HandleTo(screen.mainMenu)] {
+        if (MainMenu* live = menu.Get())
+            live->GoToEditor();
+    });
+
     // Continue: the next level to solve, in the highlight, the way on.
     const engine::Vec2 continueSize{560, kContinueHeight};
     engine::Entity& continueHolder = scene.CreateEntity("Continue", &headerBand);
@@ -288,6 +328,7 @@ void BuildHomeScreen(engine::Scene& scene, const GameAssets& assets) {
     grid.SceneMenuIconPrefab = TileTemplate(scheme, assets.session);
     grid.StageTitleLabelPrefab = StageTitleTemplate();
     grid.StageProgressLabelPrefab = StageProgressTemplate();
+    grid.EndSectionPrefab = MyLevelsSectionTemplate(engine::HandleTo(screen.mainMenu));
     grid.ScrollRect = engine::HandleTo(&view);
     grid.MainMenu = engine::HandleTo(screen.mainMenu);
     grid.session = assets.session;

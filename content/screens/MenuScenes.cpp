@@ -3,7 +3,9 @@
 #include <string>
 
 #include "content/screens/CreditsScreen.h"
+#include "content/screens/EditorScreen.h"
 #include "content/screens/HomeScreen.h"
+#include "content/screens/MyLevelsScreen.h"
 #include "content/screens/ProgressScreen.h"
 #include "content/screens/ResetScreen.h"
 #include "content/screens/SettingsScreen.h"
@@ -11,12 +13,14 @@
 
 namespace glissade {
 
-const std::array<MenuScene, 5> kMenuScenes = {{
+const std::array<MenuScene, 7> kMenuScenes = {{
     {"home", kHomeBuildIndex, BuildHomeScreen},
     {"settings", kSettingsBuildIndex, BuildSettingsScreen},
     {"progress", kProgressBuildIndex, BuildProgressScreen},
     {"credits", kCreditsBuildIndex, BuildCreditsScreen},
     {"reset", kResetBuildIndex, BuildResetScreen},
+    {"editor", kEditorBuildIndex, BuildEditorScreen},
+    {"my-levels", kMyLevelsBuildIndex, BuildMyLevelsScreen},
 }};
 
 std::optional<int> MenuSceneBuildIndex(std::string_view name) {

@@ -55,6 +55,7 @@ struct SettingValue {
     std::string_view text;
     std::uint8_t flags = 0;
     std::uint8_t codeBit = 0;  // the value's bit in a level code's block byte; 0 for none
+    std::string_view shown{};  // how an editor's settings panel shows the value
 };
 
 struct GadgetRow {
@@ -89,6 +90,10 @@ struct GadgetRow {
     std::array<SettingValue, 2> values{};
     bool onBots = false;
     std::string_view carrier{};
+    // An editor's settings panel: the setting's line, and what it shows for a block
+    // without the setting.
+    std::string_view panelLine{};
+    std::string_view panelNone{};
     // Pads: what messages call one of them and more than one ("vortex", "vortices").
     std::string_view one{};
     std::string_view plural{};
@@ -209,9 +214,11 @@ inline constexpr GadgetRow kGadgetTable[] = {
      .title = "Painter",
      .about = "Leaves a trail that covers targets and holds switches down.",
      .addsBlocks = true,
-     .values = {{{"true", model::BlockState::Painter, 2}, {"false", 0}}},
+     .values = {{{"true", model::BlockState::Painter, 2, "yes"}, {"false", 0, 0, "no"}}},
      .onBots = true,
-     .carrier = "a painter block"},
+     .carrier = "a painter block",
+     .panelLine = "Paints a trail",
+     .panelNone = "no"},
     {.gadget = PuzzleGadget::BlockMergeable,
      .name = "BlockMergeable",
      .place = GadgetPlace::BlockSetting,
@@ -219,8 +226,11 @@ inline constexpr GadgetRow kGadgetTable[] = {
      .blockFlags = model::BlockState::Positive | model::BlockState::Negative,
      .title = "Mergeable Block",
      .about = "A + block and a - block that meet become one, with both sets of arrows.",
-     .values = {{{"+", model::BlockState::Positive, 4}, {"-", model::BlockState::Negative, 8}}},
-     .carrier = "a block with a polarity"},
+     .values = {{{"+", model::BlockState::Positive, 4, "as +"},
+                 {"-", model::BlockState::Negative, 8, "as -"}}},
+     .carrier = "a block with a polarity",
+     .panelLine = "Merges",
+     .panelNone = "never"},
     {.gadget = PuzzleGadget::Quintor,
      .name = "Quintor",
      .place = GadgetPlace::Pad,

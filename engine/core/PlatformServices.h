@@ -19,8 +19,29 @@ struct PlatformServices {
     // Puts the game in the background without closing it (a phone's home screen, a
     // minimised window).
     std::function<void()> sendToBackground;
+    // The clipboard: the text on it (empty when there is none), and putting text on it
+    // (false when it could not).
+    std::function<std::string()> clipboardText;
+    std::function<bool(const std::string& text)> setClipboardText;
+    // Hands a link to the device's share sheet, where it has one (a phone's browser); false
+    // where there is none, and the caller copies it instead.
+    std::function<bool(const std::string& title, const std::string& url)> shareLink;
+    // Asks the player for a line of text in the device's own way (the browser's prompt, with
+    // its on-screen keyboard), `current` to start from; empty when cancelled. None where the
+    // game's own text field serves (a window with a keyboard).
+    std::function<std::string(const std::string& question, const std::string& current)> askText;
+    // The address of the page the game runs in, without its fragment; empty outside a page.
+    std::function<std::string()> pageAddress;
 
     bool OpenUrl(const std::string& url) const { return openUrl && openUrl(url); }
+    std::string ClipboardText() const { return clipboardText ? clipboardText() : std::string(); }
+    bool SetClipboardText(const std::string& text) const {
+        return setClipboardText && setClipboardText(text);
+    }
+    bool ShareLink(const std::string& title, const std::string& url) const {
+        return shareLink && shareLink(title, url);
+    }
+    std::string PageAddress() const { return pageAddress ? pageAddress() : std::string(); }
     void SendToBackground() const {
         if (sendToBackground)
             sendToBackground();

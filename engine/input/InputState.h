@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -46,6 +47,8 @@ enum class Key {
     PageDown,
     Home,
     End,
+    // Backspace: the last character typed goes (engine/ui/TextField).
+    EraseBack,
 };
 
 // Strips along the screen's edges that the device covers (a notch, rounded corners, a
@@ -69,6 +72,7 @@ struct InputState {
     bool touchSupported = false;
     std::vector<Touch> touches;
     std::vector<Key> keysDown;  // keys that went down this frame
+    std::string typed;          // the text typed this frame, UTF-8
     // The mouse wheel's turn this frame in notches, fractions where the device measures
     // finer (a touchpad): y positive away from the player (scroll up), x to the right.
     Vec2 wheel{};
@@ -95,6 +99,7 @@ struct InputState {
         mousePressedThisFrame = false;
         mouseReleasedThisFrame = false;
         keysDown.clear();
+        typed.clear();
         wheel = {};
         std::erase_if(touches, [](const Touch& t) {
             return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;

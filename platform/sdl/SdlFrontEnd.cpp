@@ -149,6 +149,36 @@ class SdlFrontEnd::Impl {
 #else
         engine_.Platform().sendToBackground = [this] { SDL_MinimizeWindow(window_.get()); };
 #endif
+        engine_.Platform().clipboardText = [] {
+            std::string text;
+            if (char* held = SDL_GetClipboardText()) {
+                text = held;
+                SDL_free(held);
+            }
+            return text;
+        };
+        engine_.Platform().setClipboardText = [](const std::string& text) {
+            if (SDL_SetClipboardText(text.c_str()) == 0)
+                return true;
+            engine::log::Warning("cannot put text on the clipboard: {}", SDL_GetError());
+            return false;
+        };
+#ifdef __EMSCRIPTEN__
+        // The page's clipboard is the browser's.
+        engine_.Platform().clipboardText = [] {
+            return web::AskText("Paste the level's code or link here");
+        };
+        engine_.Platform().setClipboardText = [](const std::string& text) {
+            return web::CopyText(text);
+        };
+        engine_.Platform().shareLink = [](const std::string& title, const std::string& url) {
+            return web::ShareLink(title, url);
+        };
+        engine_.Platform().askText = [](const std::string& question, const std::string& current) {
+            return web::AskText(question, current);
+        };
+        engine_.Platform().pageAddress = [] { return web::PageAddress(); };
+#endif
     }
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;
@@ -353,6 +383,22 @@ void SdlFrontEnd::SetWindowSize(int width, int height) {
 
 bool SdlFrontEnd::RunFrame() {
     return impl_->RunFrame();
+}
+
+void SdlFrontEnd::PressMouse(int x, int y, bool down) {
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = x;
+    motion.motion.y = y;
+    SDL_PushEvent(&motion);
+    SDL_Event event{};
+    event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    event.button.x = x;
+    event.button.y = y;
+    SDL_PushEvent(&event);
 }
 
 void SdlFrontEnd::Run(const std::function<void()>& afterFrame) {

@@ -88,6 +88,9 @@ class SdlFrontEnd {
     // Resizes the window as the player's dragging its edge does (tools and tests); the game
     // sees the new size from the next frame, as it does any resize.
     void SetWindowSize(int width, int height);
+    // The mouse's left button goes down or up at a window pixel (from the top left), as the
+    // player's would: the next frame sees it (tools: a screenshot of a screen's panel).
+    void PressMouse(int x, int y, bool down);
 
   private:
     class Impl;

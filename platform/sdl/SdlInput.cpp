@@ -191,10 +191,15 @@ void SdlInput::Apply(const SDL_Event& event, engine::InputState& input) {
         case SDL_KEYUP:
             ArrowUp(event.key.keysym.sym, input);
             break;
+        case SDL_TEXTINPUT:
+            input.typed += event.text.text;
+            break;
         case SDL_KEYDOWN:
             ScrollKey(event.key.keysym.sym, input);
             if (event.key.repeat)
                 break;
+            if (event.key.keysym.sym == SDLK_BACKSPACE)
+                input.keysDown.push_back(engine::Key::EraseBack);
             switch (event.key.keysym.sym) {
                 case SDLK_ESCAPE:
                 case SDLK_AC_BACK:

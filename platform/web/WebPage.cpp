@@ -2,6 +2,8 @@
 
 #include <emscripten.h>
 
+#include <cstdlib>
+
 namespace platform::web {
 
 namespace {
@@ -61,9 +63,82 @@ EM_JS(void, glissade_show_failure, (const char* message), {
         box.className = "failed";
     }
 });
+// The share sheet where the browser has one; else the link goes on the clipboard. Either
+// answers later, so this only says whether it was handed on.
+EM_JS(int, glissade_share_link, (const char* title, const char* url), {
+    var text = UTF8ToString(title);
+    var link = UTF8ToString(url);
+    var page = Module.glissadePage || (Module.glissadePage = {});
+    page.sharedLink = link;
+    if (navigator.share) {
+        navigator.share({title: text, url: link}).catch(function() {});
+        return 1;
+    }
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+        navigator.clipboard.writeText(link).catch(function() {});
+        return 1;
+    }
+    return 0;
+});
+
+EM_JS(int, glissade_copy_text, (const char* text), {
+    var words = UTF8ToString(text);
+    var page = Module.glissadePage || (Module.glissadePage = {});
+    page.copiedText = words;
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+        navigator.clipboard.writeText(words).catch(function() {});
+        return 1;
+    }
+    return 0;
+});
+
+// A page cannot read the clipboard at once (the browser asks first, and answers later):
+// the player pastes the text into the browser's own prompt instead.
+EM_JS(char*, glissade_ask_text, (const char* question, const char* current), {
+    var page = Module.glissadePage || {};
+    var answer = page.nextAnswer !== undefined
+                     ? page.nextAnswer
+                     : window.prompt(UTF8ToString(question), UTF8ToString(current));
+    page.nextAnswer = undefined;
+    return stringToNewUTF8(answer || "");
+});
+
+EM_JS(char*, glissade_page_address, (), {
+    return stringToNewUTF8(location.href.split("#")[0]);
+});
+
+EM_JS(char*, glissade_page_fragment, (), {
+    return stringToNewUTF8(location.hash ? location.hash.substring(1) : "");
+});
 // clang-format on
 
+std::string Taken(char* text) {
+    std::string out = text ? text : "";
+    free(text);
+    return out;
+}
+
 }  // namespace
+
+bool ShareLink(const std::string& title, const std::string& url) {
+    return glissade_share_link(title.c_str(), url.c_str()) != 0;
+}
+
+bool CopyText(const std::string& text) {
+    return glissade_copy_text(text.c_str()) != 0;
+}
+
+std::string AskText(const std::string& question, const std::string& current) {
+    return Taken(glissade_ask_text(question.c_str(), current.c_str()));
+}
+
+std::string PageAddress() {
+    return Taken(glissade_page_address());
+}
+
+std::string PageFragment() {
+    return Taken(glissade_page_fragment());
+}
 
 float ScreenDpi() {
     return static_cast<float>(glissade_screen_dpi());

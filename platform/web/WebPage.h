@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/input/InputState.h"
 
 // The page the game runs in, in a browser build: what the game asks of the browser around
@@ -27,6 +29,19 @@ void LeaveThroughHistory();
 // keeps the time of the first frame since it began loading, and the work of the latest
 // frames, for whoever looks (the browser tests do).
 void RecordFrame(double workMs);
+
+// Hands a link to the browser's share sheet, or where there is none puts it on the
+// clipboard; false when neither is there.
+bool ShareLink(const std::string& title, const std::string& url);
+// Puts text on the clipboard; false when the browser has no clipboard for the page.
+bool CopyText(const std::string& text);
+// A line the player pastes or types into the browser's prompt, starting from `current`
+// (empty when cancelled): a page cannot read the clipboard there and then, and a phone shows
+// its keyboard for the prompt.
+std::string AskText(const std::string& question, const std::string& current = "");
+// The page's address without its fragment, and the fragment without its '#'.
+std::string PageAddress();
+std::string PageFragment();
 
 // Shows a message over the page (the game could not start) and in the console.
 void ShowFailure(const char* message);

@@ -16,19 +16,23 @@
 #include <string>
 #include <vector>
 
+#include "content/EditorLevel.h"
 #include "content/pictures/PictureFactory.h"
+#include "editor/EditorDesk.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
+#include "flow/BuildIndex.h"
 #include "flow/LevelCompletionDialog.h"
 #include "flow/LevelControls.h"
 #include "flow/LevelHints.h"
 #include "menus/MainMenu.h"
 #include "menus/UnlockProgress.h"
 #include "play/GameScenes.h"
+#include "play/LevelLoading.h"
 #include "progress/GameSession.h"
 #include "progress/PlayerPreferences.h"
 #include "tests/support/LevelHarness.h"
@@ -197,6 +201,7 @@ class Game {
     }
 
     engine::Engine& Engine() { return engine_; }
+    EditorDesk& Desk() { return *scenes_->assets->editorDesk; }
     void RunFrames(int frames) { engine_.RunFrames(frames); }
     const SceneReference& Level(int place) const {
         return session_->Catalogue().levels.at(static_cast<std::size_t>(place));
@@ -339,6 +344,16 @@ TEST(InterfaceContrast, EveryScreenReadsInEverySchemeForEveryVision) {
                                 fmt::format("{}, {}", screen.name, kMenuNames[m]));
                 }
                 CheckLevel(game, audit, scheme, screen.name, 11, "!");
+                // The editor with a board of every kind of piece, in the scheme, a piece
+                // selected for its panel; and My levels, listing that board.
+                EditorDraft board = DraftFromLevel(LoadNamedLevel(ShippedAssets(), "grand-tour"));
+                board.scheme = static_cast<int>(s);
+                game.Desk().Open(board, "");
+                game.Desk().selected = board.IndexOf(3, 2);
+                game.Open(kEditorBuildIndex);
+                audit.Check(game.Engine(), scheme, fmt::format("{}, editor", screen.name));
+                game.Open(kMyLevelsBuildIndex);
+                audit.Check(game.Engine(), scheme, fmt::format("{}, my levels", screen.name));
             }
             // A new player on the first level: empty and part-filled bars.
             {

@@ -22,6 +22,7 @@
 #include "flow/LevelCompletionDialog.h"
 #include "menus/MainMenu.h"
 #include "menus/ProgressSummary.h"
+#include "menus/SceneMenuFull.h"
 #include "menus/SceneMenuIcon.h"
 #include "platform/sdl/SdlHandles.h"
 #include "platform/sdl/SdlLibraries.h"
@@ -167,6 +168,21 @@ struct Game {
             else
                 view->ScrollToBottom();
             engine.RunFrames(2);
+            // Under the last stage, the player's own levels: at the bottom, in view and
+            // reachable; the last tile stands just above it.
+            const engine::Entity* section = engine.CurrentScene().Find("End Section");
+            if (!top && section) {
+                const auto sectionRect = section->GetComponent<engine::RectTransform>();
+                ASSERT_TRUE(sectionRect->ScreenRect());
+                EXPECT_TRUE(Inside(*sectionRect->ScreenRect(), *viewport))
+                    << where << ": the section under the grid at "
+                    << Describe(*sectionRect->ScreenRect());
+                for (const engine::UIButton* button :
+                     section->GetComponentsInChildren<engine::UIButton>())
+                    ExpectReachable(*button, where, false);
+                view->SetScrollOffset(view->MaxScrollOffset() - SceneMenuFull::endSectionHeight);
+                engine.RunFrames(2);
+            }
             const SceneMenuIcon* tile = top ? tiles.front() : tiles.back();
             const auto rect = tile->ParentRectTransform.Get()->ScreenRect();
             ASSERT_TRUE(rect);
@@ -240,8 +256,8 @@ TEST_P(HomeGridTurns, TheHomeGridFollowsEveryTurnAndResize) {
     for (const Screen& screen : kTurns) {
         game.SetScreen(screen);
         game.ExpectTilesReachable(screen.name);
-        // The header's buttons, and Continue under them.
-        EXPECT_EQ(game.ExpectButtonsReachable(screen.name), 4) << screen.name;
+        // The header's buttons (Progress, Settings, Create), and Continue under them.
+        EXPECT_EQ(game.ExpectButtonsReachable(screen.name), 5) << screen.name;
     }
 }
 
@@ -251,8 +267,8 @@ INSTANTIATE_TEST_SUITE_P(ScreenChange, HomeGridTurns,
 
 TEST(ScreenChange, EveryMenuScreenFollowsEveryTurnAndResize) {
     Game game;
-    for (const int screenIndex :
-         {kSettingsBuildIndex, kProgressBuildIndex, kCreditsBuildIndex, kResetBuildIndex}) {
+    for (const int screenIndex : {kSettingsBuildIndex, kProgressBuildIndex, kCreditsBuildIndex,
+                                  kResetBuildIndex, kEditorBuildIndex, kMyLevelsBuildIndex}) {
         game.SetScreen(kPhonePortrait);
         game.Open(screenIndex);
         ASSERT_EQ(game.engine.CurrentScene().BuildIndex(), screenIndex);
@@ -362,8 +378,9 @@ TEST(ScreenChange, EveryMenuButtonIsFingerSizedWithItsCaptionWholeAndLegibleEith
     ASSERT_TRUE(fonts.measure);
 
     Game game;
-    for (const int screenIndex : {game.scenes->startBuildIndex, kSettingsBuildIndex,
-                                  kProgressBuildIndex, kCreditsBuildIndex, kResetBuildIndex}) {
+    for (const int screenIndex :
+         {game.scenes->startBuildIndex, kSettingsBuildIndex, kProgressBuildIndex,
+          kCreditsBuildIndex, kResetBuildIndex, kEditorBuildIndex, kMyLevelsBuildIndex}) {
         game.SetScreen(kPhonePortrait);
         game.Open(screenIndex);
         ASSERT_EQ(game.engine.CurrentScene().BuildIndex(), screenIndex);

@@ -17,6 +17,14 @@
 //   no-statistics  sharing turned off in Settings (kept over a reload) posts nothing for a
 //                  solved level or the home screen; turned back on, the home screen posts
 //   screenshots    the page on the phone and on a desktop, into --out (docs/screenshots/)
+//   level-link     the page opened with #level= of a small board plays it, solved by touch;
+//                  leaving offers to keep it, and once kept it is among My levels, over a
+//                  reload too (IndexedDB)
+//   editor         Create on the home screen; a two-move board drawn by touch (a block and a
+//                  target), its verdict timed, Test plays it and is solved by touch, Back
+//                  returns to the board as it was, and Save keeps it among My levels; then a
+//                  12 x 12 board with four blocks and six gadgets, kept from its link and
+//                  opened in the editor, its verdict timed
 //
 // Measurements (page load to first frame, frame work during a slide, sizes) are printed
 // and written to --out/measurements.txt.
@@ -592,7 +600,10 @@ function homeProblems(s, where) {
   const reachable = tiles.filter((t) => t.reachable);
   check(reachable.length >= 3, `${where}: a row of tiles takes taps (${reachable.length})`);
   check(tiles.slice(0, 3).every((t) => t.reachable), `${where}: the first tiles take taps`);
-  const others = s.buttons.filter((b) => !names.has(b.name));
+  // The grid scrolls: its tiles, and the section of the player's own levels under the last
+  // stage, take taps once scrolled to.
+  const inGrid = new Set([...names, "My Levels Button", "Make Level Button"]);
+  const others = s.buttons.filter((b) => !inGrid.has(b.name));
   const lost = others.filter((b) => !b.reachable).map((b) => b.name);
   check(others.length > 0 && lost.length === 0, `${where}: every other button takes taps (not: ${lost})`);
   return problems;
@@ -715,6 +726,120 @@ async function caseScreenshots(browser) {
   }
 }
 
+// A friend's level as a link: a block that goes right, then down onto the target. Its code
+// is pinned: the code's format is the same in every build.
+const LINK_CODE = "1IwYFAQIAEFJvdW5kIFRoZSBDb3JuZXIAAIDneQABAAAPAQsAuuYjnA";
+const LINK_LEVEL = "round-the-corner";
+// The largest board the editor makes, 12 x 12 with its frame, four blocks and six gadgets
+// (tests/support/TwelveSquareBoard.h): par 4, 24,676 positions.
+const TWELVE_CODE = "1TwwMAgQ6DlR3ZWx2ZSBTcXVhcmVzBnR3ZWx2ZQAA4H1-p3v-5n7y519u53--BwAEAAAGGAAFNAAKTQALCAgACwEcBQUpAwoxAToFAkcCTwBPhmld";
+
+function buttonNamed(s, name) {
+  return s.buttons.find((b) => b.name === name && b.reachable);
+}
+
+function buttonWith(s, name, text) {
+  return s.buttons.find((b) => b.name === name && b.text === text && b.reachable);
+}
+
+async function tapNamed(page, name, text) {
+  const s = await waitForState(page, (t) => !t.covered && (text ? buttonWith(t, name, text) : buttonNamed(t, name)),
+    `the button ${name}${text ? ` (${text})` : ""}`);
+  await tapCanvas(page, s, centre(text ? buttonWith(s, name, text) : buttonNamed(s, name)));
+}
+
+// Solved by touch with the hints, then left through the completion dialog's Levels.
+async function solveAndLeave(page) {
+  await solveWithHints(page);
+  await waitForState(page, (t) => t.complete, "the level to be complete");
+  await waitForState(page, (t) => t.dialog && buttonNamed(t, "Menu Button"), "the completion dialog", 15000);
+  await page.waitForTimeout(600);  // its entrance
+  await tapNamed(page, "Menu Button");
+}
+
+async function caseLevelLink(browser) {
+  const context = await browser.newContext(PHONE);
+  const page = await newPage(context);
+  await page.goto(`${server.url}#level=${LINK_CODE}`);
+  await waitForGame(page);
+  await waitForState(page, (t) => t.level === LINK_LEVEL && t.blocks.length > 0 && !t.busy && !t.covered,
+    "the level of the link");
+  await solveAndLeave(page);
+  let s = await waitForState(page, (t) => t.scene === "my-levels" && buttonNamed(t, "Keep Button"),
+    "My levels offering to keep the level");
+  check(s.stars === 0, "the catalogue's save game never heard of the level");
+  await tapNamed(page, "Keep Button");
+  s = await waitForState(page, (t) => t.scene === "my-levels" && (t.notice || "").includes("is kept") &&
+    buttonNamed(t, "Play Button"), "the level kept among My levels");
+  await waitForSaved(page);
+  // Over a reload, from IndexedDB: the same link opens the level again, and My levels lists
+  // it once.
+  await page.reload();
+  await waitForGame(page);
+  await waitForState(page, (t) => t.level === LINK_LEVEL && !t.covered, "the level of the link again");
+  await tapNamed(page, "Back Button");
+  s = await waitForState(page, (t) => t.scene === "my-levels" && !t.covered, "My levels after the level");
+  const rows = s.buttons.filter((b) => b.name === "Play Button");
+  check(rows.length === 1, `My levels lists the kept level once (${rows.length} rows)`);
+  await closePage(context, page);
+}
+
+async function caseEditor(browser) {
+  const { context, page } = await openGame(browser, PHONE);
+  await page.waitForTimeout(300);
+  await tapNamed(page, "Create Button");
+  let s = await waitForState(page, (t) => t.editor && t.board && !t.covered, "the editor");
+  check(s.editor.columns === 7 && s.editor.rows === 7, `a 7 x 7 board to start (${s.editor.columns} x ${s.editor.rows})`);
+  // The centre of a square of the board, from its column and row (top left 0, 0).
+  const square = (t, column, row) => ({
+    x: t.board.x + (column + 0.5) * t.board.width / t.editor.columns,
+    y: t.board.y + (row + 0.5) * t.board.height / t.editor.rows,
+  });
+  await tapNamed(page, "Face", "Block");
+  s = await state(page);
+  await tapCanvas(page, s, square(s, 1, 1));
+  await tapNamed(page, "Face", "Target");
+  s = await state(page);
+  const drawn = Date.now();
+  await tapCanvas(page, s, square(s, 5, 5));
+  s = await waitForState(page, (t) => t.editor.verdict.startsWith("Par 2"), "the verdict of the board");
+  measure(`the editor's verdict on the phone: "${s.editor.verdict}" within ${Date.now() - drawn} ms of the last tap`);
+
+  await tapNamed(page, "Test Button");
+  await waitForState(page, (t) => t.level !== "" && t.blocks.length === 1 && !t.busy && !t.covered,
+    "the board played in Test");
+  await solveAndLeave(page);
+  s = await waitForState(page, (t) => t.editor && !t.covered, "the editor again after Test");
+  check(s.editor.columns === 7 && s.editor.solved, `the board as it was, solved: ${JSON.stringify(s.editor)}`);
+  await tapNamed(page, "Save Button");
+  s = await waitForState(page, (t) => t.editor.message.startsWith("Saved"), "the board saved");
+  check(s.editor.message.includes("par 2"), `saved with its par: ${s.editor.message}`);
+  await waitForSaved(page);
+  check(s.stars === 0, "the catalogue's save game never heard of the board");
+
+  // The largest board: from its link, kept, and opened in the editor from My levels. (A
+  // change of the fragment alone would not load the page again.)
+  await page.goto("about:blank");
+  await page.goto(`${server.url}#level=${TWELVE_CODE}`);
+  await waitForGame(page);
+  await waitForState(page, (t) => t.level === "twelve" && !t.covered, "the 12 x 12 board from its link");
+  await tapNamed(page, "Back Button");
+  await tapNamed(page, "Keep Button");
+  s = await waitForState(page, (t) => (t.notice || "").includes("is kept") && !t.covered,
+    "the 12 x 12 board kept");
+  const edit = s.buttons.filter((b) => b.name === "Edit Button" && b.reachable);
+  check(edit.length === 2, `two levels of the player's own, each to edit (${edit.length})`);
+  const rows = s.buttons.filter((b) => b.name === "Edit Button" && b.reachable);
+  // The rows go by title: "My Level", then "Twelve Squares".
+  const opened = Date.now();
+  await tapCanvas(page, s, centre(rows[1]));
+  s = await waitForState(page, (t) => t.editor && t.editor.columns === 12 && /^Par 4 /.test(t.editor.verdict),
+    "the verdict of the 12 x 12 board");
+  measure(`the editor's verdict of a 12 x 12 board with four blocks and six gadgets: ` +
+    `"${s.editor.verdict}" within ${Date.now() - opened} ms of the tap on Edit (phone)`);
+  await closePage(context, page);
+}
+
 const cases = {
   "home": caseHome,
   "first-level": caseFirstLevel,
@@ -723,6 +848,8 @@ const cases = {
   "turns": caseTurns,
   "no-statistics": caseNoStatistics,
   "screenshots": caseScreenshots,
+  "level-link": caseLevelLink,
+  "editor": caseEditor,
 };
 
 let server;
