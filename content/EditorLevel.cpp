@@ -151,7 +151,7 @@ EditorDraft DraftFromLevel(const LevelData& level) {
     // Pads in map order; each pair's second finds its first by its square.
     for (const LevelPadEntry& entry : level.pads) {
         const int at = indexOf(entry.square);
-        if (at < 0 || entry.kind == PadKind::Quintor)
+        if (at < 0 || entry.kind == kFinalePad)
             continue;
         DraftPad pad;
         pad.kind = entry.kind;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/model/Board.h"
+#include "core/model/GadgetTable.h"
 
 namespace glissade {
 
@@ -36,7 +37,7 @@ struct DraftPad {
     model::PadKind kind = model::PadKind::Target;
     int rotateAmount = 90;  // rotation pads: degrees, counter-clockwise when positive
     bool stopping = true;   // rotation pads
-    int partner = -1;       // vortices and cloners: the square of the other pad; -1 alone
+    int partner = -1;       // paired pads: the square of the other pad; -1 alone
     friend bool operator==(const DraftPad&, const DraftPad&) = default;
 };
 
@@ -75,7 +76,7 @@ class EditorDraft {
     bool SetGround(int index, Ground ground);
     // A piece stands on floor: a wall or outside square under it becomes floor.
     bool PlaceBlock(int index, const DraftBlock& block);
-    // A vortex or cloner placed while another of its kind stands alone pairs with it.
+    // A paired pad placed while another of its kind stands alone pairs with it.
     bool PlacePad(int index, const DraftPad& pad);
     bool SetWire(int index, bool wired);
     // The block first, else the pad, else the wire, else the ground itself.
@@ -109,7 +110,7 @@ class EditorDraft {
 
 // Whether pads of this kind come in pairs.
 inline bool IsPaired(model::PadKind kind) {
-    return kind == model::PadKind::Vortex || kind == model::PadKind::Cloner;
+    return PadTakes(kind, "pair");
 }
 
 }  // namespace glissade

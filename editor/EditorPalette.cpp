@@ -183,7 +183,7 @@ std::vector<EditorTool> EditorPalette(const Unlocked& unlocked) {
     tools.push_back({ToolKind::Block, "Block", {}, {}, {}});
     tools.push_back({ToolKind::Pad, "Target", {}, {}, {model::PadKind::Target}});
     for (const GadgetRow& row : kGadgetTable) {
-        if (row.gadget == PuzzleGadget::Quintor || !Has(unlocked, row.gadget))
+        if (row.pad == kFinalePad || !Has(unlocked, row.gadget))
             continue;
         EditorTool tool;
         tool.gadget = row.gadget;
