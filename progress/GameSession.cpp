@@ -26,6 +26,12 @@ PlayerBests& GameSession::Bests() {
     return *bests_;
 }
 
+DailyRecord& GameSession::Daily() {
+    if (!daily_)
+        daily_.emplace(DailyRecord::Load(dataFolder_ / DailyRecord::kFileName));
+    return *daily_;
+}
+
 UserSettings& GameSession::Settings() {
     if (!settings_)
         settings_ = SavedSettings::Load(dataFolder_ / SavedSettings::kFileName);
