@@ -12,13 +12,16 @@
 
 #include "app/CommandValidators.h"
 #include "app/Flicks.h"
+#include "content/GeneratedLevels.h"
 #include "content/LevelSceneBuilder.h"
 #include "content/pictures/PictureFactory.h"
 #include "content/screens/MenuScenes.h"
 #include "content/sounds/SoundFactory.h"
 #include "core/ItemMoveManager.h"
+#include "engine/core/CalendarDay.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Printable.h"
+#include "flow/BuildIndex.h"
 #include "flow/LevelHints.h"
 #include "flow/SceneManager.h"
 #include "platform/sdl/SdlFrontEnd.h"
@@ -87,9 +90,20 @@ int RunScreenshot(const CommonOptions& common, const ScreenshotOptions& options)
     engine::Engine engine;
     engine.SetDataFolder(session->DataFolder());
     session->Attach(engine);
-    // A menu screen by its name, or a level.
-    const std::optional<int> menu = MenuSceneBuildIndex(options.scene);
-    if (menu && (!flicks.empty() || options.leave || options.hint || options.scheme)) {
+    // A menu screen by its name, the day's puzzle, or a level.
+    std::optional<int> menu = MenuSceneBuildIndex(options.scene);
+    std::optional<engine::CalendarDay> daily;
+    if (constexpr std::string_view kDaily = "daily:";
+        options.scene.starts_with(kDaily) && !std::filesystem::is_regular_file(options.scene)) {
+        daily = engine::CalendarDay::Parse(std::string_view(options.scene).substr(kDaily.size()));
+        if (!daily) {
+            fmt::print(stderr, "glissade: {}: a daily puzzle is named daily:YYYY-MM-DD\n",
+                       engine::Printable(options.scene));
+            return 2;
+        }
+        menu = kDailyBuildIndex;
+    }
+    if (menu && !daily && (!flicks.empty() || options.leave || options.hint || options.scheme)) {
         fmt::print(stderr,
                    "glissade: --flick, --leave, --hint and --scheme are for a level, not the {} "
                    "screen\n",
@@ -117,11 +131,23 @@ int RunScreenshot(const CommonOptions& common, const ScreenshotOptions& options)
     // The whole scene plays, controller and all: a solving flick saves the completion in
     // the data folder, as the game would.
     loaded->assets.session = session;
-    const LevelData& level = loaded->level;
+    // The day's puzzle, once made below; the flicks are played on it as on any level.
+    LevelData dailyLevel;
+    const LevelData& level = daily ? dailyLevel : loaded->level;
     const std::optional<GameScenes> scenes =
         RegisterGameScenes(engine, loaded->assets, session, menu ? nullptr : &level);
     if (!scenes)
         return 1;
+    GeneratedLevels* generated = scenes->assets->generatedLevels.get();
+    if (daily && generated) {
+        generated->WantDaily(*daily);
+        generated->FinishAll();
+        if (!generated->DailyLevel()) {
+            fmt::print(stderr, "glissade: no daily puzzle could be made for {}\n", daily->Text());
+            return 1;
+        }
+        dailyLevel = *generated->DailyLevel();
+    }
     if (options.scheme) {
         // Asked for on the command line, the scheme wins over one the player chose in
         // Settings for every level (for this run only: the file stays as it is).
@@ -153,6 +179,10 @@ int RunScreenshot(const CommonOptions& common, const ScreenshotOptions& options)
     AddLevelPreviews(frontEnd, engine.Pictures(), *scenes->assets, scenes->levels);
     engine.LoadSceneNow(menu ? *menu : scenes->startBuildIndex);
     frontEnd.RunFrame();  // the scene starts
+    // What the scene asked the game to make (the home screen's daily puzzle and endless
+    // run) is made before the picture is taken.
+    if (generated)
+        generated->FinishAll();
     const auto* moves = engine.CurrentScene().FindObjectOfType<ItemMoveManager>();
     for (std::size_t i = 0; i < flicks.size(); ++i) {
         if (const auto fault = StartFlick(engine.CurrentScene(), level, flicks[i])) {

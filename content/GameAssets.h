@@ -12,6 +12,7 @@
 namespace glissade {
 
 class GameSession;
+class GeneratedLevels;
 class IReportSender;
 
 // The data assets that live for the whole run, read from the content folder.
@@ -27,6 +28,9 @@ struct GameAssets {
     // built without them (a test scene) records and sends nothing.
     std::shared_ptr<GameSession> session;
     std::shared_ptr<IReportSender> reportSender;
+    // The levels the game makes as it goes (the daily puzzle, the endless run); none where
+    // the game only plays its catalogue.
+    std::shared_ptr<GeneratedLevels> generatedLevels;
     // The settings screen's links.
     std::shared_ptr<const MakerLinks> makerLinks;
 };

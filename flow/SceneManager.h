@@ -19,6 +19,7 @@
 namespace glissade {
 
 class GameSession;
+class IGeneratedPlay;
 class IReportSender;
 class ItemMoveManager;
 class LevelCompletionDialog;
@@ -42,6 +43,9 @@ class SceneManager : public engine::ComponentBase<SceneManager>,
     // The player's session: the save game the visit goes into and the catalogue the next
     // level comes from. A scene without one (a bare test scene) records nothing.
     std::shared_ptr<GameSession> session;
+    // A level made for this session (the daily puzzle, the endless run): its results go
+    // there, not into the save game or the bests. None for the catalogue's levels.
+    std::shared_ptr<IGeneratedPlay> generatedPlay;
     // Where the statistics export goes; none sends nothing.
     std::shared_ptr<IReportSender> reportSender;
     // Spawned on every target when the level is solved.
@@ -101,6 +105,7 @@ class SceneManager : public engine::ComponentBase<SceneManager>,
     // level load, once it has finished), the scene loads.
     engine::Sequence LeaveCoroutine(int buildIndex, bool waitForTransition = false);
     void RecordVisit();
+    engine::Sequence GeneratedNextCoroutine();
     void SaveBest();
 
     engine::Handle<ItemMoveManager> moves_;
@@ -109,6 +114,7 @@ class SceneManager : public engine::ComponentBase<SceneManager>,
     bool visitRecorded_ = false;  // by a completion or a leave; a restart records again
     bool leaving_ = false;
     bool undoRequested_ = false;
+    bool generatedSolved_ = false;
 };
 
 }  // namespace glissade

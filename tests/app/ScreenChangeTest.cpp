@@ -240,8 +240,9 @@ TEST_P(HomeGridTurns, TheHomeGridFollowsEveryTurnAndResize) {
     for (const Screen& screen : kTurns) {
         game.SetScreen(screen);
         game.ExpectTilesReachable(screen.name);
-        // The header's buttons, and Continue under them.
-        EXPECT_EQ(game.ExpectButtonsReachable(screen.name), 4) << screen.name;
+        // The header's buttons, the daily puzzle's and the endless run's tiles, and
+        // Continue.
+        EXPECT_EQ(game.ExpectButtonsReachable(screen.name), 6) << screen.name;
     }
 }
 
