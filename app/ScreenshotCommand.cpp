@@ -12,12 +12,16 @@
 
 #include "app/CommandValidators.h"
 #include "app/Flicks.h"
+#include "app/SolutionPlayback.h"
+#include "content/BoardModelBuilder.h"
+#include "content/ContentError.h"
 #include "content/GeneratedLevels.h"
 #include "content/LevelSceneBuilder.h"
 #include "content/pictures/PictureFactory.h"
 #include "content/screens/MenuScenes.h"
 #include "content/sounds/SoundFactory.h"
 #include "core/ItemMoveManager.h"
+#include "core/model/Solver.h"
 #include "engine/core/CalendarDay.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Printable.h"
@@ -78,7 +82,7 @@ int RunScreenshot(const CommonOptions& common, const ScreenshotOptions& options)
     const std::optional<std::vector<Flick>> parsed = ParseFlickOptions(options.flicks);
     if (!parsed)
         return 2;
-    const std::vector<Flick>& flicks = *parsed;
+    std::vector<Flick> flicks = *parsed;
     // The picture is written once the scene has played: a folder it cannot go in is told
     // before anything is drawn.
     if (const std::string problem = OutputFolderProblem(options.out); !problem.empty()) {
@@ -103,7 +107,12 @@ int RunScreenshot(const CommonOptions& common, const ScreenshotOptions& options)
         }
         menu = kDailyBuildIndex;
     }
-    if (menu && !daily && (!flicks.empty() || options.leave || options.hint || options.scheme)) {
+    // The first level of a new endless run (made from --seed).
+    const bool endless = options.scene == "endless" && !std::filesystem::is_regular_file("endless");
+    if (endless)
+        menu = kEndlessBuildIndex;
+    if (menu && !daily && !endless &&
+        (!flicks.empty() || options.leave || options.hint || options.scheme || options.solve)) {
         fmt::print(stderr,
                    "glissade: --flick, --leave, --hint and --scheme are for a level, not the {} "
                    "screen\n",
@@ -133,7 +142,7 @@ int RunScreenshot(const CommonOptions& common, const ScreenshotOptions& options)
     loaded->assets.session = session;
     // The day's puzzle, once made below; the flicks are played on it as on any level.
     LevelData dailyLevel;
-    const LevelData& level = daily ? dailyLevel : loaded->level;
+    const LevelData& level = daily || endless ? dailyLevel : loaded->level;
     const std::optional<GameScenes> scenes =
         RegisterGameScenes(engine, loaded->assets, session, menu ? nullptr : &level);
     if (!scenes)
@@ -147,6 +156,15 @@ int RunScreenshot(const CommonOptions& common, const ScreenshotOptions& options)
             return 1;
         }
         dailyLevel = *generated->DailyLevel();
+    }
+    if (endless && generated) {
+        generated->WantEndless();
+        generated->FinishAll();
+        if (!generated->StartEndlessRun()) {
+            fmt::print(stderr, "glissade: no level could be made for an endless run\n");
+            return 1;
+        }
+        dailyLevel = *generated->EndlessLevel();
     }
     if (options.scheme) {
         // Asked for on the command line, the scheme wins over one the player chose in
@@ -184,6 +202,17 @@ int RunScreenshot(const CommonOptions& common, const ScreenshotOptions& options)
     if (generated)
         generated->FinishAll();
     const auto* moves = engine.CurrentScene().FindObjectOfType<ItemMoveManager>();
+    if (options.solve) {
+        try {
+            const BoardModel model = BuildBoardModel(level);
+            const model::Solution solution = model::Solve(model.layout, model.board);
+            for (const std::string& text : FlickTexts(model.layout, model.board, solution.moves))
+                flicks.push_back(*ParseFlick(text));
+        } catch (const ContentError& e) {
+            fmt::print(stderr, "glissade: --solve: {}\n", e.what());
+            return 1;
+        }
+    }
     for (std::size_t i = 0; i < flicks.size(); ++i) {
         if (const auto fault = StartFlick(engine.CurrentScene(), level, flicks[i])) {
             fmt::print(stderr, "glissade: flick {} ({}): {}\n", i + 1, flicks[i].text, *fault);
@@ -230,7 +259,10 @@ Command AddScreenshotCommand(const CommandLine& line) {
     auto options = std::make_shared<ScreenshotOptions>();
     CLI::App* command =
         line.app.add_subcommand("screenshot", "Render a level into a PNG file, with no display");
-    command->add_option("LEVEL", options->scene, "A level's name or file, alone or as level:NAME")
+    command
+        ->add_option("LEVEL", options->scene,
+                     "A level's name or file, alone or as level:NAME; a menu\nscreen; "
+                     "daily:YYYY-MM-DD, the daily puzzle; endless,\nan endless run's first level")
         ->type_name("")
         ->required();
     command->add_option("--out", options->out, "The PNG file to write")
@@ -244,6 +276,8 @@ Command AddScreenshotCommand(const CommandLine& line) {
     command->add_flag("--leave", options->leave,
                       "Leave the level after the flicks (shows the way out)");
     command->add_flag("--hint", options->hint, "Ask for a hint after the flicks and show it");
+    command->add_flag("--solve", options->solve,
+                      "Play a shortest solution after the flicks (the level's\ncompletion)");
     command
         ->add_option("--flick", options->flicks,
                      "A move to play first, as in simulate (repeatable)")

@@ -81,8 +81,15 @@ void LevelCompletionDialog::Show(bool newStarAwarded, const SceneReference& leve
             session ? session->Bests().Best(level.guid) : std::optional<int>{};
         line->text = best ? BestText(*best, Par) : "";
     }
-    if (engine::UIImage* restart = RestartPreview.Get())
+    // A level made for this session has no picture of its own: its buttons show none.
+    const bool generatedLevel = controller && controller->generatedPlay;
+    if (engine::UIImage* restart = RestartPreview.Get()) {
         restart->picture = level.levelPreview;
+        if (generatedLevel)
+            restart->SetEnabled(false);
+    }
+    if (engine::UIImage* preview = NextPreview.Get(); preview && generatedLevel)
+        preview->SetEnabled(false);
     if (const SceneReference* next =
             controller && controller->generatedPlay ? nullptr : NextLevel(level)) {
         if (engine::UIImage* preview = NextPreview.Get())

@@ -74,7 +74,7 @@ void AddPlayTiles(engine::Scene& scene, engine::Entity& row, const GameAssets& a
     dailyTile.DateText =
         engine::HandleTo(&AddLine(scene, daily, "Title", 10, 60, 46, true, kIconGap));
     dailyTile.StatusText =
-        engine::HandleTo(&AddLine(scene, daily, "Status", 72, 50, 36, true, kIconGap));
+        engine::HandleTo(&AddLine(scene, daily, "Status", 72, 50, 36, true, kIconGap + 60));
     // The gadget's icon on a disc of the level tiles' colour, where it is drawn to be seen.
     engine::Entity& disc = scene.CreateEntity("Gadget Disc", &daily);
     disc.AddComponent<engine::RectTransform>().Place({1, 0.5f}, {1, 0.5f}, {-kPadding + 8, -8},
@@ -90,10 +90,12 @@ void AddPlayTiles(engine::Scene& scene, engine::Entity& row, const GameAssets& a
     // interface's as it needs to stand out on the disc.
     iconImage.color = contrast::Legible(menu.block, LevelBackdrop(menu), menu.UI, 3.0f);
     dailyTile.GadgetIcon = engine::HandleTo(&iconImage);
+    // The star of a solved day, at the end of its line, beside the gadget.
     engine::Entity& star = scene.CreateEntity("Star", &daily);
-    star.AddComponent<engine::RectTransform>().Place({1, 1}, {0.5f, 0.5f}, {-14, -14}, {78, 78});
+    star.AddComponent<engine::RectTransform>().Place({1, 0}, {1, 0}, {-kIconGap + 4, 10}, {60, 60});
     auto& starImage = star.AddComponent<engine::UIImage>("star");
     starImage.raycastTarget = false;
+    starImage.color = contrast::Legible(menu.UIHighlight, menu.UI, menu.floor, 3.0f);
     starImage.SetEnabled(false);
     dailyTile.Star = engine::HandleTo(&starImage);
     daily.GetComponent<engine::UIButton>()->Click.Subscribe([t = engine::HandleTo(&dailyTile)] {
