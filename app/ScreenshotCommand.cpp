@@ -261,8 +261,8 @@ Command AddScreenshotCommand(const CommandLine& line) {
         line.app.add_subcommand("screenshot", "Render a level into a PNG file, with no display");
     command
         ->add_option("LEVEL", options->scene,
-                     "A level's name or file, alone or as level:NAME; a menu\nscreen; "
-                     "daily:YYYY-MM-DD, the daily puzzle; endless,\nan endless run's first level")
+                     "A level's name or file, alone or as level:NAME;\na menu screen; "
+                     "daily:YYYY-MM-DD, the daily puzzle;\nendless, an endless run's first level")
         ->type_name("")
         ->required();
     command->add_option("--out", options->out, "The PNG file to write")
@@ -277,7 +277,7 @@ Command AddScreenshotCommand(const CommandLine& line) {
                       "Leave the level after the flicks (shows the way out)");
     command->add_flag("--hint", options->hint, "Ask for a hint after the flicks and show it");
     command->add_flag("--solve", options->solve,
-                      "Play a shortest solution after the flicks (the level's\ncompletion)");
+                      "Play a shortest solution after the flicks\n(the level's completion)");
     command
         ->add_option("--flick", options->flicks,
                      "A move to play first, as in simulate (repeatable)")
