@@ -19,6 +19,7 @@ struct GeneratedLevels::Job {
     std::uint32_t runSeed = 0;
     int index = 0;
     BoardSearch search;
+    double searchMilliseconds = 0;  // slices spent on it (a page's)
 };
 
 GeneratedLevels::GeneratedLevels(std::shared_ptr<GameSession> session, int schemeCount,
@@ -41,7 +42,11 @@ void GeneratedLevels::StartNextJob() {
     Job* job = queue_.front().get();
     worker_ = std::thread([this, job] {
         try {
+            const auto start = std::chrono::steady_clock::now();
             job->search.Finish(0);
+            job->searchMilliseconds =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count();
         } catch (const std::exception& e) {
             engine::log::Error("a level could not be made: {}", e.what());
         }
@@ -66,13 +71,18 @@ void GeneratedLevels::Advance() {
         // A page: candidate by candidate, until the frame's slice is spent.
         const auto start = std::chrono::steady_clock::now();
         Job& job = *queue_.front();
+        const auto spent = [&] {
+            return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                             start)
+                .count();
+        };
         while (!job.search.Step(1)) {
-            const double spent = std::chrono::duration<double, std::milli>(
-                                     std::chrono::steady_clock::now() - start)
-                                     .count();
-            if (spent >= kSliceMilliseconds)
+            if (spent() >= kSliceMilliseconds) {
+                job.searchMilliseconds += spent();
                 return;
+            }
         }
+        job.searchMilliseconds += spent();
     }
     std::unique_ptr<Job> done = std::move(queue_.front());
     queue_.erase(queue_.begin());
@@ -117,6 +127,13 @@ void GeneratedLevels::JobDone(Job& job) {
         auto placed = std::make_shared<LevelData>(*data);
         placed->reference.levelSceneBuildIndex = kDailyBuildIndex;
         daily_ = std::move(placed);
+        dailyText_ = level->text;
+        dailyMilliseconds_ = std::chrono::duration<double, std::milli>(
+                                 std::chrono::steady_clock::now() - dailyAsked_)
+                                 .count();
+        dailySearchMilliseconds_ = job.searchMilliseconds;
+        engine::log::Info("the daily puzzle of {} made in {:.0f} ms (searching {:.0f} ms)",
+                          job.day.Text(), dailyMilliseconds_, dailySearchMilliseconds_);
         return;
     }
     if (job.runSeed != runSeed_ || job.index != nextEndlessIndex_)
@@ -146,7 +163,9 @@ void GeneratedLevels::WantDaily(engine::CalendarDay day) {
         return;
     dailyDay_ = day;
     daily_.reset();
+    dailyText_.clear();
     dailyFailed_ = false;
+    dailyAsked_ = std::chrono::steady_clock::now();
     auto job = std::make_unique<Job>(
         Job{Job::Daily, day, 0, 0, BoardSearch(DailyRequest(day, schemeCount_))});
     queue_.push_back(std::move(job));

@@ -7,8 +7,10 @@
 // the one before it.
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -26,7 +28,7 @@ class GameSession;
 class GeneratedLevels {
   public:
     // How long a page's frame gives the search.
-    static constexpr double kSliceMilliseconds = 4;
+    static constexpr double kSliceMilliseconds = 6;
 
     // `threads`: whether searches may run on a thread of their own.
     GeneratedLevels(std::shared_ptr<GameSession> session, int schemeCount,
@@ -48,6 +50,11 @@ class GeneratedLevels {
     std::shared_ptr<const LevelData> DailyLevel() const { return daily_; }
     std::optional<engine::CalendarDay> DailyDay() const { return dailyDay_; }
     bool DailyFailed() const { return dailyFailed_; }
+    // The level file of the day's puzzle once made, and how long making it took: from the
+    // asking to the level, and the time spent searching (on a page, the frames' slices).
+    const std::string& DailyText() const { return dailyText_; }
+    double DailyMilliseconds() const { return dailyMilliseconds_; }
+    double DailySearchMilliseconds() const { return dailySearchMilliseconds_; }
 
     // ---- The endless run
     // Starts making the first level of a run, so that Endless opens at once.
@@ -89,6 +96,10 @@ class GeneratedLevels {
     std::optional<engine::CalendarDay> dailyDay_;
     std::shared_ptr<const LevelData> daily_;
     bool dailyFailed_ = false;
+    std::string dailyText_;
+    std::chrono::steady_clock::time_point dailyAsked_;
+    double dailyMilliseconds_ = 0;
+    double dailySearchMilliseconds_ = 0;
 
     std::uint32_t runSeed_ = 0;
     std::optional<EndlessRun> run_;
