@@ -254,8 +254,9 @@ void SceneManager::GoToNextUnlockedLevel() {
 }
 
 engine::Sequence SceneManager::GeneratedNextCoroutine() {
-    if (leaving_)
-        co_return;
+    if (leaving_ || nextAsked_)
+        co_return;  // one way on: a second tap while the next level is made does nothing
+    nextAsked_ = true;
     const std::shared_ptr<IGeneratedPlay> play = generatedPlay;
     if (!play->HasNext()) {
         co_await LeaveCoroutine(kHomeBuildIndex, true);

@@ -115,6 +115,7 @@ class SceneManager : public engine::ComponentBase<SceneManager>,
     bool leaving_ = false;
     bool undoRequested_ = false;
     bool generatedSolved_ = false;
+    bool nextAsked_ = false;  // a generated level's Next, waiting for the level to be made
 };
 
 }  // namespace glissade
