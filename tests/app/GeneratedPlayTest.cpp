@@ -89,6 +89,9 @@ TEST(GeneratedPlay, ADailySolveGoesIntoItsOwnFileAndTheSaveGameStaysAsItWas) {
     const std::filesystem::path save = game.folder.Path() / "gameSave.save";
     const std::string before = Bytes(save);
     ASSERT_FALSE(before.empty());
+    // What the save game holds in memory too (starts and visits are written with the next
+    // save): the statistics it would post.
+    const std::string statistics = game.session->SaveGame().CSV();
     const engine::CalendarDay day = *engine::CalendarDay::Parse("2027-01-04");
     game.Levels().WantDaily(day);
     game.Levels().FinishAll();
@@ -101,6 +104,7 @@ TEST(GeneratedPlay, ADailySolveGoesIntoItsOwnFileAndTheSaveGameStaysAsItWas) {
     EXPECT_EQ(game.session->Daily().Best(day), level.par);
     EXPECT_EQ(DailyRecord::Load(game.folder.Path() / DailyRecord::kFileName).Best(day), level.par);
     EXPECT_EQ(Bytes(save), before) << "the save game is the catalogue's alone";
+    EXPECT_EQ(game.session->SaveGame().CSV(), statistics);
     EXPECT_FALSE(std::filesystem::exists(game.folder.Path() / PlayerBests::kFileName));
     // The dialog speaks of the day, with the best against par.
     const auto* dialog = game.engine.CurrentScene().FindObjectOfType<LevelCompletionDialog>();
@@ -111,10 +115,12 @@ TEST(GeneratedPlay, ADailySolveGoesIntoItsOwnFileAndTheSaveGameStaysAsItWas) {
     game.Controller().GoToNextUnlockedLevel();
     game.RunUntilScene(kHomeBuildIndex);
     EXPECT_EQ(Bytes(save), before);
+    EXPECT_EQ(game.session->SaveGame().CSV(), statistics);
 }
 
 TEST(GeneratedPlay, AnEndlessRunGoesOnAtTheParsScheduleAndEndsOnTheFifthRestart) {
     Game game;
+    const std::string statistics = game.session->SaveGame().CSV();
     GeneratedLevels& levels = game.Levels();
     levels.WantEndless();
     levels.FinishAll();
@@ -142,6 +148,7 @@ TEST(GeneratedPlay, AnEndlessRunGoesOnAtTheParsScheduleAndEndsOnTheFifthRestart)
                                                                   : kHomeBuildIndex);
     }
     EXPECT_EQ(levels.Run(), nullptr);
+    EXPECT_EQ(game.session->SaveGame().CSV(), statistics) << "a run is no catalogue level";
     EXPECT_EQ(DailyRecord::Load(game.folder.Path() / DailyRecord::kFileName).EndlessBest(), 2);
 }
 
