@@ -115,6 +115,61 @@ std::optional<int> StageThatUnlocks(const std::vector<PuzzleGadget>& gadgets,
 
 namespace glissade {
 
+namespace {
+
+// The level without one gadget: its pads taken up, its blocks made ordinary, as the
+// generator judges whether a board needs it.
+LevelData LevelWithout(const LevelData& level, PuzzleGadget gadget) {
+    LevelData without = level;
+    std::erase(without.reference.puzzleGadgets, gadget);
+    if (RowOf(gadget).place == GadgetPlace::Pad) {
+        std::erase_if(without.pads, [&](const LevelPadEntry& pad) {
+            return GadgetOfPad(pad.kind, pad.stopping) == gadget;
+        });
+    }
+    for (LevelBlockEntry& block : without.blocks) {
+        switch (gadget) {
+            case PuzzleGadget::BlockLimited:
+                block.count = 0;
+                break;
+            case PuzzleGadget::BlockDiagonal:
+                block.allow.upRight = block.allow.downRight = false;
+                block.allow.downLeft = block.allow.upLeft = false;
+                break;
+            case PuzzleGadget::BlockPainter:
+                block.painter = false;
+                break;
+            case PuzzleGadget::BlockMergeable:
+                block.polarity = 0;
+                break;
+            default:
+                break;
+        }
+    }
+    if (gadget == PuzzleGadget::BlockBot) {
+        std::erase_if(without.blocks,
+                      [](const LevelBlockEntry& block) { return block.kind == BlockKind::Bot; });
+    }
+    if (gadget == PuzzleGadget::FloorSwitch) {
+        without.hasCircuit = false;
+        without.circuit.clear();
+    }
+    return without;
+}
+
+// Whether the level can do without the gadget: solved without it in as few moves.
+bool SpareGadget(model::Solver& solver, const LevelData& level, PuzzleGadget gadget, int par) {
+    try {
+        const BoardModel model = BuildBoardModel(LevelWithout(level, gadget));
+        const model::Solution solution = solver.Solve(model.layout, model.board, {});
+        return solution.solved && static_cast<int>(solution.moves.size()) == par;
+    } catch (const ContentError&) {
+        return false;  // no level at all without it
+    }
+}
+
+}  // namespace
+
 std::vector<std::string> DailyLevelProblems(const DailyLevel& daily, int schemeCount) {
     std::vector<std::string> problems;
     LevelData level;
@@ -158,6 +213,10 @@ std::vector<std::string> DailyLevelProblems(const DailyLevel& daily, int schemeC
          {QualityRule::FirstMoves, QualityRule::DeadEnds, QualityRule::UntouchedBlock}) {
         if (Breaks(board, rules, rule))
             problems.push_back(fmt::format("it breaks the rule: {}", NameOf(rule)));
+    }
+    for (const PuzzleGadget gadget : level.reference.puzzleGadgets) {
+        if (SpareGadget(solver, level, gadget, stats.par))
+            problems.push_back(fmt::format("it does not need its gadget {}", NameOf(gadget)));
     }
     return problems;
 }

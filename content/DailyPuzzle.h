@@ -65,8 +65,8 @@ namespace glissade {
 
 // What is wrong with a day's level, measured afresh from its text: it loads as a level to
 // play, is the day's (name, guid, gadgets), its par is the solver's and in the day's band,
-// and it keeps the quality rules that can be judged from the level alone (first moves,
-// dead ends, no vortex loop, no block left alone). Empty when nothing is.
+// and it keeps the quality rules (first moves, dead ends, no vortex loop, no block left
+// alone, every gadget needed). Empty when nothing is.
 std::vector<std::string> DailyLevelProblems(const DailyLevel& level, int schemeCount);
 
 }  // namespace glissade

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -69,6 +70,21 @@ TEST(DailyPuzzle, AFortnightOfDaysKeepsEveryRuleInItsBand) {
         texts.insert(level->text);
     }
     EXPECT_EQ(texts.size(), 14u) << "every day its own board";
+}
+
+TEST(DailyPuzzle, TheCheckFindsAGadgetTheBoardCanDoWithout) {
+    // A stop pad off the only way there is: the board is solved as well without it.
+    DailyLevel spare;
+    spare.day = Day("2027-01-05");
+    spare.par = 1;
+    spare.text = "guid = \"" + DailyGuid(spare.day) + "\"\nname = \"daily-2027-01-05\"\n" +
+                 "title = \"T\"\nscheme = 0\ngadgets = [\"FloorStop\"]\n\nmap = \"\"\"\n######\n"
+                 "#a.x##\n#..s.#\n######\n\"\"\"\n\n[legend]\na = { block = \"draggable\" }\n"
+                 "x = { pad = \"target\" }\ns = { pad = \"stop\" }\n";
+    const std::vector<std::string> problems = DailyLevelProblems(spare, kSchemes);
+    EXPECT_NE(std::find(problems.begin(), problems.end(), "it does not need its gadget FloorStop"),
+              problems.end())
+        << ::testing::PrintToString(problems);
 }
 
 TEST(DailyPuzzle, TheWeekSetsTheParAndTheGadgetsTurnOverEveryKind) {
