@@ -24,9 +24,9 @@ void DailyYear(benchmark::State& state) {
         for (int i = 0; i < 365; ++i) {
             const auto start = std::chrono::steady_clock::now();
             benchmark::DoNotOptimize(MakeDailyLevel(first + i, kSchemes, helpers));
-            times.push_back(std::chrono::duration<double, std::milli>(
-                                std::chrono::steady_clock::now() - start)
-                                .count());
+            times.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count());
         }
     }
     std::sort(times.begin(), times.end());
