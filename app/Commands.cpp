@@ -7,6 +7,7 @@
 #include "app/CodeCommand.h"
 #include "app/CommandValidators.h"
 #include "app/CrosscheckCommand.h"
+#include "app/DailyCommand.h"
 #include "app/FuzzCommand.h"
 #include "app/GenerateCommand.h"
 #include "app/HarnessCommand.h"
@@ -24,10 +25,10 @@ namespace {
 
 // A new command is its file and a line here.
 constexpr std::array kCommands{
-    &AddPlayCommand,     &AddLevelsCommand,  &AddSimulateCommand,   &AddScreenshotCommand,
-    &AddReplayCommand,   &AddFuzzCommand,    &AddCrosscheckCommand, &AddSolveCommand,
-    &AddGenerateCommand, &AddHarnessCommand, &AddProgressCommand,   &AddSettingsCommand,
-    &AddCodeCommand,
+    &AddPlayCommand,     &AddLevelsCommand, &AddSimulateCommand,   &AddScreenshotCommand,
+    &AddReplayCommand,   &AddFuzzCommand,   &AddCrosscheckCommand, &AddSolveCommand,
+    &AddGenerateCommand, &AddDailyCommand,  &AddHarnessCommand,    &AddProgressCommand,
+    &AddSettingsCommand, &AddCodeCommand,
 };
 
 }  // namespace

@@ -12,12 +12,17 @@
 #include <sstream>
 
 #include "app/CommandValidators.h"
+#include "content/BoardModelBuilder.h"
+#include "content/ContentError.h"
 #include "content/EditorLevel.h"
+#include "content/GeneratedLevels.h"
 #include "content/LevelSceneBuilder.h"
 #include "content/pictures/PictureFactory.h"
 #include "content/screens/MenuScenes.h"
 #include "content/sounds/SoundFactory.h"
 #include "core/ItemMoveManager.h"
+#include "core/model/Solver.h"
+#include "engine/core/CalendarDay.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Printable.h"
 #include "flow/BuildIndex.h"
@@ -28,6 +33,7 @@
 #include "play/GameScenes.h"
 #include "play/LevelLoading.h"
 #include "play/LevelPreviews.h"
+#include "play/SolutionPlayback.h"
 #include "progress/GameSession.h"
 
 namespace glissade {
@@ -78,7 +84,7 @@ int RunScreenshot(const CommonOptions& common, const ScreenshotOptions& options)
     const std::optional<std::vector<Flick>> parsed = ParseFlickOptions(options.flicks);
     if (!parsed)
         return 2;
-    const std::vector<Flick>& flicks = *parsed;
+    std::vector<Flick> flicks = *parsed;
     // The picture is written once the scene has played: a folder it cannot go in is told
     // before anything is drawn.
     if (const std::string problem = OutputFolderProblem(options.out); !problem.empty()) {
@@ -90,15 +96,32 @@ int RunScreenshot(const CommonOptions& common, const ScreenshotOptions& options)
     engine::Engine engine;
     engine.SetDataFolder(session->DataFolder());
     session->Attach(engine);
-    // A menu screen by its name, a level, or a level opened in the editor.
+    // A menu screen by its name, a level opened in the editor, the day's puzzle, or a level.
     constexpr std::string_view kEditorPrefix = "editor:";
     std::optional<std::string> edited;
     if (options.scene.starts_with(kEditorPrefix) &&
         !std::filesystem::is_regular_file(options.scene))
         edited = options.scene.substr(kEditorPrefix.size());
-    const std::optional<int> menu =
+    std::optional<int> menu =
         edited ? std::optional(kEditorBuildIndex) : MenuSceneBuildIndex(options.scene);
-    if (menu && (!flicks.empty() || options.leave || options.hint || (options.scheme && !edited))) {
+    std::optional<engine::CalendarDay> daily;
+    if (constexpr std::string_view kDaily = "daily:";
+        options.scene.starts_with(kDaily) && !std::filesystem::is_regular_file(options.scene)) {
+        daily = engine::CalendarDay::Parse(std::string_view(options.scene).substr(kDaily.size()));
+        if (!daily) {
+            fmt::print(stderr, "glissade: {}: a daily puzzle is named daily:YYYY-MM-DD\n",
+                       engine::Printable(options.scene));
+            return 2;
+        }
+        menu = kDailyBuildIndex;
+    }
+    // The first level of a new endless run (made from --seed).
+    const bool endless = options.scene == "endless" && !std::filesystem::is_regular_file("endless");
+    if (endless)
+        menu = kEndlessBuildIndex;
+    if (menu && !daily && !endless &&
+        (!flicks.empty() || options.leave || options.hint || (options.scheme && !edited) ||
+         options.solve)) {
         fmt::print(stderr,
                    "glissade: --flick, --leave, --hint and --scheme are for a level, not the {} "
                    "screen\n",
@@ -135,11 +158,32 @@ int RunScreenshot(const CommonOptions& common, const ScreenshotOptions& options)
     // The whole scene plays, controller and all: a solving flick saves the completion in
     // the data folder, as the game would.
     loaded->assets.session = session;
-    const LevelData& level = loaded->level;
+    // The day's puzzle, once made below; the flicks are played on it as on any level.
+    LevelData dailyLevel;
+    const LevelData& level = daily || endless ? dailyLevel : loaded->level;
     const std::optional<GameScenes> scenes =
         RegisterGameScenes(engine, loaded->assets, session, menu ? nullptr : &level);
     if (!scenes)
         return 1;
+    GeneratedLevels* generated = scenes->assets->generatedLevels.get();
+    if (daily && generated) {
+        generated->WantDaily(*daily);
+        generated->FinishAll();
+        if (!generated->DailyLevel()) {
+            fmt::print(stderr, "glissade: no daily puzzle could be made for {}\n", daily->Text());
+            return 1;
+        }
+        dailyLevel = *generated->DailyLevel();
+    }
+    if (endless && generated) {
+        generated->WantEndless();
+        generated->FinishAll();
+        if (!generated->StartEndlessRun()) {
+            fmt::print(stderr, "glissade: no level could be made for an endless run\n");
+            return 1;
+        }
+        dailyLevel = *generated->EndlessLevel();
+    }
     if (options.scheme && !edited) {
         // Asked for on the command line, the scheme wins over one the player chose in
         // Settings for every level (for this run only: the file stays as it is).
@@ -171,7 +215,22 @@ int RunScreenshot(const CommonOptions& common, const ScreenshotOptions& options)
     AddLevelPreviews(frontEnd, engine.Pictures(), *scenes->assets, scenes->levels);
     engine.LoadSceneNow(menu ? *menu : scenes->startBuildIndex);
     frontEnd.RunFrame();  // the scene starts
+    // What the scene asked the game to make (the home screen's daily puzzle and endless
+    // run) is made before the picture is taken.
+    if (generated)
+        generated->FinishAll();
     const auto* moves = engine.CurrentScene().FindObjectOfType<ItemMoveManager>();
+    if (options.solve) {
+        try {
+            const BoardModel model = BuildBoardModel(level);
+            const model::Solution solution = model::Solve(model.layout, model.board);
+            for (const std::string& text : FlickTexts(model.layout, model.board, solution.moves))
+                flicks.push_back(*ParseFlick(text));
+        } catch (const ContentError& e) {
+            fmt::print(stderr, "glissade: --solve: {}\n", e.what());
+            return 1;
+        }
+    }
     for (std::size_t i = 0; i < flicks.size(); ++i) {
         if (const auto fault = StartFlick(engine.CurrentScene(), level, flicks[i])) {
             fmt::print(stderr, "glissade: flick {} ({}): {}\n", i + 1, flicks[i].text, *fault);
@@ -236,9 +295,11 @@ Command AddScreenshotCommand(const CommandLine& line) {
     CLI::App* command =
         line.app.add_subcommand("screenshot", "Render a level into a PNG file, with no display");
     command
-        ->add_option("LEVEL", options->scene,
-                     "A level's name or file, alone or as level:NAME,\nor a level code as "
-                     "code:CODE; a screen's name;\nor editor:LEVEL for a level in the editor")
+        ->add_option(
+            "LEVEL", options->scene,
+            "A level's name or file, alone or as level:NAME;\na level code as code:CODE; "
+            "a screen's name;\neditor:LEVEL, a level in the editor;\n"
+            "daily:YYYY-MM-DD, the daily puzzle;\nor endless, an endless run's first level")
         ->type_name("")
         ->required();
     command->add_option("--out", options->out, "The PNG file to write")
@@ -252,6 +313,8 @@ Command AddScreenshotCommand(const CommandLine& line) {
     command->add_flag("--leave", options->leave,
                       "Leave the level after the flicks (shows the way out)");
     command->add_flag("--hint", options->hint, "Ask for a hint after the flicks and show it");
+    command->add_flag("--solve", options->solve,
+                      "Play a shortest solution after the flicks\n(the level's completion)");
     command
         ->add_option("--flick", options->flicks,
                      "A move to play first, as in simulate (repeatable)")

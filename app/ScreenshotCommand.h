@@ -21,6 +21,9 @@ struct ScreenshotOptions {
     // scene transition `frames` frames in.
     bool leave = false;
     bool hint = false;  // ask for a hint once the flicks have ended
+    // Play a shortest solution (the board model's) after the flicks: the level's
+    // completion, or a made level's, for the picture.
+    bool solve = false;
     // The screen's density the game is told, dots an inch (the display's when not given):
     // a phone's, say 420, lays the home screen out as on a phone.
     std::optional<float> dpi;

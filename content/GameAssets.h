@@ -17,6 +17,7 @@
 namespace glissade {
 
 class GameSession;
+class GeneratedLevels;
 class IReportSender;
 struct LevelData;
 
@@ -33,6 +34,9 @@ struct GameAssets {
     // built without them (a test scene) records and sends nothing.
     std::shared_ptr<GameSession> session;
     std::shared_ptr<IReportSender> reportSender;
+    // The levels the game makes as it goes (the daily puzzle, the endless run); none where
+    // the game only plays its catalogue.
+    std::shared_ptr<GeneratedLevels> generatedLevels;
     // The settings screen's links.
     std::shared_ptr<const MakerLinks> makerLinks;
     // Plays the solver's solution of a board through the physics, as the editor asks before

@@ -738,13 +738,16 @@ GeneratorResult GenerateLevels(const GeneratorOptions& o) {
         try {
             board = MakeBoard(o, dice);
         } catch (const NoRoom&) {
+            ++result.unbuilt;
             continue;
         }
         if (board.Has(PuzzleGadget::BlockLimited))
             CountTheBusiestBlock(solver, board, dice, o);
         const std::optional<BoardModel> model = ModelOf(board, o.schemeCount);
-        if (!model)
+        if (!model) {
+            ++result.unbuilt;
             continue;
+        }
         const model::LevelStats stats =
             solver.Analyse(model->layout, model->board, {.maxStates = o.maxStates});
         if (stats.exhausted) {
@@ -760,18 +763,32 @@ GeneratorResult GenerateLevels(const GeneratorOptions& o) {
         level.reachableStates = stats.reachableStates;
         level.deadEndStates = stats.deadEndStates;
         level.optimalFirstMoves = stats.optimalFirstMoves.size();
-        if (level.par < o.minPar ||
-            level.optimalFirstMoves > static_cast<std::size_t>(o.maxFirstMoves) ||
-            level.DeadEndShare() * 100.0 < static_cast<double>(o.minDeadEndPercent))
-            continue;
-        const bool everyGadgetNeeded =
-            std::all_of(board.gadgets.begin(), board.gadgets.end(),
-                        [&](PuzzleGadget g) { return Needed(solver, board, g, level.par, o); });
-        if (!everyGadgetNeeded)
-            continue;
+        if (o.judge) {
+            const CandidateBoard candidate{*model,
+                                           stats,
+                                           solver,
+                                           o.maxStates,
+                                           board.gadgets,
+                                           [&](PuzzleGadget g) {
+                    return Needed(solver, board, g, level.par, o); }};
+            if (!o.judge(candidate))
+                continue;
+        } else {
+            if (level.par < o.minPar ||
+                level.optimalFirstMoves > static_cast<std::size_t>(o.maxFirstMoves) ||
+                level.DeadEndShare() * 100.0 < static_cast<double>(o.minDeadEndPercent))
+                continue;
+            const bool everyGadgetNeeded =
+                std::all_of(board.gadgets.begin(), board.gadgets.end(),
+                            [&](PuzzleGadget g) { return Needed(solver, board, g, level.par, o); });
+            if (!everyGadgetNeeded)
+                continue;
+        }
         ++result.interesting;
         level.score = InterestScore(level.par, level.DeadEndShare(), level.optimalFirstMoves);
         kept.push_back({board, level});
+        if (o.stopAfter > 0 && static_cast<int>(kept.size()) >= o.stopAfter)
+            break;
     }
 
     // The most interesting first; among equals, the one made first.

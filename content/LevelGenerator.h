@@ -7,10 +7,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "content/BoardModelBuilder.h"
 #include "content/LevelLimits.h"
+#include "core/model/Solver.h"
 #include "progress/PuzzleGadget.h"
 
 namespace glissade {
@@ -18,6 +21,17 @@ namespace glissade {
 // The most blocks a board is made with for the player: one of the board model's places is
 // kept for the bot that BlockBot adds.
 inline constexpr int kMaxGeneratedBlocks = kMaxLevelBlocks - 1;
+
+// A solvable board as the generator measured it, for rules of a caller's own to judge.
+struct CandidateBoard {
+    const BoardModel& model;
+    const model::LevelStats& stats;
+    model::Solver& solver;  // free for more searches of this board
+    std::size_t maxStates;
+    const std::vector<PuzzleGadget>& gadgets;
+    // Whether the board needs the gadget: without it, no solution or another par.
+    std::function<bool(PuzzleGadget)> needs;
+};
 
 struct GeneratorOptions {
     std::vector<PuzzleGadget> gadgets;  // the gadgets every board has, and needs
@@ -33,6 +47,9 @@ struct GeneratorOptions {
     std::size_t maxStates = 50'000;  // positions one search may visit; a bigger board is dropped
     int schemeCount = 1;             // colour schemes a level may name
     std::string command;             // the command line, noted in each file
+    // When given, what keeps a solvable board in place of the measures above.
+    std::function<bool(const CandidateBoard&)> judge;
+    int stopAfter = 0;  // stop once this many boards are kept; 0 makes every try
 };
 
 // One board kept, as a level file and its measures.
@@ -59,6 +76,7 @@ struct GeneratorResult {
     int solvable = 0;     // boards with a solution within the state cap
     int interesting = 0;  // those that passed every measure
     int tooBig = 0;       // boards whose search reached the state cap
+    int unbuilt = 0;      // no level made of them: no room, or vortices that loop
 };
 
 // What no board could meet (0 blocks, a board without room inside its frame, gadgets that

@@ -22,3 +22,12 @@ inline constexpr int kMyLevelsBuildIndex = -4;
 inline constexpr int kOwnLevelBuildIndex = -5;
 
 }  // namespace glissade
+
+namespace glissade {
+
+// The levels the game makes as it goes, far past any catalogue's: the daily puzzle, and the
+// level of an endless run being played (built afresh each time from the level made).
+inline constexpr int kDailyBuildIndex = 1'000'000;
+inline constexpr int kEndlessBuildIndex = 1'000'001;
+
+}  // namespace glissade

@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Entity.h"
 #include "engine/render/Camera.h"
+#include "flow/IGeneratedPlay.h"
 #include "flow/LevelControls.h"
 #include "flow/SceneManager.h"
 #include "progress/GameSession.h"
@@ -67,14 +68,30 @@ void LevelCompletionDialog::Show(bool newStarAwarded, const SceneReference& leve
         if (const ItemMoveManager* moves = itemMoveManager.Get())
             line->text = MovesText(moves->MoveCount(), Par);
     }
-    if (engine::UIText* line = BestLine.Get()) {
+    const glissade::SceneManager* controller = SceneManager.Get();
+    if (const IGeneratedPlay* generated = controller ? controller->generatedPlay.get() : nullptr) {
+        // A daily puzzle or a level of a run: its own lines, and no level of the catalogue
+        // next.
+        if (engine::UIText* message = Message.Get())
+            message->text = generated->CompletionMessage();
+        if (engine::UIText* line = BestLine.Get())
+            line->text = generated->CompletionBest();
+    } else if (engine::UIText* line = BestLine.Get()) {
         const std::optional<int> best =
             session ? session->Bests().Best(level.guid) : std::optional<int>{};
         line->text = best ? BestText(*best, Par) : "";
     }
-    if (engine::UIImage* restart = RestartPreview.Get())
+    // A level made for this session has no picture of its own: its buttons show none.
+    const bool generatedLevel = controller && controller->generatedPlay;
+    if (engine::UIImage* restart = RestartPreview.Get()) {
         restart->picture = level.levelPreview;
-    if (const SceneReference* next = NextLevel(level)) {
+        if (generatedLevel)
+            restart->SetEnabled(false);
+    }
+    if (engine::UIImage* preview = NextPreview.Get(); preview && generatedLevel)
+        preview->SetEnabled(false);
+    if (const SceneReference* next =
+            controller && controller->generatedPlay ? nullptr : NextLevel(level)) {
         if (engine::UIImage* preview = NextPreview.Get())
             preview->picture = next->levelPreview;
         if (engine::UIImage* icon = NextIconImage.Get(); icon && ColorSchemeManager) {
@@ -151,6 +168,10 @@ void LevelCompletionDialog::DialogActive() {
 
 void LevelCompletionDialog::NextButtonTapped() {
     glissade::SceneManager* controller = SceneManager.Get();
+    if (controller && controller->generatedPlay) {
+        controller->GoToNextUnlockedLevel();
+        return;
+    }
     if (controller && controller->sceneReference && NextLevel(*controller->sceneReference))
         controller->GoToNextUnlockedLevel();
 }

@@ -6,6 +6,7 @@
 #include "engine/core/Entity.h"
 #include "engine/core/Log.h"
 #include "flow/BuildIndex.h"
+#include "flow/IGeneratedPlay.h"
 #include "flow/LevelCompletionDialog.h"
 #include "flow/ReviewRequester.h"
 #include "flow/SceneTransition.h"
@@ -51,14 +52,17 @@ void SceneManager::OnStart() {
         moves->Reset(*sceneReference);
     if (!session || !sceneReference)
         return;
-    session->LevelPlayed(sceneReference->guid);
+    // A generated level is none of the catalogue's: nothing of it goes into the save game.
+    if (!generatedPlay)
+        session->LevelPlayed(sceneReference->guid);
     if (auto carried = session->TakeCarriedVisit(sceneReference->guid)) {
         // The same visit, replayed into a fresh scene: no new start, the same clock.
         if (moves)
             moves->ResumeVisit(carried->started);
         return;
     }
-    session->SaveGame().LevelStarted(*sceneReference);
+    if (!generatedPlay)
+        session->SaveGame().LevelStarted(*sceneReference);
 }
 
 void SceneManager::OnDestroy() {
@@ -69,7 +73,7 @@ void SceneManager::OnDestroy() {
 void SceneManager::RecordVisit() {
     visitRecorded_ = true;
     const ItemMoveManager* moves = itemMoveManager.Get();
-    if (session && sceneReference && moves)
+    if (session && sceneReference && moves && !generatedPlay)
         session->SaveGame().LevelExited(*sceneReference, moves->SecondsSinceReset());
 }
 
@@ -98,6 +102,8 @@ void SceneManager::LevelCompleted(bool success) {
         // during the final level's cut scene): the completion has recorded this visit.
         if (!visitRecorded_)
             RecordVisit();
+        if (generatedPlay)
+            generatedPlay->Left();
         StartSequence(LeaveCoroutine(leaveBuildIndex));
         return;
     }
@@ -123,6 +129,15 @@ void SceneManager::LevelCompleted(bool success) {
 }
 
 bool SceneManager::SaveSceneCompleted() {
+    if (generatedPlay) {
+        // Counted once, however the solve is reached.
+        if (!generatedSolved_) {
+            generatedSolved_ = true;
+            visitRecorded_ = true;
+            generatedPlay->Solved(CompletionMoveCount());
+        }
+        return false;
+    }
     StartSequence(SendDifficultyTrackingData());
     if (!session || !sceneReference)
         return false;
@@ -212,6 +227,10 @@ void SceneManager::LevelRestart() {
         return;  // one way out, and one record of the visit
     // A restart after the completion records the visit a second time, from the same start.
     RecordVisit();
+    if (generatedPlay && !generatedPlay->Restarted()) {
+        StartSequence(LeaveCoroutine(kHomeBuildIndex));
+        return;
+    }
     if (sceneReference)
         StartSequence(LeaveCoroutine(sceneReference->levelSceneBuildIndex));
 }
@@ -219,6 +238,10 @@ void SceneManager::LevelRestart() {
 void SceneManager::GoToNextUnlockedLevel() {
     if (!sceneReference)
         return;
+    if (generatedPlay) {
+        StartSequence(GeneratedNextCoroutine());
+        return;
+    }
     const SceneReference* next = nullptr;
     try {
         if (session && session->HasCatalogue())
@@ -227,6 +250,21 @@ void SceneManager::GoToNextUnlockedLevel() {
         // A level the catalogue does not list (a level file opened by path) has no next.
     }
     StartSequence(LoadSceneCoroutine(next ? *next : *sceneReference));
+}
+
+engine::Sequence SceneManager::GeneratedNextCoroutine() {
+    if (leaving_ || nextAsked_)
+        co_return;  // one way on: a second tap while the next level is made does nothing
+    nextAsked_ = true;
+    const std::shared_ptr<IGeneratedPlay> play = generatedPlay;
+    if (!play->HasNext()) {
+        co_await LeaveCoroutine(kHomeBuildIndex, true);
+        co_return;
+    }
+    // Made while this level was played; should it still be in the making, the dialog
+    // stays up until it is.
+    co_await engine::Until([play] { return play->NextReady(); });
+    co_await LeaveCoroutine(play->TakeNext(), true);
 }
 
 engine::Sequence SceneManager::LoadSceneCoroutine(SceneReference level) {

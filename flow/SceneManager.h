@@ -20,6 +20,7 @@
 namespace glissade {
 
 class GameSession;
+class IGeneratedPlay;
 class IReportSender;
 class ItemMoveManager;
 class LevelCompletionDialog;
@@ -43,6 +44,9 @@ class SceneManager : public engine::ComponentBase<SceneManager>,
     // The player's session: the save game the visit goes into and the catalogue the next
     // level comes from. A scene without one (a bare test scene) records nothing.
     std::shared_ptr<GameSession> session;
+    // A level made for this session (the daily puzzle, the endless run): its results go
+    // there, not into the save game or the bests. None for the catalogue's levels.
+    std::shared_ptr<IGeneratedPlay> generatedPlay;
     // Where the statistics export goes; none sends nothing.
     std::shared_ptr<IReportSender> reportSender;
     // Spawned on every target when the level is solved.
@@ -107,6 +111,7 @@ class SceneManager : public engine::ComponentBase<SceneManager>,
     // level load, once it has finished), the scene loads.
     engine::Sequence LeaveCoroutine(int buildIndex, bool waitForTransition = false);
     void RecordVisit();
+    engine::Sequence GeneratedNextCoroutine();
     void SaveBest();
 
     std::uint64_t completedToken_ = 0;
@@ -114,6 +119,8 @@ class SceneManager : public engine::ComponentBase<SceneManager>,
     bool visitRecorded_ = false;  // by a completion or a leave; a restart records again
     bool leaving_ = false;
     bool undoRequested_ = false;
+    bool generatedSolved_ = false;
+    bool nextAsked_ = false;  // a generated level's Next, waiting for the level to be made
 };
 
 }  // namespace glissade

@@ -6,6 +6,8 @@
 
 #include "content/Catalogue.h"
 #include "content/ContentError.h"
+#include "content/GeneratedLevels.h"
+#include "content/GeneratedScenes.h"
 #include "content/LevelSceneBuilder.h"
 #include "content/SceneRegistry.h"
 #include "content/screens/MenuScenes.h"
@@ -29,8 +31,9 @@ std::optional<GameScenes> RegisterGameScenes(engine::Engine& engine, GameAssets 
         const int schemes = static_cast<int>(assets.colorSchemeManager->colorSchemes.size());
         scenes.catalogue =
             std::make_shared<const LevelManager>(LoadCatalogue(assets.contentFolder, schemes));
-        scenes.assets = std::make_shared<const GameAssets>(std::move(assets));
         session->SetCatalogue(scenes.catalogue);
+        assets.generatedLevels = std::make_shared<GeneratedLevels>(session, schemes);
+        scenes.assets = std::make_shared<const GameAssets>(std::move(assets));
         scenes.levels = RegisterLevelScenes(engine, scenes.assets, *scenes.catalogue);
     } catch (const ContentError& e) {
         fmt::print(stderr, "glissade: {}\n", e.what());
@@ -38,6 +41,7 @@ std::optional<GameScenes> RegisterGameScenes(engine::Engine& engine, GameAssets 
     }
     const auto& levels = scenes.catalogue->levels;
     RegisterMenuScenes(engine, scenes.assets);
+    RegisterGeneratedScenes(engine, scenes.assets);
     if (level) {
         const auto listed =
             std::find_if(levels.begin(), levels.end(),

@@ -32,6 +32,12 @@ MyLevelResults& GameSession::MyResults() {
     return *myResults_;
 }
 
+DailyRecord& GameSession::Daily() {
+    if (!daily_)
+        daily_.emplace(DailyRecord::Load(dataFolder_ / DailyRecord::kFileName));
+    return *daily_;
+}
+
 UserSettings& GameSession::Settings() {
     if (!settings_)
         settings_ = SavedSettings::Load(dataFolder_ / SavedSettings::kFileName);

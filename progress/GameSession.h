@@ -8,6 +8,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Random.h"
 #include "progress/AchievementManager.h"
+#include "progress/DailyRecord.h"
 #include "progress/LevelManager.h"
 #include "progress/LevelState.h"
 #include "progress/MyLevelResults.h"
@@ -59,6 +60,10 @@ class GameSession {
     // Makes them the session's without writing them (when writing failed: the choice
     // still holds for the run).
     void UsePreferences(const PlayerPreferences& preferences) { preferences_ = preferences; }
+
+    // The daily puzzles solved and the best endless run, read from their own file on
+    // first use (none when it is missing or damaged).
+    DailyRecord& Daily();
 
     // What the game has taught this player (cards seen, the first flick made), read from
     // its own file on first use.
@@ -113,6 +118,7 @@ class GameSession {
     std::optional<TeachingMarks> teaching_;
     std::optional<PlayerBests> bests_;
     std::optional<MyLevelResults> myResults_;
+    std::optional<DailyRecord> daily_;
     std::optional<std::string> lastPlayed_;
     std::optional<PlayerPreferences> preferences_;
     std::shared_ptr<const LevelManager> catalogue_;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/web/BrowserReports.h"
+#include "app/web/DailyState.h"
 #include "app/web/PageState.h"
 #include "engine/core/Log.h"
 #include "platform/web/WebMainLoop.h"
@@ -69,10 +70,12 @@ class WebGame {
             return;
         }
         state_.emplace("state", [this] { return PageState(play_->GetEngine(), play_->Session()); });
+        daily_.emplace("daily", [this] { return DailyPageState(play_->GetEngine()); });
     }
 
     std::unique_ptr<GamePlay> play_;
     std::optional<platform::web::PageQuery> state_;
+    std::optional<platform::web::PageQuery> daily_;
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "content/pictures/BadgePictures.h"
 #include "content/pictures/PictureFactory.h"
+#include "content/screens/PlayTiles.h"
 #include "content/templates/MenuScreenTemplate.h"
 #include "content/templates/ProgressDisplayTemplates.h"
 #include "content/templates/UiPanel.h"
@@ -31,7 +32,9 @@ namespace {
 // its top band, Continue under them. Turned, a column at the left of that width.
 constexpr float kHeaderTopHeight = 370;
 constexpr float kContinueHeight = kMenuButtonMinHeight;
-constexpr float kHeaderHeight = kHeaderTopHeight + kContinueHeight + 30;
+// The daily puzzle's and the endless run's tiles, between the top band and Continue.
+constexpr float kPlayRowHeight = 150;
+constexpr float kHeaderHeight = kHeaderTopHeight + kPlayRowHeight + kContinueHeight + 30;
 // Upright, the second row of the top band: Progress, the unlock line and Settings.
 constexpr float kHeaderRowY = kHeaderTopHeight / 2 - 223;
 constexpr float kHeaderColumnWidth = 640;
@@ -284,28 +287,41 @@ void BuildHomeScreen(engine::Scene& scene, const GameAssets& assets) {
     auto& progress = AddMenuButton(scene, progressHolder, "Progress Button", "Progress", {0, 0},
                                    kHeaderButtonSize);
 
-    // Create, the level editor: at the top right, beside the game's name; turned, under
-    // Progress and Settings.
+    // Create, the level editor: at the top right, beside the game's name; turned, beside
+    // Continue.
     engine::Entity& createHolder = scene.CreateEntity("Create", &header);
     auto& createRect = createHolder.AddComponent<engine::RectTransform>();
     createRect.Place({1, 1}, {1, 1}, {-36, -36}, kHeaderButtonSize);
-    layout.Add(createRect, RectPlacement::At(middle, middle, {0, -390}, kHeaderButtonSize));
+    layout.Add(createRect,
+               RectPlacement::At(middle, middle, {175, -80}, {270, kHeaderButtonSize.y}));
     auto& create =
         AddMenuButton(scene, createHolder, "Create Button", "Create", {0, 0}, kHeaderButtonSize);
+    layout.Add(*create.GetEntity().GetComponent<engine::RectTransform>(),
+               RectPlacement::At(middle, middle, {0, 0}, {270, kHeaderButtonSize.y}));
     create.Click.Subscribe([menu = engine::HandleTo(screen.mainMenu)] {
         if (MainMenu* live = menu.Get())
             live->GoToEditor();
     });
+    // The day's puzzle and the endless run; turned, under the buttons at the column's foot.
+    engine::Entity& playRow = scene.CreateEntity("Daily And Endless", &headerBand);
+    auto& playRowRect = playRow.AddComponent<engine::RectTransform>();
+    playRowRect.Place({0.5f, 1}, {0.5f, 1}, {0, -kHeaderTopHeight}, {1000, kPlayRowHeight - 20});
+    layout.Add(playRowRect, RectPlacement::At(middle, middle, {0, -400},
+                                              {kHeaderColumnWidth - 20, kPlayRowHeight - 20}));
+    AddPlayTiles(scene, playRow, assets, scheme, controller);
 
     // Continue: the next level to solve, in the highlight, the way on.
     const engine::Vec2 continueSize{560, kContinueHeight};
     engine::Entity& continueHolder = scene.CreateEntity("Continue", &headerBand);
     auto& continueRect = continueHolder.AddComponent<engine::RectTransform>();
     continueRect.Place({0.5f, 0}, {0.5f, 0}, {0, 10}, continueSize);
-    layout.Add(continueRect, RectPlacement::At(middle, middle, {0, -80}, continueSize));
+    // Turned, it shares its row with Create.
+    layout.Add(continueRect, RectPlacement::At(middle, middle, {-140, -80}, {340, continueSize.y}));
     auto& continueButton =
         AddMenuButton(scene, continueHolder, "Continue Button", "Continue", {0, 0}, continueSize,
                       engine::Color::White(), engine::Color::White());
+    layout.Add(*continueButton.GetEntity().GetComponent<engine::RectTransform>(),
+               RectPlacement::At(middle, middle, {0, 0}, {340, continueSize.y}));
     continueButton.GetEntity().AddComponent<UIHighlightColorSetter>();
     continueButton.GetEntity().FindChild("Caption")->AddComponent<UIColorSetter>();
 

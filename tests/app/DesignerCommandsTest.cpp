@@ -75,6 +75,34 @@ TEST(GenerateCommand, RefusesWhatNoBoardCanMeet) {
     }
 }
 
+TEST(DailyCommand, PrintsTheDaysLevelWritesItAndChecksARunOfDays) {
+    TempFolder folder;
+    const CommandResult printed = RunGlissade("daily --date 2027-01-04", false);
+    ASSERT_EQ(printed.status, 0) << printed.out;
+    const LevelData level = ParseLevel(printed.out, "daily.toml", SchemeCount(), LevelUse::Play);
+    EXPECT_EQ(level.reference.levelName, "daily-2027-01-04");
+    EXPECT_GE(level.par, 4);
+    EXPECT_LE(level.par, 6);
+
+    const std::filesystem::path out = folder.Path() / "monday.toml";
+    const CommandResult written = RunGlissade("daily --date 2027-01-04 --out " + out.string());
+    ASSERT_EQ(written.status, 0) << written.out;
+    EXPECT_NE(written.out.find("daily-2027-01-04: par "), std::string::npos) << written.out;
+    EXPECT_EQ(engine::ReadFile(out).value_or(""), printed.out) << "the same bytes either way";
+
+    const CommandResult checked = RunGlissade("daily --check --from 2027-12-27 --days 7");
+    EXPECT_EQ(checked.status, 0) << checked.out;
+    EXPECT_EQ(checked.out.find("FAIL"), std::string::npos) << checked.out;
+    EXPECT_NE(checked.out.find("7 days in"), std::string::npos) << checked.out;
+    EXPECT_NE(checked.out.find("turned away by: no block left alone"), std::string::npos);
+
+    for (const char* date : {"2027-02-29", "yesterday", "1969-12-31"}) {
+        const CommandResult bad = RunGlissade(std::string("daily --date ") + date);
+        EXPECT_EQ(bad.status, 2) << date << "\n" << bad.out;
+        EXPECT_NE(bad.out.find("takes a date as YYYY-MM-DD"), std::string::npos) << bad.out;
+    }
+}
+
 TEST(LevelsCommand, WritesARowForEveryLevelAndAChartOfTheirPar) {
     TempFolder folder;
     const std::filesystem::path page = folder.Path() / "docs" / "levels.md";

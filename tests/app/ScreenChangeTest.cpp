@@ -256,8 +256,9 @@ TEST_P(HomeGridTurns, TheHomeGridFollowsEveryTurnAndResize) {
     for (const Screen& screen : kTurns) {
         game.SetScreen(screen);
         game.ExpectTilesReachable(screen.name);
-        // The header's buttons (Progress, Settings, Create), and Continue under them.
-        EXPECT_EQ(game.ExpectButtonsReachable(screen.name), 5) << screen.name;
+        // The header's buttons (Progress, Settings, Create), the daily puzzle's and the
+        // endless run's tiles, and Continue under them.
+        EXPECT_EQ(game.ExpectButtonsReachable(screen.name), 7) << screen.name;
     }
 }
 

@@ -326,10 +326,14 @@ TEST(SceneMenuFull, ANewGameShowsTheTopRowsWithNoEmptyBand) {
     // The heading within a margin of the grid's top (y up: max is the top).
     const float margin = SceneMenuFull::LayoutFor(1080, 4).margin;
     EXPECT_NEAR(viewport->max.y - heading->max.y, margin, 1);
-    // Two rows in sight: the open first level and locked ones beside and under it.
+    // The first row in sight, and the second coming in under it (the header's daily
+    // puzzle and endless run take what was the rest of it): the open first level and
+    // locked ones beside and under it.
     const auto& icons = home.Grid().icons;
     EXPECT_TRUE(OnScreen(*icons[0].Get(), view));
-    EXPECT_TRUE(OnScreen(*icons[4].Get(), view));
+    const auto second = icons[4].Get()->ParentRectTransform.Get()->ScreenRect();
+    ASSERT_TRUE(second.has_value());
+    EXPECT_GT(second->max.y, viewport->min.y + 100) << "the second row's top is in sight";
     EXPECT_EQ(icons[4].Get()->State(), LevelState::Locked);
     EXPECT_TRUE(icons[4].Get()->LockedView.Get()->ActiveInHierarchy());
 }

@@ -380,6 +380,47 @@ async function caseHome(browser) {
   await closePage(context, page);
 }
 
+// The day's puzzle made by the page for three dates, the page's clock set to each: the same
+// level file, byte for byte, as the desktop's (its digests are the ones the desktop's tests
+// pin, tests/content/DailyPuzzleTest.cpp), made in slices while the home screen draws.
+async function caseDaily(browser) {
+  const pinned = { "2027-01-04": 0xcad85d50, "2027-01-10": 0x2eb7f094, "2028-02-29": 0x9a977d0d };
+  const fnv1a = (text) => {
+    let hash = 0x811c9dc5;
+    for (const byte of Buffer.from(text, "utf8")) {
+      hash ^= byte;
+      hash = Math.imul(hash, 16777619) >>> 0;
+    }
+    return hash >>> 0;
+  };
+  const times = [];
+  for (const [date, digest] of Object.entries(pinned)) {
+    const context = await browser.newContext(PHONE);
+    const noon = Date.parse(`${date}T12:00:00Z`);
+    await context.addInitScript((at) => {
+      const realNow = Date.now.bind(Date);
+      const offset = at - realNow();
+      Date.now = () => realNow() + offset;
+    }, noon);
+    const page = await newPage(context);
+    await page.goto(server.url);
+    await waitForGame(page);
+    await page.waitForFunction(() => JSON.parse(Module.glissadeQuery("daily")).ready, null,
+      { timeout: 30000, polling: 50 });
+    const daily = JSON.parse(await page.evaluate(() => Module.glissadeQuery("daily")));
+    check(daily.date === date, `the page made the puzzle of ${date}, not ${daily.date}`);
+    check(fnv1a(daily.text) === digest,
+      `the page's level of ${date} is the desktop's (digest ${fnv1a(daily.text).toString(16)}, ` +
+      `the desktop's ${digest.toString(16)}):\n${daily.text}`);
+    measure(`daily ${date}: made in ${Math.round(daily.ms)} ms, ${Math.round(daily.searchMs)} ms ` +
+      `of it searching in the frames' slices`);
+    times.push(daily.searchMs);
+    measure(`frames a second on the home screen after it: ${(await frameRate(page)).toFixed(1)}`);
+    await closePage(context, page);
+  }
+  measure(`daily puzzle in the page: slowest of three ${Math.round(Math.max(...times))} ms`);
+}
+
 async function caseFirstLevel(browser) {
   const { context, page } = await openGame(browser, PHONE);
   await page.waitForTimeout(300);
@@ -850,6 +891,7 @@ const cases = {
   "screenshots": caseScreenshots,
   "level-link": caseLevelLink,
   "editor": caseEditor,
+  "daily": caseDaily,
 };
 
 let server;
