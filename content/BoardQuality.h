@@ -45,8 +45,8 @@ std::optional<QualityRule> FirstRuleBroken(const CandidateBoard& board, const Qu
 bool Breaks(const CandidateBoard& board, const QualityRules& rules, QualityRule rule);
 
 // Whether some shortest solution never flicks a block the board suggests matters: a player's
-// block that does not start on a target, or one that carries a gadget of its own (a count, a
-// painter's brush, a polarity). Such a block is scenery the player is led to think about.
+// block that does not start on a target, or one that carries a gadget of its own (a count,
+// or the mark of a block setting). Such a block is scenery the player is led to think about.
 // Unknown (false) when a search reaches `maxStates`.
 bool ShortestSolutionLeavesBlockAlone(model::Solver& solver, const BoardModel& model, int par,
                                       std::size_t maxStates);

@@ -24,17 +24,11 @@ GeneratorOptions BoardSearch::CandidateOptions(const BoardRequest& request, int 
     o.gadgets = request.gadgets;
     // Small boards and two blocks: a few dozen squares give long solutions with searches of
     // a few thousand positions, where a third block multiplies the positions by the squares
-    // and mostly makes boards no one can solve. Mergeable blocks need two for the merge and
-    // one besides.
-    // A cloner fills a board with copies, and most boards with one cannot be solved at all:
-    // on a smaller one each such board costs fewer positions to rule out.
-    const bool cloning = std::find(request.gadgets.begin(), request.gadgets.end(),
-                                   PuzzleGadget::FloorCloner) != request.gadgets.end();
-    o.width = cloning ? mix.Range(5, 6) : mix.Range(6, 7);
-    o.height = cloning ? mix.Range(6, 7) : mix.Range(7, 8);
-    const bool merging = std::find(request.gadgets.begin(), request.gadgets.end(),
-                                   PuzzleGadget::BlockMergeable) != request.gadgets.end();
-    o.blocks = merging ? 3 : 2;
+    // and mostly makes boards no one can solve; some gadgets ask for more (or less).
+    const SmallBoardNeeds needs = SmallBoardNeedsOf(request.gadgets);
+    o.width = needs.smaller ? mix.Range(5, 6) : mix.Range(6, 7);
+    o.height = needs.smaller ? mix.Range(6, 7) : mix.Range(7, 8);
+    o.blocks = needs.blocks;
     o.tries = 1;
     o.count = 1;
     o.stopAfter = 1;

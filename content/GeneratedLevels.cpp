@@ -177,7 +177,7 @@ std::vector<PuzzleGadget> GeneratedLevels::Unlocked() const {
     if (!session_ || !session_->HasCatalogue())
         return unlocked;
     for (const GadgetRow& row : kGadgetTable) {
-        if (row.gadget != PuzzleGadget::Quintor && session_->AchievementUnlocked(row.gadget))
+        if (row.pad != kFinalePad && session_->AchievementUnlocked(row.gadget))
             unlocked.push_back(row.gadget);
     }
     return unlocked;

@@ -820,4 +820,21 @@ GeneratorResult GenerateLevels(const GeneratorOptions& o) {
     return result;
 }
 
+SmallBoardNeeds SmallBoardNeedsOf(const std::vector<PuzzleGadget>& gadgets) {
+    const auto has = [&](PuzzleGadget g) {
+        return std::find(gadgets.begin(), gadgets.end(), g) != gadgets.end();
+    };
+    SmallBoardNeeds needs;
+    // A pad that brings blocks of its own fills a board with copies, and most boards with
+    // one cannot be solved at all: on a smaller one each such board costs fewer positions to
+    // rule out.
+    for (const GadgetRow& row : kGadgetTable) {
+        if (row.place == GadgetPlace::Pad && row.addsBlocks && has(row.gadget))
+            needs.smaller = true;
+    }
+    // Mergeable blocks need two for the merge and one besides.
+    needs.blocks = has(PuzzleGadget::BlockMergeable) ? 3 : 2;
+    return needs;
+}
+
 }  // namespace glissade

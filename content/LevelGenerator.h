@@ -87,6 +87,14 @@ std::string GeneratorProblem(const GeneratorOptions& options);
 // give the same levels. Throws std::invalid_argument with GeneratorProblem's text.
 GeneratorResult GenerateLevels(const GeneratorOptions& options);
 
+// What a small generated board (a daily's, an endless run's level) needs for its gadgets:
+// whether it should be smaller still, and how many blocks it takes.
+struct SmallBoardNeeds {
+    bool smaller = false;
+    int blocks = 2;
+};
+SmallBoardNeeds SmallBoardNeedsOf(const std::vector<PuzzleGadget>& gadgets);
+
 // How interesting a level is by its measures: the longer its par, the more dead ends and the
 // fewer ways to start, the better.
 double InterestScore(int par, double deadEndShare, std::size_t optimalFirstMoves);
