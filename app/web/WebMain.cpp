@@ -6,6 +6,7 @@
 #include <exception>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "app/web/BrowserReports.h"
 #include "app/web/PageState.h"
@@ -14,6 +15,7 @@
 #include "platform/web/WebPage.h"
 #include "platform/web/WebStorage.h"
 #include "play/GamePlay.h"
+#include "progress/GameSession.h"
 
 #ifndef GLISSADE_WEB_LOG_SERVER
 #define GLISSADE_WEB_LOG_SERVER ""
@@ -64,10 +66,21 @@ class WebGame {
             return;
         }
         state_.emplace("state", [this] { return PageState(play_->GetEngine(), play_->Session()); });
+        // The page going out of sight may be the last the game sees of it (a phone ends a
+        // page in the background without a word): the progress is written first.
+        hidden_.emplace("hidden", [this] {
+            try {
+                play_->Session().SaveGame().Save();
+            } catch (const std::exception& e) {
+                engine::log::Error("the progress could not be saved: {}", e.what());
+            }
+            return std::string("{}");
+        });
     }
 
     std::unique_ptr<GamePlay> play_;
     std::optional<platform::web::PageQuery> state_;
+    std::optional<platform::web::PageQuery> hidden_;
 };
 
 }  // namespace
