@@ -4,6 +4,7 @@
 if(NOT SITE OR NOT TEMPLATE)
   message(FATAL_ERROR "ServiceWorker.cmake needs SITE and TEMPLATE")
 endif()
+get_filename_component(SITE "${SITE}" ABSOLUTE)
 file(GLOB files RELATIVE "${SITE}" "${SITE}/*")
 list(REMOVE_ITEM files service-worker.js)
 list(SORT files)

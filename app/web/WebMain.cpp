@@ -65,6 +65,17 @@ class WebGame {
                 "The game could not start: its data has a fault (the console says which).");
             return;
         }
+        // The phone's buzz as the player's preferences have it, and the browser's offer to
+        // install the page, for the settings screen.
+        engine::PlatformServices& platform = play_->GetEngine().Platform();
+        platform.reducedMotion = platform::web::PrefersReducedMotion();
+        platform.vibrate = [this](int milliseconds) {
+            const bool lessMotion = play_->GetEngine().Platform().reducedMotion;
+            if (play_->Session().Preferences().VibrationOn(lessMotion))
+                platform::web::Vibrate(milliseconds);
+        };
+        platform.installOffered = [] { return platform::web::InstallOffered(); };
+        platform.install = [] { platform::web::OfferInstall(); };
         state_.emplace("state", [this] { return PageState(play_->GetEngine(), play_->Session()); });
         // The page going out of sight may be the last the game sees of it (a phone ends a
         // page in the background without a word): the progress is written first.

@@ -20,7 +20,28 @@ struct PlatformServices {
     // minimised window).
     std::function<void()> sendToBackground;
 
+    // Buzzes the device for this many milliseconds, where it has a vibrator the game may
+    // use (a phone's browser) and the player has not turned it off; none elsewhere.
+    std::function<void(int milliseconds)> vibrate;
+    // Whether the system asks programs for less motion: vibration is then off until the
+    // player turns it on.
+    bool reducedMotion = false;
+    // Whether the system offers to install the game as an app now (a browser's offer), and
+    // what takes it up; none where the game is installed already or cannot be.
+    std::function<bool()> installOffered;
+    std::function<void()> install;
+
     bool OpenUrl(const std::string& url) const { return openUrl && openUrl(url); }
+    void Vibrate(int milliseconds) const {
+        if (vibrate)
+            vibrate(milliseconds);
+    }
+    bool CanVibrate() const { return static_cast<bool>(vibrate); }
+    bool InstallOffered() const { return installOffered && installOffered(); }
+    void Install() const {
+        if (install)
+            install();
+    }
     void SendToBackground() const {
         if (sendToBackground)
             sendToBackground();

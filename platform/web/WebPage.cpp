@@ -52,6 +52,32 @@ EM_JS(void, glissade_record_frame, (double workMs), {
     page.frames = (page.frames || 0) + 1;
 });
 
+EM_JS(void, glissade_vibrate, (int milliseconds), {
+    if (navigator.vibrate) {
+        try {
+            navigator.vibrate(milliseconds);
+        } catch (error) {
+            // a browser that refuses is a phone without the buzz
+        }
+    }
+});
+
+EM_JS(int, glissade_prefers_reduced_motion, (), {
+    return window.matchMedia && window.matchMedia("(prefers-reduced-motion: reduce)").matches
+               ? 1 : 0;
+});
+
+EM_JS(int, glissade_install_offered, (), {
+    var page = Module.glissadePage;
+    return page && page.installPrompt ? 1 : 0;
+});
+
+EM_JS(void, glissade_offer_install, (), {
+    var page = Module.glissadePage;
+    if (page && page.install)
+        page.install();
+});
+
 EM_JS(void, glissade_show_failure, (const char* message), {
     var text = UTF8ToString(message);
     console.error(text);
@@ -88,6 +114,23 @@ void LeaveThroughHistory() {
 
 void RecordFrame(double workMs) {
     glissade_record_frame(workMs);
+}
+
+void Vibrate(int milliseconds) {
+    if (milliseconds > 0)
+        glissade_vibrate(milliseconds);
+}
+
+bool PrefersReducedMotion() {
+    return glissade_prefers_reduced_motion() != 0;
+}
+
+bool InstallOffered() {
+    return glissade_install_offered() != 0;
+}
+
+void OfferInstall() {
+    glissade_offer_install();
 }
 
 void ShowFailure(const char* message) {

@@ -28,6 +28,18 @@ void LeaveThroughHistory();
 // frames, for whoever looks (the browser tests do).
 void RecordFrame(double workMs);
 
+// Buzzes the phone for this many milliseconds where the browser allows it (a page the
+// player has touched, on a device with a vibrator); nothing elsewhere.
+void Vibrate(int milliseconds);
+
+// Whether the system asks for less motion (prefers-reduced-motion).
+bool PrefersReducedMotion();
+
+// Whether the browser offers to install the page as an app just now, and takes the offer
+// up: the browser asks the player.
+bool InstallOffered();
+void OfferInstall();
+
 // Shows a message over the page (the game could not start) and in the console.
 void ShowFailure(const char* message);
 

@@ -15,7 +15,9 @@ function hex(buffer) {
 }
 
 async function fetchChecked(file) {
-  const response = await fetch(new Request(file, { cache: "reload" }));
+  // The browser's copy serves when the server says it is still the same (the page has
+  // just fetched most of these): the digest tells.
+  const response = await fetch(new Request(file, { cache: "no-cache" }));
   if (!response.ok)
     throw new Error(`${file}: the server answered ${response.status}`);
   const bytes = await response.arrayBuffer();
@@ -51,19 +53,28 @@ self.addEventListener("activate", (event) => {
 self.addEventListener("message", (event) => {
   if (event.data === "take-over")
     self.skipWaiting();
+  else if (event.data === "build" && event.ports[0])
+    event.ports[0].postMessage(BUILD);
 });
 
-// Waits until `worker` is the active one (or is gone).
-function activated(worker) {
-  return new Promise((done) => {
-    if (worker.state === "activated" || worker.state === "redundant")
-      return done();
-    worker.addEventListener("statechange", () => {
-      if (worker.state === "activated" || worker.state === "redundant")
-        done();
-    });
-  });
-}
+// What a start answers while the new build takes over: it asks for the page again once the
+// new build's worker is the one in charge, which then answers with its own.
+const TAKING_OVER = `<!doctype html>
+<meta charset="utf-8">
+<meta name="viewport" content="width=device-width, initial-scale=1, viewport-fit=cover">
+<title>Glissade</title>
+<script>
+  (async function() {
+    for (let tries = 0; tries < 200; tries++) {
+      const registration = await navigator.serviceWorker.getRegistration();
+      if (!registration || (!registration.waiting && registration.active &&
+                            registration.active.state === "activated"))
+        break;
+      await new Promise((done) => setTimeout(done, 25));
+    }
+    location.reload();
+  })();
+</script>`;
 
 async function answer(request, file) {
   // The game started again with a new build waiting, and no other window of it open: the
@@ -73,8 +84,9 @@ async function answer(request, file) {
     const windows = await self.clients.matchAll({ type: "window" });
     if (windows.length <= 1) {
       waiting.postMessage("take-over");
-      await activated(waiting);
-      return new Response("", { headers: { "Refresh": "0", "Cache-Control": "no-store" } });
+      return new Response(TAKING_OVER, {
+        headers: { "Content-Type": "text/html; charset=utf-8", "Cache-Control": "no-store" },
+      });
     }
   }
   const kept = await caches.open(CACHE).then((cache) => cache.match(file));
