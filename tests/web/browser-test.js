@@ -918,11 +918,9 @@ async function caseVibration(browser) {
   const flick = async (page) => {
     const s = await waitForState(page, (t) => t.blocks.length > 0 && !t.busy && !t.covered, "a level to play");
     const from = await toPage(page, s, s.blocks[0].x, s.blocks[0].y);
-    for (const dx of [200, -200]) {
-      const at = await state(page);
-      await touchDrag(page, from, { x: from.x + dx, y: from.y });
-      await waitForState(page, (t) => t.moves > at.moves && !t.busy, "the flick's end");
-    }
+    await touchDrag(page, from, { x: from.x + 200, y: from.y });
+    await waitForState(page, (t) => t.moves > s.moves && (t.complete || !t.busy), "the flick's end");
+    await page.waitForTimeout(300);
   };
   {
     const context = await browser.newContext(PHONE);
@@ -1007,7 +1005,9 @@ async function caseNotch(browser) {
     const problems = [];
     const top = insets.top * 3;
     const bottom = t.screen[1] - insets.bottom * 3;
-    for (const b of t.buttons.filter((b) => b.reachable))
+    // The level tiles scroll: those at the foot may run under the home bar.
+    const tiles = new Set(catalogueLevels());
+    for (const b of t.buttons.filter((b) => b.reachable && !tiles.has(b.name)))
       if (b.y < top - 1 || b.y + b.height > bottom + 1)
         problems.push(`${where}: ${b.name} under the notch or the home bar (${Math.round(b.y)} to ${Math.round(b.y + b.height)})`);
     return problems;

@@ -1,7 +1,9 @@
 // The first download of the browser build, as a server sends it: every file of the site
 // (the page, the script, the WebAssembly, the data, the manifest, the icons and the service
-// worker), each gzipped where that makes it smaller (a server leaves PNG files as they
-// are). Prints each file and the whole; fails when the whole is over the budget.
+// worker). The page needs HTTPS for its service worker, and every browser that runs it takes
+// brotli over HTTPS, so the budget holds for the files brotli-compressed at the quality a
+// server precompresses with; gzip's figure (what a server without brotli sends) is printed
+// beside it. A file that compression would not make smaller (a PNG) goes as it is.
 //
 //   node site-size.js SITE-FOLDER BUDGET-BYTES
 "use strict";
@@ -17,24 +19,29 @@ if (!site || !(budget > 0)) {
   process.exit(2);
 }
 
-const kib = (n) => `${(n / 1024).toFixed(1)} KiB`;
-let total = 0;
-let grows = [];
+const kib = (n) => `${(n / 1024).toFixed(1)} KiB`.padStart(11);
+const brotli = (bytes) => zlib.brotliCompressSync(bytes, {
+  params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11, [zlib.constants.BROTLI_PARAM_SIZE_HINT]: bytes.length },
+}).length;
 const files = fs.readdirSync(site).filter((f) => fs.statSync(path.join(site, f)).isFile()).sort();
+if (!files.includes("glissade.wasm") || !files.includes("index.html")) {
+  console.error(`${site} holds no built page`);
+  process.exit(2);
+}
+let sent = 0;
+let gzipped = 0;
+console.log(`${"file".padEnd(24)} ${"as built".padStart(11)} ${"gzip".padStart(11)} ${"brotli".padStart(11)}`);
 for (const file of files) {
   const bytes = fs.readFileSync(path.join(site, file));
-  const gzipped = zlib.gzipSync(bytes, { level: 9 });
-  const sent = Math.min(bytes.length, gzipped.length);
-  // A file stored compressed already (PNG) gains nothing from a second compression.
-  const twice = zlib.gzipSync(gzipped, { level: 9 }).length;
-  if (twice < gzipped.length * 0.98)
-    grows.push(`${file} shrinks again when gzipped twice (${gzipped.length} to ${twice} bytes)`);
-  total += sent;
-  console.log(`${file.padEnd(24)} ${kib(bytes.length).padStart(12)}  ${kib(gzipped.length).padStart(11)} gzipped` +
-    `  ${kib(sent).padStart(11)} sent`);
+  const gz = Math.min(bytes.length, zlib.gzipSync(bytes, { level: 9 }).length);
+  const br = Math.min(bytes.length, brotli(bytes));
+  gzipped += gz;
+  sent += br;
+  console.log(`${file.padEnd(24)} ${kib(bytes.length)} ${kib(gz)} ${kib(br)}`);
 }
-console.log(`the first download: ${kib(total)} (${total} bytes) of a budget of ${kib(budget)} (${budget} bytes)`);
-if (total > budget) {
-  console.error(`over the budget by ${total - budget} bytes`);
+console.log(`the first download: ${kib(sent).trim()} (${sent} bytes) brotli, ${kib(gzipped).trim()} ` +
+  `(${gzipped} bytes) gzip; the budget ${budget} bytes`);
+if (sent > budget) {
+  console.error(`over the budget by ${sent - budget} bytes`);
   process.exit(1);
 }
