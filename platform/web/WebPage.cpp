@@ -47,6 +47,10 @@ EM_JS(void, glissade_record_frame, (double workMs), {
     }
     var frames = page.frameWork || (page.frameWork = []);
     frames.push(workMs);
+    // The longest frame once the page has been drawing for a second (the start-up's own
+    // work done), for whoever measures smoothness.
+    if (performance.now() - page.firstFrameMs > 1000)
+        page.longestAfterFirstSecond = Math.max(page.longestAfterFirstSecond || 0, workMs);
     if (frames.length > 1200)
         frames.splice(0, frames.length - 600);
     page.frames = (page.frames || 0) + 1;

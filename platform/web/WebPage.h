@@ -24,8 +24,8 @@ bool TakeBackPress();
 void LeaveThroughHistory();
 
 // Notes that a frame has been drawn and how long its work took, in milliseconds. The page
-// keeps the time of the first frame since it began loading, and the work of the latest
-// frames, for whoever looks (the browser tests do).
+// keeps the time of the first frame since it began loading, the work of the latest frames
+// and the longest once it has drawn for a second, for whoever looks (the browser tests do).
 void RecordFrame(double workMs);
 
 // Buzzes the phone for this many milliseconds where the browser allows it (a page the

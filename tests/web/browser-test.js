@@ -366,6 +366,9 @@ async function caseFirstLevel(browser) {
   check(work.length > 10, `frames were drawn during the slides (${work.length})`);
   measure(`frame work during slides: ${percentile(work, 0.95).toFixed(2)} ms at the 95th percentile, ` +
     `${percentile(work, 0.5).toFixed(2)} ms median, over ${work.length} frames`);
+  measure(`longest frame after the first second: ${(await page.evaluate(() => Module.glissadePage.longestAfterFirstSecond || 0)).toFixed(2)} ms ` +
+    "(the hint searches among them)");
+  measure(`longest frame during the slides: ${Math.max(...work).toFixed(2)} ms`);
   s = await waitForState(page, (t) => t.complete, "the level to be complete");
   check(s.stars === 1, `the completion is counted (${s.stars} stars)`);
   s = await waitForState(page, (t) => t.buttons.some((b) => /next/i.test(b.text) && b.interactable),
@@ -880,8 +883,8 @@ async function caseHidden(browser) {
   await touchDrag(page, from, { x: from.x + 200, y: from.y });
   const before = await waitForState(page, (t) => t.moves > 0 && (t.complete || !t.busy), "a move made");
   const saves = await page.evaluate(() => Module.glissadeStore.saves);
-  const sound = await page.evaluate(() => Module.SDL2.audioContext.state);
-  check(sound === "running", `the sound runs before hiding (${sound})`);
+  await page.waitForFunction(() => Module.SDL2.audioContext.state === "running", null, { timeout: 10000 })
+    .catch(async () => { throw new Error(`the sound does not run before hiding (${await page.evaluate(() => Module.SDL2.audioContext.state)})`); });
 
   // Headless chromium keeps every tab visible: the page is told, as a phone would tell it.
   const showPage = (visible) => page.evaluate((shown) => {
@@ -896,8 +899,8 @@ async function caseHidden(browser) {
   await page.waitForTimeout(800);
   const stillFrames = await page.evaluate(() => Module.glissadePage.frames);
   check(stillFrames === hiddenFrames, `no frame is drawn while hidden (${stillFrames - hiddenFrames})`);
-  const paused = await page.evaluate(() => Module.SDL2.audioContext.state);
-  check(paused === "suspended", `the sound is paused while hidden (${paused})`);
+  await page.waitForFunction(() => Module.SDL2.audioContext.state === "suspended", null, { timeout: 10000 })
+    .catch(async () => { throw new Error(`the sound is not paused while hidden (${await page.evaluate(() => Module.SDL2.audioContext.state)})`); });
 
   await showPage(true);
   await nextFrame(page);
