@@ -177,8 +177,10 @@ void Block::Stop() {
     const bool moved = !SamePosition(snapped, previousPosition_);
     if (moved)
         EveryMovementBeforeFinished.Raise(*this);
-    if (moved && !silenceNextSettle_)
+    if (moved && !silenceNextSettle_) {
         sounds::Play(*this, sounds::kBlockSettle);
+        sounds::Buzz(*this, sounds::kSettleBuzzMs);
+    }
     if (!moved && !silenceNextSettle_) {
         // A flick into a wall or a block: the turn counts as the rules say, and the block
         // knocks and leans that way, so the player sees the flick was taken.

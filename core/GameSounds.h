@@ -36,4 +36,12 @@ inline void Play(const engine::Component& from, const std::string& clip, float v
     from.GetEngine().SoundRequests().Play(clip, volume);
 }
 
+// The phone's buzz, where it has one: short when a block comes to rest, longer on a zap.
+inline constexpr int kSettleBuzzMs = 12;
+inline constexpr int kZapBuzzMs = 70;
+
+inline void Buzz(const engine::Component& from, int milliseconds) {
+    from.GetEngine().Platform().Vibrate(milliseconds);
+}
+
 }  // namespace glissade::sounds

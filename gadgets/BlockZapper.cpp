@@ -27,6 +27,7 @@ void BlockZapper::OnTriggerEnter(engine::Collider& other) {
     if (destructionEffect)
         GetScene().Instantiate(destructionEffect, "Zap", nullptr, entity.Position());
     sounds::Play(*this, sounds::kZap);
+    sounds::Buzz(*this, sounds::kZapBuzzMs);
     block->Destroy();
     for (IBlockZapListener* listener : GetScene().FindObjectsOfType<IBlockZapListener>())
         listener->BlockZapped(*block);

@@ -60,6 +60,7 @@ void FloorVortex::MovementInAction(Block& block) {
     const FloorPair* paired = PairedObject.Get();
     if (!switchedOn || !paired) {
         sounds::Play(block, sounds::kBlockSettle);  // it stays here after all
+        sounds::Buzz(block, sounds::kSettleBuzzMs);
         block.StopFinishedDefault();
         return;
     }

@@ -16,6 +16,7 @@ namespace {
 constexpr std::size_t kMostBytes = 64 * 1024;  // a few lines; anything larger is no such file
 constexpr const char* kShareStatistics = "share_statistics";
 constexpr const char* kColourScheme = "colour_scheme";
+constexpr const char* kVibration = "vibration";
 
 }  // namespace
 
@@ -24,10 +25,13 @@ std::string PreferencesFile::Encode(const PlayerPreferences& preferences) {
     table.insert(kShareStatistics, preferences.shareStatistics);
     if (!preferences.colourScheme.empty())
         table.insert(kColourScheme, preferences.colourScheme);
+    if (preferences.vibration)
+        table.insert(kVibration, *preferences.vibration);
     std::ostringstream out;
     out << "# The player's choices in Settings, written by the game.\n"
         << "# share_statistics: post play statistics when a level is solved.\n"
         << "# colour_scheme: draw every level in this scheme; left out, each in its own.\n"
+        << "# vibration: buzz the phone when a block stops; left out, as the system asks.\n"
         << table << "\n";
     return out.str();
 }
@@ -51,6 +55,10 @@ PlayerPreferences PreferencesFile::Decode(std::string_view text) {
             if (!value.is_string())
                 throw std::runtime_error(fmt::format("{} is not a scheme's name", kColourScheme));
             preferences.colourScheme = *value.value<std::string>();
+        } else if (key == kVibration) {
+            if (!value.is_boolean())
+                throw std::runtime_error(fmt::format("{} is not true or false", kVibration));
+            preferences.vibration = *value.value<bool>();
         }
         // A key of a newer build is left for it: this one plays with what it knows.
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,13 @@ struct PlayerPreferences {
     // The colour scheme every level is drawn in, by its name in data/schemes.toml; empty:
     // each level in its own.
     std::string colourScheme;
+    // Whether a block's stop and a zap buzz the phone, where it can; unset: on, unless the
+    // system asks for less motion.
+    std::optional<bool> vibration = std::nullopt;
+
+    bool VibrationOn(bool systemAsksLessMotion) const {
+        return vibration.value_or(!systemAsksLessMotion);
+    }
 
     friend bool operator==(const PlayerPreferences&, const PlayerPreferences&) = default;
 };

@@ -17,10 +17,12 @@ BrowserReports::BrowserReports(std::optional<std::string> logServerUrl)
     while (logServerUrl_ && !logServerUrl_->empty() && logServerUrl_->back() == '/')
         logServerUrl_->pop_back();
     engine::log::Info("report mails are off: a page in a browser cannot send mail");
-    if (logServerUrl_)
+    if (logServerUrl_) {
         engine::log::Info("statistics go to {}/Log",
                           engine::net::WithoutCredentials(*logServerUrl_));
-    else
+        // Those the network did not take last time go now.
+        platform::web::SendKeptPosts();
+    } else
         engine::log::Info("report posts are off: the page has no server to post to");
 }
 

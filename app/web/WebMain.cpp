@@ -16,6 +16,7 @@
 #include "platform/web/WebPage.h"
 #include "platform/web/WebStorage.h"
 #include "play/GamePlay.h"
+#include "progress/GameSession.h"
 
 #ifndef GLISSADE_WEB_LOG_SERVER
 #define GLISSADE_WEB_LOG_SERVER ""
@@ -69,13 +70,35 @@ class WebGame {
                 "The game could not start: its data has a fault (the console says which).");
             return;
         }
+        // The phone's buzz as the player's preferences have it, and the browser's offer to
+        // install the page, for the settings screen.
+        engine::PlatformServices& platform = play_->GetEngine().Platform();
+        platform.reducedMotion = platform::web::PrefersReducedMotion();
+        platform.vibrate = [this](int milliseconds) {
+            const bool lessMotion = play_->GetEngine().Platform().reducedMotion;
+            if (play_->Session().Preferences().VibrationOn(lessMotion))
+                platform::web::Vibrate(milliseconds);
+        };
+        platform.installOffered = [] { return platform::web::InstallOffered(); };
+        platform.install = [] { platform::web::OfferInstall(); };
         state_.emplace("state", [this] { return PageState(play_->GetEngine(), play_->Session()); });
         daily_.emplace("daily", [this] { return DailyPageState(play_->GetEngine()); });
+        // The page going out of sight may be the last the game sees of it (a phone ends a
+        // page in the background without a word): the progress is written first.
+        hidden_.emplace("hidden", [this] {
+            try {
+                play_->Session().SaveGame().Save();
+            } catch (const std::exception& e) {
+                engine::log::Error("the progress could not be saved: {}", e.what());
+            }
+            return std::string("{}");
+        });
     }
 
     std::unique_ptr<GamePlay> play_;
     std::optional<platform::web::PageQuery> state_;
     std::optional<platform::web::PageQuery> daily_;
+    std::optional<platform::web::PageQuery> hidden_;
 };
 
 }  // namespace

@@ -2,15 +2,18 @@
 
 #include "content/pictures/SoundIcons.h"
 #include "content/templates/MenuScreenTemplate.h"
+#include "engine/core/Engine.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIImage.h"
 #include "engine/ui/UIText.h"
 #include "menus/ColourSchemeUI.h"
+#include "menus/InstallUI.h"
 #include "menus/LinkNotice.h"
 #include "menus/MainMenu.h"
 #include "menus/SoundUI.h"
 #include "menus/StatisticsUI.h"
 #include "menus/TurnedLayout.h"
+#include "menus/VibrationUI.h"
 #include "theme/UIColorSetter.h"
 #include "theme/UIFloorColorSetter.h"
 
@@ -102,6 +105,35 @@ engine::UIButton& AddColoursButton(engine::Scene& scene, const MenuScreen& scree
     return button;
 }
 
+engine::UIButton& AddVibrationButton(engine::Scene& scene, const MenuScreen& screen,
+                                     const GameAssets& assets, float y) {
+    engine::UIButton& button = AddMenuButton(scene, *screen.content, "Vibration Button",
+                                             VibrationUI::kOnCaption, {0, y}, kButtonSize);
+    auto& vibration = button.GetEntity().AddComponent<VibrationUI>();
+    vibration.session = assets.session;
+    vibration.ButtonCaption =
+        engine::HandleTo(button.GetEntity().FindChild("Caption")->GetComponent<engine::UIText>());
+    button.Click.Subscribe([handle = engine::HandleTo(&vibration)] {
+        if (VibrationUI* live = handle.Get())
+            live->Toggle();
+    });
+    return button;
+}
+
+// Shown while the system offers to install the game (InstallUI, on the screen's content,
+// which stays active, shows and hides it).
+engine::UIButton& AddInstallButton(engine::Scene& scene, const MenuScreen& screen, float y) {
+    engine::UIButton& button = AddMenuButton(scene, *screen.content, "Install Button",
+                                             InstallUI::kCaption, {0, y}, kButtonSize);
+    auto& install = screen.content->AddComponent<InstallUI>();
+    install.Button = engine::HandleTo(&button.GetEntity());
+    button.Click.Subscribe([handle = engine::HandleTo(&install)] {
+        if (InstallUI* live = handle.Get())
+            live->Install();
+    });
+    return button;
+}
+
 // Under the buttons: what the screen says when a link cannot be opened.
 engine::Entity& AddLinkNotice(engine::Scene& scene, const MenuScreen& screen, float y) {
     engine::Entity& entity = scene.CreateEntity("Link Notice", screen.content);
@@ -135,9 +167,16 @@ void BuildSettingsScreen(engine::Scene& scene, const GameAssets& assets) {
 
     // The player's choices first (sound, statistics, colours), then the maker's links, the
     // credits, and apart from them the reset; under them the notice of a link not opened.
+    // Where the device can buzz, the vibration choice stands above the others (turned, under
+    // them); where the game can be installed as an app, its button stands under the reset
+    // (turned, under the credits) while the offer stands.
+    const engine::PlatformServices& platform = scene.GetEngine().Platform();
+    const bool vibration = platform.CanVibrate();
+    const bool install = static_cast<bool>(platform.installOffered);
+    const bool fourRows = vibration || install;
     const float top = 3.6f * kButtonStep;
     const float column = kButtonSize.x / 2 + 40;
-    const float turnedTop = 1.45f * kButtonStep;
+    const float turnedTop = (fourRows ? 1.95f : 1.45f) * kButtonStep;
     const auto place = [&](engine::UIButton& button, int turnedColumn, float turnedRow) {
         PlaceTurned(
             screen, button.GetEntity(),
@@ -158,9 +197,13 @@ void BuildSettingsScreen(engine::Scene& scene, const GameAssets& assets) {
           1, 2);
     place(AddLinkButton(scene, screen, "Reset Game Button", "Reset Game", top - 6.5f * kButtonStep,
                         &MainMenu::GoToResetMenu),
-          0, 3.1f);
-    PlaceTurned(screen, AddLinkNotice(scene, screen, top - 7.6f * kButtonStep),
-                {0, turnedTop - 3.95f * kButtonStep}, {1700, 100});
+          0, fourRows ? 4.0f : 3.1f);
+    if (vibration)
+        place(AddVibrationButton(scene, screen, assets, top + kButtonStep), -1, 3);
+    if (install)
+        place(AddInstallButton(scene, screen, top - 7.6f * kButtonStep), 1, 3);
+    PlaceTurned(screen, AddLinkNotice(scene, screen, top - (install ? 8.6f : 7.6f) * kButtonStep),
+                {0, turnedTop - (fourRows ? 4.75f : 3.95f) * kButtonStep}, {1700, 100});
 }
 
 }  // namespace glissade

@@ -33,6 +33,17 @@ struct PlatformServices {
     // The address of the page the game runs in, without its fragment; empty outside a page.
     std::function<std::string()> pageAddress;
 
+    // Buzzes the device for this many milliseconds, where it has a vibrator the game may
+    // use (a phone's browser) and the player has not turned it off; none elsewhere.
+    std::function<void(int milliseconds)> vibrate;
+    // Whether the system asks programs for less motion: vibration is then off until the
+    // player turns it on.
+    bool reducedMotion = false;
+    // Whether the system offers to install the game as an app now (a browser's offer), and
+    // what takes it up; none where the game is installed already or cannot be.
+    std::function<bool()> installOffered;
+    std::function<void()> install;
+
     bool OpenUrl(const std::string& url) const { return openUrl && openUrl(url); }
     std::string ClipboardText() const { return clipboardText ? clipboardText() : std::string(); }
     bool SetClipboardText(const std::string& text) const {
@@ -42,6 +53,16 @@ struct PlatformServices {
         return shareLink && shareLink(title, url);
     }
     std::string PageAddress() const { return pageAddress ? pageAddress() : std::string(); }
+    void Vibrate(int milliseconds) const {
+        if (vibrate)
+            vibrate(milliseconds);
+    }
+    bool CanVibrate() const { return static_cast<bool>(vibrate); }
+    bool InstallOffered() const { return installOffered && installOffered(); }
+    void Install() const {
+        if (install)
+            install();
+    }
     void SendToBackground() const {
         if (sendToBackground)
             sendToBackground();

@@ -49,9 +49,39 @@ EM_JS(void, glissade_record_frame, (double workMs), {
     }
     var frames = page.frameWork || (page.frameWork = []);
     frames.push(workMs);
+    // The longest frame once the page has been drawing for a second (the start-up's own
+    // work done), for whoever measures smoothness.
+    if (performance.now() - page.firstFrameMs > 1000)
+        page.longestAfterFirstSecond = Math.max(page.longestAfterFirstSecond || 0, workMs);
     if (frames.length > 1200)
         frames.splice(0, frames.length - 600);
     page.frames = (page.frames || 0) + 1;
+});
+
+EM_JS(void, glissade_vibrate, (int milliseconds), {
+    if (navigator.vibrate) {
+        try {
+            navigator.vibrate(milliseconds);
+        } catch (error) {
+            // a browser that refuses is a phone without the buzz
+        }
+    }
+});
+
+EM_JS(int, glissade_prefers_reduced_motion, (), {
+    return window.matchMedia && window.matchMedia("(prefers-reduced-motion: reduce)").matches
+               ? 1 : 0;
+});
+
+EM_JS(int, glissade_install_offered, (), {
+    var page = Module.glissadePage;
+    return page && page.installPrompt ? 1 : 0;
+});
+
+EM_JS(void, glissade_offer_install, (), {
+    var page = Module.glissadePage;
+    if (page && page.install)
+        page.install();
 });
 
 EM_JS(void, glissade_show_failure, (const char* message), {
@@ -163,6 +193,23 @@ void LeaveThroughHistory() {
 
 void RecordFrame(double workMs) {
     glissade_record_frame(workMs);
+}
+
+void Vibrate(int milliseconds) {
+    if (milliseconds > 0)
+        glissade_vibrate(milliseconds);
+}
+
+bool PrefersReducedMotion() {
+    return glissade_prefers_reduced_motion() != 0;
+}
+
+bool InstallOffered() {
+    return glissade_install_offered() != 0;
+}
+
+void OfferInstall() {
+    glissade_offer_install();
 }
 
 void ShowFailure(const char* message) {

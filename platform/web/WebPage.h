@@ -26,8 +26,8 @@ bool TakeBackPress();
 void LeaveThroughHistory();
 
 // Notes that a frame has been drawn and how long its work took, in milliseconds. The page
-// keeps the time of the first frame since it began loading, and the work of the latest
-// frames, for whoever looks (the browser tests do).
+// keeps the time of the first frame since it began loading, the work of the latest frames
+// and the longest once it has drawn for a second, for whoever looks (the browser tests do).
 void RecordFrame(double workMs);
 
 // Hands a link to the browser's share sheet, or where there is none puts it on the
@@ -42,6 +42,18 @@ std::string AskText(const std::string& question, const std::string& current = ""
 // The page's address without its fragment, and the fragment without its '#'.
 std::string PageAddress();
 std::string PageFragment();
+
+// Buzzes the phone for this many milliseconds where the browser allows it (a page the
+// player has touched, on a device with a vibrator); nothing elsewhere.
+void Vibrate(int milliseconds);
+
+// Whether the system asks for less motion (prefers-reduced-motion).
+bool PrefersReducedMotion();
+
+// Whether the browser offers to install the page as an app just now, and takes the offer
+// up: the browser asks the player.
+bool InstallOffered();
+void OfferInstall();
 
 // Shows a message over the page (the game could not start) and in the console.
 void ShowFailure(const char* message);

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/GameSounds.h"
 #include "tests/gadgets/GadgetTestSupport.h"
@@ -76,6 +77,38 @@ TEST(GadgetSounds, EachGadgetAsksForItsSoundWhenItActs) {
         ASSERT_TRUE(level.RunUntilIdle());
         level.RunFrames(30);
         EXPECT_EQ(level.engine.SoundRequests().PlayCounts(), c.heard);
+    }
+}
+
+// Where the device can buzz, a block coming to rest buzzes it briefly and a zap for longer;
+// a flick that moves nothing does not.
+TEST(GadgetSounds, ABlocksStopAndAZapBuzzTheDevice) {
+    struct Case {
+        const char* name;
+        const char* map;
+        const char* gadgets;
+        std::vector<int> buzzes;
+    };
+    const Case cases[] = {
+        {"a slide to the wall", "#####\n#a..#\n#####\n", "", {sounds::kSettleBuzzMs}},
+        {"a flick against a block", "####\n#ab#\n####\n", "", {}},
+        {"a zap", "#######\n#a..z.#\n#######\n", "\"BlockZapper\"", {sounds::kZapBuzzMs}},
+        {"a passage through a vortex",
+         "##########\n#a.A..B..#\n##########\n",
+         "\"FloorVortex\"",
+         {sounds::kSettleBuzzMs}},
+    };
+    static_assert(sounds::kSettleBuzzMs > 0 && sounds::kSettleBuzzMs < sounds::kZapBuzzMs);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelHarness level(LevelText(c.map, UsedLegend(c.map, kLegend), c.gadgets));
+        std::vector<int> buzzes;
+        level.engine.Platform().vibrate = [&](int ms) { buzzes.push_back(ms); };
+        level.RunFrames(1);
+        level.Flick(1, 1, 1, 0);
+        ASSERT_TRUE(level.RunUntilIdle());
+        level.RunFrames(30);
+        EXPECT_EQ(buzzes, c.buzzes);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,10 @@
 #include "engine/ui/UIText.h"
 #include "flow/BuildIndex.h"
 #include "menus/ColourSchemeUI.h"
+#include "menus/InstallUI.h"
 #include "menus/LinkNotice.h"
 #include "menus/StatisticsUI.h"
+#include "menus/VibrationUI.h"
 #include "progress/PlayerPreferences.h"
 #include "progress/SavedSettings.h"
 #include "tests/menus/MenuScreenFixture.h"
@@ -83,6 +86,73 @@ TEST(SettingsChoices, TheStatisticsAndColourChoicesAreKeptForTheNextSessionBesid
     TapAndSettle(next, "Statistics Button");
     EXPECT_EQ(Caption(next, "Statistics Button"), StatisticsUI::kSharingCaption);
     EXPECT_EQ(PreferencesFile::Load(data.Path() / PreferencesFile::kFileName), PlayerPreferences{});
+}
+
+// Where the device can buzz, Settings has a vibration choice: on by default, off by default
+// where the system asks for less motion, and kept in the preferences once turned (the old
+// settings file untouched). Where it cannot, there is no such button.
+TEST(SettingsChoices, TheVibrationChoiceFollowsTheSystemUntilThePlayerTurnsIt) {
+    {
+        MenuScreens screens;
+        screens.Open(kSettingsBuildIndex);
+        EXPECT_EQ(screens.engine.CurrentScene().Find("Vibration Button"), nullptr)
+            << "no buzz, no choice";
+    }
+    for (const bool lessMotion : {false, true}) {
+        SCOPED_TRACE(lessMotion ? "less motion asked" : "no wish of the system's");
+        TempFolder data;
+        SavedSettings::Write(data.Path() / SavedSettings::kFileName, {false, true});
+        const auto settingsBefore = engine::ReadFile(data.Path() / SavedSettings::kFileName);
+        {
+            MenuScreens screens(data.Path());
+            screens.engine.Platform().vibrate = [](int) {};
+            screens.engine.Platform().reducedMotion = lessMotion;
+            screens.Open(kSettingsBuildIndex);
+            EXPECT_EQ(Caption(screens, "Vibration Button"),
+                      lessMotion ? VibrationUI::kOffCaption : VibrationUI::kOnCaption);
+            TapAndSettle(screens, "Vibration Button");
+            EXPECT_EQ(Caption(screens, "Vibration Button"),
+                      lessMotion ? VibrationUI::kOnCaption : VibrationUI::kOffCaption);
+        }
+        const PlayerPreferences kept =
+            PreferencesFile::Load(data.Path() / PreferencesFile::kFileName);
+        EXPECT_EQ(kept.vibration, std::optional<bool>(lessMotion));
+        EXPECT_EQ(engine::ReadFile(data.Path() / SavedSettings::kFileName), settingsBefore);
+        // The next session shows the choice, whatever the system asks by then.
+        MenuScreens next(data.Path());
+        next.engine.Platform().vibrate = [](int) {};
+        next.engine.Platform().reducedMotion = !lessMotion;
+        next.Open(kSettingsBuildIndex);
+        EXPECT_EQ(Caption(next, "Vibration Button"),
+                  lessMotion ? VibrationUI::kOnCaption : VibrationUI::kOffCaption);
+    }
+}
+
+// The Install button stands on the screen while the system offers an install, also when the
+// offer comes with the screen open, and a tap takes the offer up.
+TEST(SettingsChoices, TheInstallButtonShowsWhileTheSystemOffersAnInstall) {
+    MenuScreens screens;
+    bool offered = false;
+    int installs = 0;
+    screens.engine.Platform().installOffered = [&] { return offered; };
+    screens.engine.Platform().install = [&] {
+        ++installs;
+        offered = false;
+    };
+    screens.Open(kSettingsBuildIndex);
+    const auto* install = screens.engine.CurrentScene().FindObjectOfType<InstallUI>();
+    ASSERT_NE(install, nullptr);
+    ASSERT_NE(install->Button.Get(), nullptr);
+    engine::Entity& button = *install->Button.Get();
+    EXPECT_FALSE(button.ActiveInHierarchy());
+    offered = true;
+    screens.engine.RunFrames(1);
+    ASSERT_TRUE(button.ActiveInHierarchy());
+    EXPECT_EQ(Caption(screens, "Install Button"), InstallUI::kCaption);
+    screens.Tap("Install Button");
+    EXPECT_EQ(installs, 1);
+    screens.engine.RunFrames(1);
+    EXPECT_FALSE(button.ActiveInHierarchy());
 }
 
 TEST(SettingsChoices, OneSchemeForAllDrawsTheLevelInItAndEachLevelsOwnKeepsItsOwn) {

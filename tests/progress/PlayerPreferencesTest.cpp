@@ -73,6 +73,35 @@ TEST(PlayerPreferences, ADamagedFileGivesTheDefaultsWithAWarningAndIsLeftAlone) 
     EXPECT_EQ(warnings.lines.size(), 1u);
 }
 
+// Vibration is the player's only once chosen: left out, the system's wish for less motion
+// decides, and a file of an older build (no such key) reads as that.
+TEST(PlayerPreferences, VibrationIsKeptOnlyOnceChosenAndOtherwiseFollowsTheSystem) {
+    TempFolder folder;
+    const auto file = folder.Path() / PreferencesFile::kFileName;
+    for (const std::optional<bool> chosen :
+         {std::optional<bool>(), std::optional<bool>(true), std::optional<bool>(false)}) {
+        PlayerPreferences p{true, "Night"};
+        p.vibration = chosen;
+        PreferencesFile::Write(file, p);
+        const PlayerPreferences read = PreferencesFile::Load(file);
+        EXPECT_EQ(read, p);
+        EXPECT_EQ(engine::ReadFile(file)->find("vibration =") != std::string::npos,
+                  chosen.has_value())
+            << "only a choice made is written";
+    }
+    const PlayerPreferences unset = PreferencesFile::Decode("share_statistics = true\n");
+    EXPECT_FALSE(unset.vibration.has_value());
+    EXPECT_TRUE(unset.VibrationOn(false));
+    EXPECT_FALSE(unset.VibrationOn(true));
+    const PlayerPreferences on = PreferencesFile::Decode("vibration = true\n");
+    EXPECT_TRUE(on.VibrationOn(true)) << "the player's choice stands over the system's wish";
+    EXPECT_FALSE(PreferencesFile::Decode("vibration = false\n").VibrationOn(false));
+    Warnings warnings;
+    std::ofstream(file, std::ios::binary) << "vibration = \"yes\"\n";
+    EXPECT_EQ(PreferencesFile::Load(file), PlayerPreferences{});
+    EXPECT_EQ(warnings.lines.size(), 1u);
+}
+
 TEST(PlayerPreferences, AChoiceOfANewerBuildIsPassedOverAndTheKnownOnesRead) {
     EXPECT_EQ(PreferencesFile::Decode("share_statistics = false\nlanguage = \"fr\"\n"
                                       "[later]\nx = 1\n"),

@@ -83,9 +83,9 @@ function startPrinting(command, argv, pattern, what) {
 
 // The page's server, with the log server's /Log writing into a file of the case's folder;
 // with --stats, also handing the posts to a collector on a SQLite file of that folder.
-async function startServer() {
+async function startServer(root = args.site, port = 0, keepPosts = false) {
   const postsFile = path.join(args.out, "posts.txt");
-  fs.rmSync(postsFile, { force: true });
+  if (!keepPosts) fs.rmSync(postsFile, { force: true });
   let collector = null;
   let statsUrl = null;
   if (args.stats) {
@@ -97,11 +97,15 @@ async function startServer() {
     statsUrl = await started.found;
   }
   const server = startPrinting("/usr/bin/python3",
-    [args.server, "--root", args.site, "--port", "0", "--log-file", postsFile,
+    [args.server, "--root", root, "--port", String(port), "--log-file", postsFile,
      ...(statsUrl ? ["--collector", statsUrl] : [])],
     /served at (http:\/\/\S+)/, "the web server");
   const url = await server.found;
-  return { url, postsFile, statsUrl, stop: () => { server.child.kill(); if (collector) collector.kill(); } };
+  const stopped = new Promise((done) => server.child.on("exit", done));
+  return {
+    url, postsFile, statsUrl, root,
+    stop: () => { server.child.kill(); if (collector) collector.kill(); return stopped; },
+  };
 }
 
 async function launchBrowser() {
@@ -367,10 +371,12 @@ async function caseHome(browser) {
   const stats = regionStats(shot, tileRect, background);
   check(stats.colours >= 6, `the first tile is drawn with a picture's colours (${stats.colours})`);
   check(stats.farShare > 0.2, `the first tile stands out of the background (${stats.farShare})`);
-  // The page is the game's, edge to edge: nothing of the page's own background shows.
-  const pageBackground = [0x1a, 0x1a, 0x1f];
-  const top = regionStats(shot, { x: 0, y: 0, width: shot.width, height: shot.height }, pageBackground);
-  check(top.farShare > 0.3, `the game covers the page (${top.farShare} of it differs from the page's colour)`);
+  // The page is the game's, edge to edge: nothing of the page's own background shows (its
+  // colour is the menus' ground, so a colour the game never draws stands in for it here).
+  await page.addStyleTag({ content: "html, body { background: #ff00ff !important; }" });
+  const covered = await screenPixels(page);
+  const magenta = regionStats(covered, { x: 0, y: 0, width: covered.width, height: covered.height }, [255, 0, 255]);
+  check(magenta.farShare > 0.999, `the game covers the page (${magenta.farShare} of it is the game's)`);
 
   // A turn of the phone: the canvas follows, and so does the layout.
   await page.setViewportSize({ width: 844, height: 390 });
@@ -434,6 +440,9 @@ async function caseFirstLevel(browser) {
   check(work.length > 10, `frames were drawn during the slides (${work.length})`);
   measure(`frame work during slides: ${percentile(work, 0.95).toFixed(2)} ms at the 95th percentile, ` +
     `${percentile(work, 0.5).toFixed(2)} ms median, over ${work.length} frames`);
+  measure(`longest frame after the first second: ${(await page.evaluate(() => Module.glissadePage.longestAfterFirstSecond || 0)).toFixed(2)} ms ` +
+    "(the hint searches among them)");
+  measure(`longest frame during the slides: ${Math.max(...work).toFixed(2)} ms`);
   s = await waitForState(page, (t) => t.complete, "the level to be complete");
   check(s.stars === 1, `the completion is counted (${s.stars} stars)`);
   s = await waitForState(page, (t) => t.buttons.some((b) => /next/i.test(b.text) && b.interactable),
@@ -881,6 +890,354 @@ async function caseEditor(browser) {
   await closePage(context, page);
 }
 
+// The service worker has taken the page over: the site is in its cache.
+async function waitForOffline(page) {
+  await page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+  await page.waitForFunction(() => navigator.serviceWorker.controller !== null, null, { timeout: 30000 });
+  return page.evaluate(() => caches.keys());
+}
+
+// Installable: chromium reads the manifest without an error, finds nothing wanting for an
+// install, and the icons are the game's own pictures at their sizes. The Install button in
+// Settings shows while the browser offers an install and takes the offer up.
+async function caseApp(browser) {
+  // A profile of its own on disk: chromium installs nothing from an incognito window.
+  const profile = fs.mkdtempSync(path.join(require("os").tmpdir(), "glissade-profile-"));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: args.chromium,
+    headless: true,
+    args: ["--no-sandbox", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist"],
+    ...PHONE,
+  });
+  const page = await newPage(context);
+  await page.goto(server.url);
+  await waitForGame(page);
+  await waitForOffline(page);
+  const cdp = await context.newCDPSession(page);
+  const manifest = await cdp.send("Page.getAppManifest");
+  check(manifest.url.endsWith("/manifest.webmanifest"), `the page links its manifest (${manifest.url})`);
+  check(manifest.errors.length === 0, `the manifest has no errors: ${JSON.stringify(manifest.errors)}`);
+  const parsed = JSON.parse(manifest.data);
+  check(parsed.display === "standalone" && parsed.start_url && parsed.name && parsed.short_name,
+    `the manifest names the app and opens it standalone: ${manifest.data}`);
+  const installability = await cdp.send("Page.getInstallabilityErrors");
+  check(installability.installabilityErrors.length === 0,
+    `the page is installable: ${JSON.stringify(installability.installabilityErrors)}`);
+  measure(`manifest: no errors, installable; ${parsed.icons.length} icons`);
+  for (const icon of parsed.icons) {
+    const size = await page.evaluate(async (src) => {
+      const image = new Image();
+      image.src = src;
+      await image.decode();
+      return [image.naturalWidth, image.naturalHeight];
+    }, icon.src);
+    check(`${size[0]}x${size[1]}` === icon.sizes, `${icon.src} is ${icon.sizes}, not ${size}`);
+  }
+  check(parsed.icons.some((i) => i.purpose === "maskable"), "a maskable icon");
+  const touchIcon = await page.evaluate(() => document.querySelector("link[rel=apple-touch-icon]").href);
+  const touch = await page.evaluate((url) => fetch(url).then((r) => r.ok), touchIcon);
+  check(touch, "the touch icon is served");
+  await cdp.detach();
+
+  // Chromium offers the install (beforeinstallprompt): Settings shows the Install button,
+  // and a tap hands the player the browser's question (recorded here in its stead).
+  const install = (t) => t.buttons.find((b) => b.name === "Install Button");
+  await page.waitForFunction(() => !!Module.glissadePage.installPrompt, null, { timeout: 30000 });
+  await page.evaluate(() => {
+    window.promptsShown = 0;
+    Module.glissadePage.installPrompt.prompt = () => { window.promptsShown++; return Promise.resolve(); };
+  });
+  let s = await tapButton(page, "Settings Button", (t) => install(t) && install(t).reachable,
+    "the settings screen with the Install button");
+  check(install(s).text === "Install as an app", `the Install button's caption: ${install(s).text}`);
+  await page.waitForTimeout(300);
+  await page.screenshot({ path: path.join(args.out, "web-settings-install.png") });
+  await tapCanvas(page, s, centre(install(s)));
+  await waitForState(page, (t) => !install(t), "the Install button gone once the offer is taken");
+  check(await page.evaluate(() => window.promptsShown) === 1, "the browser's install question was shown once");
+  await closePage(context, page);
+  fs.rmSync(profile, { recursive: true, force: true });
+
+  // The installed app's window: phone size, nothing of a browser around it. (A private
+  // window, which is offered no install: Settings has no Install button.)
+  const app = await openGame(browser, PHONE);
+  await app.page.waitForTimeout(300);
+  await tapButton(app.page, "Settings Button", (t) => t.buttons.some((b) => b.name === "Vibration Button"),
+    "the settings screen without an offer");
+  await app.page.waitForTimeout(500);
+  check(!install(await state(app.page)), "no Install button while the browser offers no install");
+  await app.page.goBack();
+  await waitForState(app.page, (t) => t.level === "" && levelTiles(t).length > 0, "the home screen");
+  await app.page.waitForTimeout(1500);
+  await app.page.screenshot({ path: path.join(args.out, "web-app-standalone.png") });
+  await closePage(app.context, app.page);
+}
+
+// Waits for `count` posts in the log server's file; gives them.
+async function postsArrive(page, count, what) {
+  const until = Date.now() + 15000;
+  while (Date.now() < until && postsOf(server.postsFile).length < count)
+    await page.waitForTimeout(100);
+  const posts = postsOf(server.postsFile);
+  check(posts.length === count, `${count} posts ${what}, not ${posts.length}:\n${posts.join("\n--\n")}\n${consoleOf(page)}`);
+  return posts;
+}
+
+// Offline: the page loaded once, the network taken away, the game starts again from the
+// service worker's cache and a level is played; its statistics wait, and go once when the
+// network is back, in the form the log server always had.
+async function caseOffline(browser) {
+  const { context, page } = await openGame(browser, PHONE);
+  const cached = await waitForOffline(page);
+  check(cached.length === 1 && cached[0].startsWith("glissade-"), `one cache, the build's: ${cached}`);
+  await postsArrive(page, 1, "online at the start (the home screen's)");
+
+  // The network away: the browser told so, and the server gone as well (chromium's offline
+  // emulation does not reach a service worker's own fetches).
+  await context.setOffline(true);
+  const port = new URL(server.url).port;
+  await server.stop();
+  await page.reload();
+  await waitForGame(page);
+  const offline = await page.evaluate(() => fetch("no-such-file-but-the-server-would-say", { cache: "no-store" }).then(() => "reached", () => "offline"));
+  check(offline === "offline", "the network is away");
+  await page.waitForTimeout(300);
+  const s = await openFirstLevel(page);
+  await page.waitForTimeout(1500);
+  await solveWithHints(page);
+  await waitForState(page, (t) => t.complete && t.stars === 1, "the level solved offline");
+  await page.waitForFunction(() => Module.glissadePosts && Module.glissadePosts.pending().length >= 2, null, { timeout: 10000 });
+  check(postsOf(server.postsFile).length === 1, "nothing reaches the server while offline");
+  const waiting = await page.evaluate(() => Module.glissadePosts.pending().length);
+  measure(`offline: ${waiting} statistics posts kept for the network`);
+
+  server = await startServer(server.root, port, true);
+  await context.setOffline(false);
+  // What the browser says when the network comes back (chromium's emulation says nothing).
+  await page.evaluate(() => window.dispatchEvent(new Event("online")));
+  const posts = await postsArrive(page, 1 + waiting, "once the network is back");
+  check(posts.filter((p) => p.includes(s.level)).length === 1, `the solved level's post arrives once:\n${posts.join("\n--\n")}`);
+  await page.waitForFunction(() => Module.glissadePosts.pending().length === 0, null, { timeout: 10000 });
+  // A reload sends nothing again (its own home screen post aside).
+  await waitForSaved(page);
+  await page.reload();
+  await waitForGame(page);
+  const after = await postsArrive(page, 2 + waiting, "after a reload: its home screen's alone");
+  check(after.slice(0, 1 + waiting).join("\n") === posts.join("\n"), "the posts before the reload are as they were");
+  await closePage(context, page);
+}
+
+// A new build on the server: the running page says once that an update is ready, the next
+// start runs the new build, and nothing of the old build's cache is left.
+async function caseUpdate(browser) {
+  const root = fs.mkdtempSync(path.join(require("os").tmpdir(), "glissade-site-"));
+  try {
+    fs.cpSync(args.site, root, { recursive: true });
+    await server.stop();
+    server = await startServer(root);
+    const { context, page } = await openGame(browser, PHONE);
+    const first = await waitForOffline(page);
+    check(first.length === 1, `one cache after the first visit: ${first}`);
+
+    // The second build: another page, its worker named after it. (Headless chromium looks
+    // for it a minute after the start, whatever the page asks.)
+    const index = path.join(root, "index.html");
+    fs.writeFileSync(index, fs.readFileSync(index, "utf8").replace("<head>", '<head>\n<meta name="glissade-test-build" content="second">'));
+    childProcess.execFileSync(args.cmake, [`-DSITE=${root}`, `-DTEMPLATE=${args["worker-template"]}`, "-P", args.worker]);
+    await page.reload();
+    await waitForGame(page);
+    check(await page.evaluate(() => !document.querySelector("meta[name=glissade-test-build]")),
+      "the running start is still the first build's");
+    await page.waitForFunction(() => document.getElementById("notice").className === "shown" &&
+      /update/i.test(document.getElementById("notice").textContent), null, { timeout: 100000 })
+      .catch((error) => { throw new Error(`no update notice: ${error}\n${consoleOf(page)}`); });
+    const notices = page.consoleLines.filter((line) => line.includes("notice: "));
+    check(notices.length === 1, `the update is said once: ${notices}`);
+
+    await page.reload();
+    await waitForGame(page);
+    check(await page.evaluate(() => !!document.querySelector("meta[name=glissade-test-build]")),
+      "the next start runs the second build");
+    const caches = await page.evaluate(() => caches.keys());
+    check(caches.length === 1 && caches[0] !== first[0], `only the second build's cache is left: ${caches} (the first: ${first})`);
+    const kept = await page.evaluate((name) => caches.open(name).then((c) => c.match("index.html")).then((r) => r.text()), caches[0]);
+    check(kept.includes("glissade-test-build"), "the cache holds the second build's page");
+    await page.waitForTimeout(1000);
+    const after = page.consoleLines.filter((line) => line.includes("notice: "));
+    check(after.length === notices.length, "the second build says nothing of an update");
+    await closePage(context, page);
+  } finally {
+    fs.rmSync(root, { recursive: true, force: true });
+  }
+}
+
+// Hidden (another app in front): the page saves, draws nothing and its sound pauses; shown
+// again, the level goes on where it was.
+async function caseHidden(browser) {
+  const { context, page } = await openGame(browser, PHONE);
+  await page.waitForTimeout(300);
+  await openFirstLevel(page);
+  await page.waitForTimeout(1500);
+  const s = await state(page);
+  const from = await toPage(page, s, s.blocks[0].x, s.blocks[0].y);
+  await touchDrag(page, from, { x: from.x + 200, y: from.y });
+  const before = await waitForState(page, (t) => t.moves > 0 && (t.complete || !t.busy), "a move made");
+  const saves = await page.evaluate(() => Module.glissadeStore.saves);
+  await page.waitForFunction(() => Module.SDL2.audioContext.state === "running", null, { timeout: 10000 })
+    .catch(async () => { throw new Error(`the sound does not run before hiding (${await page.evaluate(() => Module.SDL2.audioContext.state)})`); });
+
+  // Headless chromium keeps every tab visible: the page is told, as a phone would tell it.
+  const showPage = (visible) => page.evaluate((shown) => {
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => shown ? "visible" : "hidden" });
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => !shown });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, visible);
+  await showPage(false);
+  await page.waitForFunction((n) => Module.glissadeStore.saves > n && Module.glissadeStore.idle(), saves, { timeout: 10000 })
+    .catch((error) => { throw new Error(`no save on hiding: ${error}\n${consoleOf(page)}`); });
+  const hiddenFrames = await page.evaluate(() => Module.glissadePage.frames);
+  await page.waitForTimeout(800);
+  const stillFrames = await page.evaluate(() => Module.glissadePage.frames);
+  check(stillFrames === hiddenFrames, `no frame is drawn while hidden (${stillFrames - hiddenFrames})`);
+  await page.waitForFunction(() => Module.SDL2.audioContext.state === "suspended", null, { timeout: 10000 })
+    .catch(async () => { throw new Error(`the sound is not paused while hidden (${await page.evaluate(() => Module.SDL2.audioContext.state)})`); });
+
+  await showPage(true);
+  await nextFrame(page);
+  const after = await state(page);
+  check(after.level === before.level && after.moves === before.moves && after.dialog === before.dialog,
+    `the level goes on where it was (${after.moves} moves)`);
+  await page.waitForFunction(() => Module.SDL2.audioContext.state === "running", null, { timeout: 5000 });
+  await closePage(context, page);
+}
+
+// Vibration: a block's stop buzzes the phone (navigator.vibrate, stubbed to record), the
+// setting turns it off and is kept; a system asking for less motion starts with it off.
+async function caseVibration(browser) {
+  const stub = () => {
+    window.buzzes = [];
+    Object.defineProperty(navigator, "vibrate", { configurable: true, value: (pattern) => { window.buzzes.push(pattern); return true; } });
+  };
+  const flick = async (page) => {
+    const s = await waitForState(page, (t) => t.blocks.length > 0 && !t.busy && !t.covered, "a level to play");
+    const from = await toPage(page, s, s.blocks[0].x, s.blocks[0].y);
+    await touchDrag(page, from, { x: from.x + 200, y: from.y });
+    await waitForState(page, (t) => t.moves > s.moves && (t.complete || !t.busy), "the flick's end");
+    await page.waitForTimeout(300);
+  };
+  {
+    const context = await browser.newContext(PHONE);
+    await context.addInitScript(stub);
+    const page = await newPage(context);
+    await page.goto(server.url);
+    await waitForGame(page);
+    await page.waitForTimeout(300);
+    await openFirstLevel(page);
+    await page.waitForTimeout(1500);
+    await flick(page);
+    const buzzes = await page.evaluate(() => window.buzzes);
+    check(buzzes.length >= 1 && buzzes.every((b) => b > 0 && b <= 20), `a short buzz for each stop: ${buzzes}`);
+    measure(`vibration: ${buzzes.length} buzzes of ${buzzes[0]} ms for the blocks' stops`);
+    // Off in Settings (kept over a reload): no buzz.
+    await page.goBack();
+    await waitForState(page, (t) => t.level === "", "the home screen");
+    await tapButton(page, "Settings Button", (t) => t.buttons.some((b) => b.text === "Vibration: On"), "the settings, vibration on");
+    await tapButton(page, "Vibration Button", (t) => t.buttons.some((b) => b.text === "Vibration: Off"), "vibration off");
+    await waitForSaved(page);
+    await page.reload();
+    await waitForGame(page);
+    const kept = await page.evaluate(() =>
+      Module.FS.readFile(Module.glissadeStore.folder + "/preferences.toml", { encoding: "utf8" }));
+    check(/vibration = false/.test(kept), `preferences.toml says vibration is off:\n${kept}`);
+    await page.waitForTimeout(300);
+    await openFirstLevel(page);
+    await page.waitForTimeout(1500);
+    await flick(page);
+    check((await page.evaluate(() => window.buzzes)).length === 0, "no buzz with vibration off");
+    await closePage(context, page);
+  }
+  {
+    const context = await browser.newContext({ ...PHONE, reducedMotion: "reduce" });
+    await context.addInitScript(stub);
+    const page = await newPage(context);
+    await page.goto(server.url);
+    await waitForGame(page);
+    await page.waitForTimeout(300);
+    await openFirstLevel(page);
+    await page.waitForTimeout(1500);
+    await flick(page);
+    check((await page.evaluate(() => window.buzzes)).length === 0, "no buzz by default where the system asks for less motion");
+    await page.goBack();
+    await waitForState(page, (t) => t.level === "", "the home screen");
+    await tapButton(page, "Settings Button", (t) => t.buttons.some((b) => b.text === "Vibration: Off"), "the settings, vibration off by default");
+    await closePage(context, page);
+  }
+}
+
+// A phone with a notch and a home bar (emulated insets): every button stays clear of them,
+// upright and turned; the page does nothing of a phone's own (no selection, no long-press
+// menu, no pull-to-refresh, no double-tap zoom).
+async function caseNotch(browser) {
+  const { context, page } = await openGame(browser, PHONE);
+  const cdp = await context.newCDPSession(page);
+  const insets = { top: 47, bottom: 34, left: 0, right: 0 };
+  await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets });
+  await page.waitForFunction(() => getComputedStyle(document.getElementById("safe-area")).paddingTop === "47px",
+    null, { timeout: 10000 });
+  // The page's own behaviour on a touch screen.
+  const feel = await page.evaluate(() => {
+    const style = (el) => getComputedStyle(el);
+    const canvas = Module.canvas;
+    const menu = new MouseEvent("contextmenu", { bubbles: true, cancelable: true });
+    canvas.dispatchEvent(menu);
+    return {
+      select: style(document.body).userSelect,
+      touch: style(canvas).touchAction,
+      overscroll: style(document.documentElement).overscrollBehaviorY,
+      viewport: document.querySelector("meta[name=viewport]").content,
+      menuStopped: menu.defaultPrevented,
+    };
+  });
+  check(feel.select === "none", `no text selection (${feel.select})`);
+  check(feel.touch === "none", `the canvas takes every touch: no double-tap zoom or panning (${feel.touch})`);
+  check(feel.overscroll === "none", `no pull-to-refresh (${feel.overscroll})`);
+  check(/user-scalable=no/.test(feel.viewport) && /viewport-fit=cover/.test(feel.viewport), `no zoom, edge to edge: ${feel.viewport}`);
+  check(feel.menuStopped, "no long-press menu on the canvas");
+
+  const clear = (t, where) => {
+    const problems = [];
+    const top = insets.top * 3;
+    const bottom = t.screen[1] - insets.bottom * 3;
+    // The level tiles scroll: those at the foot may run under the home bar.
+    const tiles = new Set(catalogueLevels());
+    for (const b of t.buttons.filter((b) => b.reachable && !tiles.has(b.name)))
+      if (b.y < top - 1 || b.y + b.height > bottom + 1)
+        problems.push(`${where}: ${b.name} under the notch or the home bar (${Math.round(b.y)} to ${Math.round(b.y + b.height)})`);
+    return problems;
+  };
+  await page.reload();
+  await waitForGame(page);
+  await page.waitForTimeout(1500);
+  await expectLayout(page, clear, "home, upright, notched");
+  await page.screenshot({ path: path.join(args.out, "web-notch-home.png") });
+  await openFirstLevel(page);
+  await page.waitForTimeout(1500);
+  await expectLayout(page, clear, "the first level, upright, notched");
+  await expectLayout(page, levelProblems, "the first level, upright, notched");
+  await page.screenshot({ path: path.join(args.out, "web-notch-level.png") });
+  // Turned: the notch at the side.
+  await cdp.send("Emulation.setSafeAreaInsetsOverride", { insets: { top: 0, bottom: 21, left: 47, right: 47 } });
+  await turnPhone(page, TURNED);
+  await page.waitForTimeout(800);
+  await expectLayout(page, levelProblems, "the first level, turned, notched");
+  const turned = await state(page);
+  const b = turned.board;
+  check(Math.abs(b.x + b.width / 2 - turned.screen[0] / 2) < turned.screen[0] * 0.2, "the board stays near the middle turned");
+  await page.screenshot({ path: path.join(args.out, "web-landscape.png") });
+  await cdp.detach();
+  await closePage(context, page);
+}
+
 const cases = {
   "home": caseHome,
   "first-level": caseFirstLevel,
@@ -892,6 +1249,12 @@ const cases = {
   "level-link": caseLevelLink,
   "editor": caseEditor,
   "daily": caseDaily,
+  "app": caseApp,
+  "offline": caseOffline,
+  "update": caseUpdate,
+  "hidden": caseHidden,
+  "vibration": caseVibration,
+  "notch": caseNotch,
 };
 
 let server;
