@@ -640,11 +640,12 @@ function homeProblems(s, where) {
   const left = Math.min(...tiles.map((t) => t.x));
   const right = Math.max(...tiles.map((t) => t.x + t.width));
   check(left >= 0 && right <= s.screen[0], `${where}: the tiles stand on the screen (${left} to ${right})`);
-  // Turned, the header is a column at the left (Continue in its middle) and the grid stands
-  // in the middle of the rest.
-  const go = s.buttons.find((b) => b.name === "Continue Button");
-  const goMiddle = go ? go.x + go.width / 2 : s.screen[0] / 2;
-  const gridLeft = goMiddle < s.screen[0] / 3 ? 2 * goMiddle : 0;
+  // Turned, the header is a column at the left (Progress and Settings side by side in it)
+  // and the grid stands in the middle of the rest.
+  const progress = s.buttons.find((b) => b.name === "Progress Button");
+  const settings = s.buttons.find((b) => b.name === "Settings Button");
+  const headerMiddle = progress && settings ? (progress.x + settings.x + settings.width) / 2 : s.screen[0] / 2;
+  const gridLeft = headerMiddle < s.screen[0] / 3 ? 2 * headerMiddle : 0;
   check(Math.abs(left - gridLeft - (s.screen[0] - right)) < 4,
     `${where}: the grid stands in the middle (${left - gridLeft} on the left, ${s.screen[0] - right} on the right)`);
   const reachable = tiles.filter((t) => t.reachable);
@@ -1081,7 +1082,9 @@ async function caseHidden(browser) {
   const s = await state(page);
   const from = await toPage(page, s, s.blocks[0].x, s.blocks[0].y);
   await touchDrag(page, from, { x: from.x + 200, y: from.y });
-  const before = await waitForState(page, (t) => t.moves > 0 && (t.complete || !t.busy), "a move made");
+  // Settled: a solving move's dialog comes a moment after the completion, hidden or not.
+  const before = await waitForState(page, (t) => t.moves > 0 && (t.complete ? t.dialog : !t.busy),
+    "a move made, and its dialog up if it solved the level");
   const saves = await page.evaluate(() => Module.glissadeStore.saves);
   await page.waitForFunction(() => Module.SDL2.audioContext.state === "running", null, { timeout: 10000 })
     .catch(async () => { throw new Error(`the sound does not run before hiding (${await page.evaluate(() => Module.SDL2.audioContext.state)})`); });
