@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Printable.h"
 #include "engine/io/Files.h"
+#include "progress/OwnFile.h"
 
 namespace glissade {
 
@@ -112,40 +113,16 @@ DailyRecord DailyRecord::Decode(const std::string& text, std::filesystem::path f
 }
 
 void DailyRecord::Save() const {
-    if (!writable_)
-        throw std::runtime_error(file_.string() + " is damaged and could not be kept aside");
-    engine::WriteFileAtomic(file_, Encode());
+    SaveOwnFile(file_, writable_, Encode());
 }
 
 DailyRecord DailyRecord::Load(const std::filesystem::path& file) {
-    const engine::FileRead read = engine::ReadFileLimited(file, kMaxFileBytes);
-    if (read.error == engine::FileReadError::Missing)
-        return DailyRecord(file);
-    if (!read.Ok()) {
-        engine::log::Warning("{} {}; playing on without the daily puzzles solved", file.string(),
-                             read.Describe());
-        DailyRecord unread(file);
-        unread.writable_ = false;  // what is there may be the player's: never written over
-        return unread;
-    }
-    try {
-        return Decode(read.bytes, file);
-    } catch (const std::exception& e) {
-        try {
-            const std::filesystem::path aside = engine::SetAside(file, "damaged");
-            engine::log::Warning(
-                "{} is unreadable ({}); it is kept as {}, and play goes on without the daily "
-                "puzzles solved",
-                file.string(), engine::Printable(e.what()), aside.string());
-        } catch (const std::exception& failed) {
-            engine::log::Warning("{} is unreadable ({}) and cannot be kept aside ({})",
-                                 file.string(), engine::Printable(e.what()), failed.what());
-            DailyRecord unsaved(file);
-            unsaved.writable_ = false;
-            return unsaved;
-        }
-        return DailyRecord(file);
-    }
+    DailyRecord record(file);
+    const bool writable =
+        LoadOwnFile(file, kMaxFileBytes, "the daily puzzles solved", Unreadable::Keep,
+                    [&](const std::string& text) { record = Decode(text, file); });
+    record.writable_ = writable;
+    return record;
 }
 
 }  // namespace glissade

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Printable.h"
 #include "engine/io/Files.h"
+#include "progress/OwnFile.h"
 
 namespace glissade {
 
@@ -76,41 +77,16 @@ MyLevelResults MyLevelResults::Decode(const std::string& text, std::filesystem::
 }
 
 void MyLevelResults::Save() const {
-    if (!writable_)
-        throw std::runtime_error(file_.string() + " is damaged and could not be kept aside");
-    engine::WriteFileAtomic(file_, Encode());
+    SaveOwnFile(file_, writable_, Encode());
 }
 
 MyLevelResults MyLevelResults::Load(const std::filesystem::path& file) {
-    const engine::FileRead read = engine::ReadFileLimited(file, kMaxFileBytes);
-    if (read.error == engine::FileReadError::Missing)
-        return MyLevelResults(file);
-    if (!read.Ok()) {
-        engine::log::Warning("{} {}; playing on without the results of your own levels",
-                             file.string(), read.Describe());
-        MyLevelResults unsaved(file);
-        // Something that is no regular file is never written over.
-        unsaved.writable_ = read.error != engine::FileReadError::NotRegularFile;
-        return unsaved;
-    }
-    try {
-        return Decode(read.bytes, file);
-    } catch (const std::exception& e) {
-        try {
-            const std::filesystem::path aside = engine::SetAside(file, "damaged");
-            engine::log::Warning(
-                "{} is unreadable ({}); it is kept as {}, and play goes on without the results "
-                "of your own levels",
-                file.string(), engine::Printable(e.what()), aside.string());
-        } catch (const std::exception& failed) {
-            engine::log::Warning("{} is unreadable ({}) and cannot be kept aside ({})",
-                                 file.string(), engine::Printable(e.what()), failed.what());
-            MyLevelResults unsaved(file);
-            unsaved.writable_ = false;
-            return unsaved;
-        }
-        return MyLevelResults(file);
-    }
+    MyLevelResults results(file);
+    const bool writable = LoadOwnFile(
+        file, kMaxFileBytes, "the results of your own levels", Unreadable::WriteOverAFile,
+        [&](const std::string& text) { results = Decode(text, file); });
+    results.writable_ = writable;
+    return results;
 }
 
 }  // namespace glissade

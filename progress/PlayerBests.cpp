@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Printable.h"
 #include "engine/io/Files.h"
+#include "progress/OwnFile.h"
 
 namespace glissade {
 
@@ -84,42 +85,16 @@ PlayerBests PlayerBests::Decode(const std::string& text, std::filesystem::path f
 }
 
 void PlayerBests::Save() const {
-    if (!writable_)
-        throw std::runtime_error(file_.string() + " is damaged and could not be kept aside");
-    engine::WriteFileAtomic(file_, Encode());
+    SaveOwnFile(file_, writable_, Encode());
 }
 
 PlayerBests PlayerBests::Load(const std::filesystem::path& file) {
-    const engine::FileRead read = engine::ReadFileLimited(file, kMaxFileBytes);
-    if (read.error == engine::FileReadError::Missing)
-        return PlayerBests(file);
-    if (!read.Ok()) {
-        engine::log::Warning("{} {}; playing on without the best results", file.string(),
-                             read.Describe());
-        return PlayerBests(file);
-    }
-    try {
-        return Decode(read.bytes, file);
-    } catch (const std::exception& e) {
-        // Keep what was there, beside it and named with the date, as the save game does: the
-        // next completion writes a new file.
-        try {
-            const std::filesystem::path aside = engine::SetAside(file, "damaged");
-            engine::log::Warning(
-                "{} is unreadable ({}); it is kept as {}, and play goes on without the best "
-                "results",
-                file.string(), engine::Printable(e.what()), aside.string());
-        } catch (const std::exception& failed) {
-            engine::log::Warning(
-                "{} is unreadable ({}) and cannot be kept aside ({}); play goes on without the "
-                "best results",
-                file.string(), engine::Printable(e.what()), failed.what());
-            PlayerBests unsaved(file);
-            unsaved.writable_ = false;
-            return unsaved;
-        }
-        return PlayerBests(file);
-    }
+    PlayerBests bests(file);
+    const bool writable =
+        LoadOwnFile(file, kMaxFileBytes, "the best results", Unreadable::WriteOverAFile,
+                    [&](const std::string& text) { bests = Decode(text, file); });
+    bests.writable_ = writable;
+    return bests;
 }
 
 }  // namespace glissade
