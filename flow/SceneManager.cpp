@@ -263,7 +263,10 @@ engine::Sequence SceneManager::GeneratedNextCoroutine() {
     }
     // Made while this level was played; should it still be in the making, the dialog
     // stays up until it is.
-    co_await engine::Until([play] { return play->NextReady(); });
+    // The test holds no share of its own: g++ 12 can destroy a lambda made in a co_await
+    // twice, which would take one share too many (`play` keeps it alive meanwhile).
+    const IGeneratedPlay* const making = play.get();
+    co_await engine::Until([making] { return making->NextReady(); });
     co_await LeaveCoroutine(play->TakeNext(), true);
 }
 

@@ -90,7 +90,10 @@ TEST(DailyCommand, PrintsTheDaysLevelWritesItAndChecksARunOfDays) {
     EXPECT_NE(written.out.find("daily-2027-01-04: par "), std::string::npos) << written.out;
     EXPECT_EQ(engine::ReadFile(out).value_or(""), printed.out) << "the same bytes either way";
 
-    const CommandResult checked = RunGlissade("daily --check --from 2027-12-27 --days 7");
+    // The rules only: how long a day takes is the benchmark's and scripts/daily-check's to
+    // say, not a test's on a busy or instrumented build.
+    const CommandResult checked =
+        RunGlissade("daily --check --from 2027-12-27 --days 7 --budget 1000000");
     EXPECT_EQ(checked.status, 0) << checked.out;
     EXPECT_EQ(checked.out.find("FAIL"), std::string::npos) << checked.out;
     EXPECT_NE(checked.out.find("7 days in"), std::string::npos) << checked.out;
