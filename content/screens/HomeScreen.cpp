@@ -287,15 +287,16 @@ void BuildHomeScreen(engine::Scene& scene, const GameAssets& assets) {
     auto& progress = AddMenuButton(scene, progressHolder, "Progress Button", "Progress", {0, 0},
                                    kHeaderButtonSize);
 
-    // Create, the level editor: at the top right, beside the game's name; turned, beside
-    // Continue.
+    // Create, the level editor: at the top right, beside the game's name and narrower than
+    // the buttons, to leave the name room; turned, beside Continue.
+    const engine::Vec2 createSize{250, kHeaderButtonSize.y};
     engine::Entity& createHolder = scene.CreateEntity("Create", &header);
     auto& createRect = createHolder.AddComponent<engine::RectTransform>();
-    createRect.Place({1, 1}, {1, 1}, {-36, -36}, kHeaderButtonSize);
+    createRect.Place({1, 1}, {1, 1}, {-36, -36}, createSize);
     layout.Add(createRect,
                RectPlacement::At(middle, middle, {175, -80}, {270, kHeaderButtonSize.y}));
     auto& create =
-        AddMenuButton(scene, createHolder, "Create Button", "Create", {0, 0}, kHeaderButtonSize);
+        AddMenuButton(scene, createHolder, "Create Button", "Create", {0, 0}, createSize);
     layout.Add(*create.GetEntity().GetComponent<engine::RectTransform>(),
                RectPlacement::At(middle, middle, {0, 0}, {270, kHeaderButtonSize.y}));
     create.Click.Subscribe([menu = engine::HandleTo(screen.mainMenu)] {
