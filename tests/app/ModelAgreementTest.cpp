@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "core/model/Solver.h"
 #include "play/ModelAgreement.h"
 #include "tests/support/LevelHarness.h"
+#include "tests/support/TempFolder.h"
 #include "tests/support/TwelveSquareBoard.h"
 
 namespace glissade::testing {
@@ -34,6 +36,12 @@ std::vector<model::Move> SolutionOf(const LevelData& level) {
 // The solver's solution, flicked in the game, solves the board: it may be saved. The check
 // leaves no file behind.
 TEST(ModelAgreement, TheSolversSolutionSolvesTheBoardInTheGame) {
+    // A temporary folder of this test's own: other tests running at the same time make and
+    // remove scratch folders of theirs in the system's.
+    TempFolder temporary;
+    const char* const previous = std::getenv("TMPDIR");
+    const std::string restore = previous ? previous : "";
+    ::setenv("TMPDIR", temporary.Path().c_str(), 1);
     const std::size_t before = ScratchFolders();
     for (const LevelData& level :
          {TwelveSquareBoard(),
@@ -46,6 +54,10 @@ TEST(ModelAgreement, TheSolversSolutionSolvesTheBoardInTheGame) {
         EXPECT_TRUE(agreement.sentence.empty());
     }
     EXPECT_EQ(ScratchFolders(), before);
+    if (previous)
+        ::setenv("TMPDIR", restore.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
 }
 
 // Moves that do not solve the board are refused with the move where it goes wrong.
